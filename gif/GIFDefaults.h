@@ -1,0 +1,41 @@
+#pragma once
+// Process-wide settings of the GIF code. A new TGIFImage copies the Default* values; a process
+// may change them before it creates images.
+
+#include <cstdint>
+
+namespace quillon {
+
+extern std::uint16_t DefaultDrawFlags;
+extern std::uint8_t DefaultReductionMethod;
+extern std::int32_t DefaultReductionBitCount;
+extern std::uint8_t DefaultDitherKind;
+extern std::uint8_t DefaultCompressionMethod;
+extern std::uint8_t DefaultPainterPriority;
+extern std::int32_t DefaultSpeedPercent;
+extern std::uint32_t DefaultBackgroundFill;
+
+// True when the screen shows 8 bits per pixel or fewer; decided once at start-up.
+extern bool PalettedDisplay;
+// Render the image into its cached bitmap right after loading it.
+extern bool RenderAfterLoad;
+
+// DrawFlags bits.
+namespace drawflag {
+inline constexpr std::uint16_t Threaded = 0x0001;
+inline constexpr std::uint16_t Transparent = 0x0002;
+inline constexpr std::uint16_t Animate = 0x0004;
+inline constexpr std::uint16_t Loop = 0x0008;
+inline constexpr std::uint16_t LoopForever = 0x0010;
+inline constexpr std::uint16_t ValidateCanvas = 0x0020;
+inline constexpr std::uint16_t DirectDraw = 0x0040;
+inline constexpr std::uint16_t ClearOnLoop = 0x0080;
+inline constexpr std::uint16_t Tile = 0x0100;
+inline constexpr std::uint16_t Dither = 0x0200;
+inline constexpr std::uint16_t AutoDither = 0x0400;
+}  // namespace drawflag
+
+// Sentinel of BackgroundFill: no background colour.
+inline constexpr std::uint32_t NoColor = 0x1FFFFFFF;
+
+}  // namespace quillon

@@ -1,0 +1,33 @@
+#pragma once
+// The one exception class of the GIF code, and the fixed texts it carries.
+
+#include <string>
+
+#include "platform/Errors.h"
+
+namespace quillon {
+
+class GIFException : public InvalidGraphic {
+public:
+    explicit GIFException(const std::string& message) : InvalidGraphic(message) {}
+    const char* Kind() const noexcept override { return "GIFException"; }
+};
+
+// Message texts of the GIF and colour code. Callers and tests compare against these.
+namespace gifmsg {
+inline constexpr const char* ObjectTypeNotSupported = "Object type not supported for operation";
+inline constexpr const char* ImageWidthTooSmall = "Image width too small for contained frames";
+inline constexpr const char* ImageHeightTooSmall = "Image height too small for contained frames";
+inline constexpr const char* ImageExceedsScreen = "Image exceeds Logical Screen size";
+inline constexpr const char* InvalidPixelCoordinates = "Invalid pixel coordinates";
+inline constexpr const char* ImageIsEmpty = "Image is empty";
+inline constexpr const char* UnsupportedVersion = "Unsupported GIF version";
+inline constexpr const char* ColorNotInTable = "Color not in color table";
+inline constexpr const char* InvalidStreamOperation = "Invalid stream operation";
+inline constexpr const char* ColorTableOverflow = "Color table overflow";
+inline constexpr const char* InvalidColorIndex = "Invalid color index";
+inline constexpr const char* ColorTableEmpty = "Color table is empty";
+inline constexpr const char* PrematureEnd = "Premature end of data";
+}  // namespace gifmsg
+
+}  // namespace quillon

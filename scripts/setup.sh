@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and benchmarking Quillon needs.
+# Idempotent and non-interactive; when everything is present it only asks dpkg and returns.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  clang libclang-rt-14-dev                 # libFuzzer and the sanitizer runtimes
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev                               # reference decoder/encoder in tests and benchmarks
+  imagemagick                              # makes test GIFs and is the peer in benchmarks
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-liberation2
+  libstb-dev                               # background picture decoding (BMP, PNG, JPEG)
+  time                                     # /usr/bin/time for peak-memory figures
+)
+if [[ "${QUILLON_GUI:-OFF}" == "ON" ]]; then
+  packages+=(qt6-base-dev xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}" >&2
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
