@@ -22,13 +22,13 @@ public:
     // Copies source into this object. The default hands the job to source.AssignTo, which
     // fails with a conversion error when neither side knows the other.
     virtual void Assign(const Persistent& source);
+    // Copies this object into target; the default fails with a conversion error.
+    virtual void AssignTo(Persistent& target) const;
     std::string ClassName() const override { return "TPersistent"; }
 
 protected:
-    virtual void AssignTo(Persistent& target) const;
-    void AssignError(const Persistent* source) const;
-
-    friend class Persistent;
+    // Fails with "Cannot assign a SOURCE to a THIS".
+    [[noreturn]] void AssignError(const Persistent* source) const;
 };
 
 }  // namespace quillon
