@@ -190,7 +190,7 @@ void Bitmap::SetPixelFormat(PixelFormat format) {
 }
 
 void Bitmap::CheckRow(int y) const {
-    if (y < 0 || y >= height_) throw InvalidGraphic("Scan line index out of range");
+    if (y < 0 || y >= height_) throw InvalidGraphicOperation("Scan line index out of range");
 }
 
 std::uint8_t* Bitmap::ScanLine(int y) {
@@ -204,13 +204,13 @@ const std::uint8_t* Bitmap::ScanLine(int y) const {
 }
 
 std::uint32_t* Bitmap::ColorRow(int y) {
-    if (format_ != PixelFormat::Device) throw InvalidGraphic("Bitmap is not device-dependent");
+    if (format_ != PixelFormat::Device) throw InvalidGraphicOperation("Bitmap is not device-dependent");
     CheckRow(y);
     return words_.data() + rowSize_ / 4 * static_cast<std::size_t>(y);
 }
 
 const std::uint32_t* Bitmap::ColorRow(int y) const {
-    if (format_ != PixelFormat::Device) throw InvalidGraphic("Bitmap is not device-dependent");
+    if (format_ != PixelFormat::Device) throw InvalidGraphicOperation("Bitmap is not device-dependent");
     CheckRow(y);
     return words_.data() + rowSize_ / 4 * static_cast<std::size_t>(y);
 }

@@ -69,10 +69,10 @@ public:
 
     // --- rows and pixels ------------------------------------------------------------------------
     // Address of row y in the layout of the current format. A row outside 0 .. height - 1 fails
-    // with InvalidGraphic ("Scan line index out of range").
+    // with InvalidGraphicOperation ("Scan line index out of range").
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
-    // Row y of a device-dependent bitmap as colour values; fails with InvalidGraphic
+    // Row y of a device-dependent bitmap as colour values; fails with InvalidGraphicOperation
     // ("Bitmap is not device-dependent") in any other format.
     std::uint32_t* ColorRow(int y);
     const std::uint32_t* ColorRow(int y) const;

@@ -28,6 +28,8 @@ QUILLON_ERROR_KIND(WriteError, StreamError, "EWriteError");
 QUILLON_ERROR_KIND(ConvertError, PlatformError, "EConvertError");
 QUILLON_ERROR_KIND(InvalidGraphic, PlatformError, "EInvalidGraphic");
 QUILLON_ERROR_KIND(OutOfResources, PlatformError, "EOutOfResources");
+QUILLON_ERROR_KIND(OutOfMemory, PlatformError, "EOutOfMemory");
+QUILLON_ERROR_KIND(InvalidGraphicOperation, PlatformError, "EInvalidGraphicOperation");
 
 #undef QUILLON_ERROR_KIND
 

@@ -1,0 +1,73 @@
+#pragma once
+// Nearest-colour searches: each maps a true colour to an entry of one palette and reports that
+// entry's colour. TFastColorLookup searches any palette and remembers its answers per 15-bit key;
+// the other three answer by arithmetic for the palette they stand for.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Palette.h"
+
+namespace quillon {
+
+class TColorLookup {
+public:
+    TColorLookup() = default;
+    TColorLookup(const TColorLookup&) = delete;
+    TColorLookup& operator=(const TColorLookup&) = delete;
+    virtual ~TColorLookup() = default;
+
+    // Index of the entry chosen for (red, green, blue); its colour goes to the out values.
+    virtual std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                                  std::uint8_t& outGreen, std::uint8_t& outBlue) = 0;
+
+    // Entries the search can answer with; 0 means it cannot map anything.
+    std::int32_t EntryCount = 0;
+};
+
+class TFastColorLookup final : public TColorLookup {
+public:
+    // Reads up to 256 entries of the palette (none for a null palette).
+    explicit TFastColorLookup(const Palette* palette);
+    std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+
+    static constexpr std::uint16_t NoAnswer = 0xFFFF;
+    // Bits 0-4 red >> 3, bits 5-9 green >> 3, bits 10-14 blue >> 3.
+    static std::uint16_t Key(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+        return static_cast<std::uint16_t>((red >> 3) | ((green >> 3) << 5) | ((blue >> 3) << 10));
+    }
+
+    std::array<PaletteEntry, 256> PaletteCopy{};
+    std::unique_ptr<std::uint16_t[]> QuickTable;  // 32768 slots
+
+private:
+    std::uint8_t Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+};
+
+// The 216-colour web palette: each channel goes to level (value + 3) div 51.
+class TNetscapeColorLookup final : public TColorLookup {
+public:
+    explicit TNetscapeColorLookup(const Palette* palette = nullptr);
+    std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+};
+
+// The 256 greys: (77 red + 150 green + 29 blue) >> 8.
+class TGrayScaleLookup final : public TColorLookup {
+public:
+    explicit TGrayScaleLookup(const Palette* palette = nullptr);
+    std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+};
+
+// Black and white: white when 77 red + 150 green + 29 blue exceeds 127 x 256.
+class TMonochromeLookup final : public TColorLookup {
+public:
+    explicit TMonochromeLookup(const Palette* palette = nullptr);
+    std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+};
+
+}  // namespace quillon

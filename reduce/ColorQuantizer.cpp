@@ -1,0 +1,177 @@
+#include "reduce/ColorQuantizer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "reduce/FixedPalettes.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> LevelMasks = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+constexpr std::size_t NodesPerBlock = 4096;
+
+}  // namespace
+
+TColorQuantizer::TColorQuantizer(std::int32_t colorLimit, std::int32_t depthBits)
+    : ColorLimit(colorLimit), DepthBits(depthBits) {
+    if (depthBits < 1 || depthBits > 8) throw std::invalid_argument("octree depth must be 1 to 8");
+}
+
+TColorQuantizer::~TColorQuantizer() { FreeSubtree(TreeRoot); }
+
+int TColorQuantizer::ChildIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int level) {
+    const std::uint8_t m = LevelMasks[level];
+    const int s = 7 - level;
+    return (((red & m) >> s) << 2) | (((green & m) >> s) << 1) | ((blue & m) >> s);
+}
+
+TOctreeNode* TColorQuantizer::NewNode(int level) {
+    TOctreeNode* node;
+    if (freeNodes_) {
+        node = freeNodes_;
+        freeNodes_ = node->NextAtLevel;
+        *node = TOctreeNode{};
+    } else {
+        if (blocks_.empty() || usedInLastBlock_ == NodesPerBlock) {
+            blocks_.push_back(std::make_unique<TOctreeNode[]>(NodesPerBlock));
+            usedInLastBlock_ = 0;
+        }
+        node = &blocks_.back()[usedInLastBlock_++];
+    }
+    node->LeafFlag = level == DepthBits;
+    if (node->LeafFlag) {
+        ++LeafTotal;
+    } else {
+        node->NextAtLevel = FoldLists[level];
+        FoldLists[level] = node;
+    }
+    return node;
+}
+
+void TColorQuantizer::FreeNode(TOctreeNode* node) {
+    node->NextAtLevel = freeNodes_;
+    freeNodes_ = node;
+}
+
+void TColorQuantizer::FreeSubtree(TOctreeNode* node) {
+    if (!node) return;
+    for (int i = 7; i >= 0; --i) {
+        FreeSubtree(node->Children[i]);
+        node->Children[i] = nullptr;
+    }
+    FreeNode(node);
+}
+
+void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    TOctreeNode** slot = &TreeRoot;
+    for (int level = 0;; ++level) {
+        if (!*slot) *slot = NewNode(level);
+        TOctreeNode* node = *slot;
+        if (node->LeafFlag) {
+            ++node->Hits;
+            node->SumRed += red;
+            node->SumGreen += green;
+            node->SumBlue += blue;
+            break;
+        }
+        slot = &node->Children[ChildIndex(red, green, blue, level)];
+    }
+    // Only a tree that is a single leaf has nothing left to fold (with a limit below 1).
+    while (LeafTotal > ColorLimit && FoldDeepest()) {
+    }
+}
+
+bool TColorQuantizer::FoldDeepest() {
+    int level = DepthBits - 1;
+    while (level > 0 && !FoldLists[level]) --level;
+    TOctreeNode* node = FoldLists[level];
+    if (!node) return false;
+    FoldLists[level] = node->NextAtLevel;
+    node->NextAtLevel = nullptr;
+
+    std::int64_t red = 0, green = 0, blue = 0;
+    int folded = 0;
+    for (TOctreeNode*& child : node->Children) {
+        if (!child) continue;
+        red += child->SumRed;
+        green += child->SumGreen;
+        blue += child->SumBlue;
+        node->Hits += child->Hits;
+        FreeSubtree(child);
+        child = nullptr;
+        ++folded;
+    }
+    node->LeafFlag = true;
+    node->SumRed = red;
+    node->SumGreen = green;
+    node->SumBlue = blue;
+    LeafTotal -= folded - 1;
+    return true;
+}
+
+bool TColorQuantizer::ScanRows(TDIBReader& reader) {
+    const int width = reader.SourceBitmap.GetWidth(), height = reader.SourceBitmap.GetHeight();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = reader.RowAddress(y);
+        for (int x = 0; x < width; ++x, row += 3) AddColor(row[2], row[1], row[0]);
+    }
+    return true;
+}
+
+int TColorQuantizer::ExportColors(std::array<PaletteEntry, 256>& colors) const {
+    int index = 0;
+    // Depth first, children in index order: an explicit stack of the nodes still to visit.
+    std::vector<const TOctreeNode*> pending;
+    if (TreeRoot) pending.push_back(TreeRoot);
+    while (!pending.empty()) {
+        const TOctreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->LeafFlag) {
+            if (index >= static_cast<int>(colors.size())) break;
+            PaletteEntry& e = colors[static_cast<std::size_t>(index++)];
+            if (node->Hits == 0) {
+                e = PaletteEntry{};
+            } else {
+                e = PaletteEntry{static_cast<std::uint8_t>(node->SumRed / node->Hits),
+                                 static_cast<std::uint8_t>(node->SumGreen / node->Hits),
+                                 static_cast<std::uint8_t>(node->SumBlue / node->Hits), 0};
+            }
+            continue;
+        }
+        for (int i = 7; i >= 0; --i)
+            if (node->Children[i]) pending.push_back(node->Children[i]);
+    }
+    return index;
+}
+
+PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, std::int32_t depthBits,
+                                   bool withSystemColors) {
+    std::int32_t n = std::clamp(colorCount, 1, 256);
+    std::vector<PaletteEntry> entries(static_cast<std::size_t>(n));
+    std::size_t offset = 0;
+    if (withSystemColors) {
+        const PaletteHandle system = MakeDefaultPalette();
+        entries.assign(256, PaletteEntry{});
+        for (std::size_t i = 0; i < 10; ++i) {
+            entries[i] = system->Entry(i);
+            entries[246 + i] = system->Entry(10 + i);
+        }
+        n = 236;
+        offset = 10;
+    }
+    std::array<PaletteEntry, 256> colors{};  // slots the tree leaves empty stay black
+    {
+        TColorQuantizer quantizer(n, depthBits);
+        quantizer.ScanRows(reader);
+        quantizer.ExportColors(colors);
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        const PaletteEntry& c = colors[static_cast<std::size_t>(i)];
+        entries[offset + static_cast<std::size_t>(i)] = PaletteEntry{c.Red, c.Green, c.Blue, 0};
+    }
+    return std::make_unique<Palette>(std::move(entries));
+}
+
+}  // namespace quillon

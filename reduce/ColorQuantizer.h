@@ -1,0 +1,71 @@
+#pragma once
+// The octree colour quantizer: every pixel is sorted into an octree of colour space, and whenever
+// the tree holds more leaves than colours allowed, the most recently made inner node of the
+// deepest level that has one is folded into a single leaf. The leaves' average colours, in path
+// order, make the palette.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Palette.h"
+#include "reduce/DIB.h"
+
+namespace quillon {
+
+struct TOctreeNode {
+    bool LeafFlag = false;
+    std::int32_t Hits = 0;
+    // Sums are kept in 64 bits: a bitmap of more than 8 million bright pixels overflows 32.
+    std::int64_t SumRed = 0, SumGreen = 0, SumBlue = 0;
+    TOctreeNode* NextAtLevel = nullptr;  // next inner node of the same level's fold list
+    std::array<TOctreeNode*, 8> Children{};
+};
+
+class TColorQuantizer {
+public:
+    // depthBits is 1 to 8: the level at which leaves live.
+    TColorQuantizer(std::int32_t colorLimit, std::int32_t depthBits);
+    TColorQuantizer(const TColorQuantizer&) = delete;
+    TColorQuantizer& operator=(const TColorQuantizer&) = delete;
+    ~TColorQuantizer();
+
+    // Feeds every pixel of the reader's 24-bit bitmap, top row first, each row left to right.
+    bool ScanRows(TDIBReader& reader);
+    // Feeds one pixel: inserts it, then folds while there are more leaves than allowed.
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Writes the leaves' average colours in path order from entry 0; returns how many were written.
+    // Entries after them are left untouched.
+    int ExportColors(std::array<PaletteEntry, 256>& colors) const;
+
+    // Child index of a colour at a level: red gives bit 2, green bit 1, blue bit 0.
+    static int ChildIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int level);
+
+    TOctreeNode* TreeRoot = nullptr;
+    std::int32_t LeafTotal = 0;
+    std::array<TOctreeNode*, 8> FoldLists{};
+    const std::int32_t ColorLimit;
+    const std::int32_t DepthBits;
+
+private:
+    TOctreeNode* NewNode(int level);
+    void FreeNode(TOctreeNode* node);
+    void FreeSubtree(TOctreeNode* node);
+    // Folds one node; false when there is no inner node left.
+    bool FoldDeepest();
+
+    // Nodes come from blocks owned here; freed nodes wait on a list for reuse.
+    std::vector<std::unique_ptr<TOctreeNode[]>> blocks_;
+    std::size_t usedInLastBlock_ = 0;
+    TOctreeNode* freeNodes_ = nullptr;
+};
+
+// A palette of colorCount entries made from the reader's colours (8 bits per channel; depth 8 in
+// every use). With system colours the palette has 256 entries: the system default palette's first
+// ten colours in entries 0 to 9, its last ten in 246 to 255, and the tree's 236 in between. Slots
+// the tree does not fill are black.
+PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, std::int32_t depthBits,
+                                   bool withSystemColors);
+
+}  // namespace quillon

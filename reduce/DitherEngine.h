@@ -1,0 +1,55 @@
+#pragma once
+// Engines that walk the pixels of a bitmap row by row in serpentine order (left to right, then
+// right to left, ...) and ask a nearest-colour search for each. The base engine passes the colours
+// through; TFloydSteinbergDitherer spreads each pixel's error over its neighbours.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "reduce/ColorLookup.h"
+
+namespace quillon {
+
+class TDitherEngine {
+public:
+    // The search is not owned.
+    TDitherEngine(std::int32_t rowWidth, TColorLookup& search);
+    TDitherEngine(const TDitherEngine&) = delete;
+    TDitherEngine& operator=(const TDitherEngine&) = delete;
+    virtual ~TDitherEngine() = default;
+
+    // Maps the pixel at Column and moves Column one step in the row's direction.
+    virtual std::uint8_t MapPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                                  std::uint8_t& outGreen, std::uint8_t& outBlue);
+    // Turns round for the next row.
+    virtual void AdvanceRow();
+    // Steps over a pixel without mapping it.
+    void SkipPixel() { Column += Step; }
+
+    std::int32_t Step = 1;
+    std::int32_t Column = 0;
+    TColorLookup& ColorSearch;
+    const std::int32_t RowWidth;
+};
+
+class TFloydSteinbergDitherer final : public TDitherEngine {
+public:
+    TFloydSteinbergDitherer(std::int32_t rowWidth, TColorLookup& search);
+
+    std::uint8_t MapPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+    void AdvanceRow() override;
+
+    // Errors in sixteenths, per channel (red, green, blue).
+    struct ChannelState {
+        std::vector<std::int32_t> ErrorRow;  // RowWidth + 2 slots
+        std::int32_t SlotPos = 0;
+        std::int32_t Ahead = 0;        // for the next pixel of the row
+        std::int32_t Below = 0;        // waiting for the next row
+        std::int32_t BelowBehind = 0;  // waiting for the next row, one slot back
+    };
+    std::array<ChannelState, 3> Channels;
+};
+
+}  // namespace quillon
