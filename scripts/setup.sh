@@ -11,6 +11,7 @@ packages=(
   imagemagick                              # makes test GIFs and is the peer in benchmarks
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-liberation2
   libstb-dev                               # background picture decoding (BMP, PNG, JPEG)
+  libfribidi-dev                           # bidirectional order of right-to-left text
   time                                     # /usr/bin/time for peak-memory figures
 )
 if [[ "${QUILLON_GUI:-OFF}" == "ON" ]]; then

@@ -1,0 +1,49 @@
+#include "engine/JobState.h"
+
+namespace quillon {
+
+JobState Job;
+Gauge* JobGauge = nullptr;
+
+namespace {
+constexpr ColourValue Lime = 0x00FF00;
+}
+
+void ResetJob(const std::string& options, const JobSettings& settings) {
+    Job.ErrorFlag = false;
+    Job.OutputName.clear();
+    Job.WorkBitmap = std::make_unique<Bitmap>();
+    Job.WorkBitmap->SetTransparent(false);
+    Job.TextLines.Clear();
+    Job.OptionText = options;
+    Job.BorderWidth = 10;
+    Job.TextFont = Font{};
+    Job.TextFont.Name = "Times New Roman";
+    Job.TextFont.Size = 12;
+    Job.TextFont.Color = Lime;
+    Job.BackColour = 0;
+    Job.BackgroundImageName = settings.BackgroundImage;
+    Job.ButtonEffect = settings.Buttonize;
+    Job.PressedLook = settings.Pressed;
+    Job.BevelWidth = settings.BevelWidth;
+    Job.Justification = settings.Justification;
+}
+
+void ReleaseJob() {
+    Job.WorkBitmap.reset();
+    Job.TextLines.Clear();
+}
+
+void RecordError(const std::string& message) {
+    Job.ErrorFlag = true;
+    Job.ErrorMessage = message;
+}
+
+void ReportProgress(int position, int maximum) {
+    if (JobGauge == nullptr) return;
+    JobGauge->SetMaxValue(maximum);
+    JobGauge->SetProgress(position);
+    if (position == maximum) JobGauge->SetProgress(0);
+}
+
+}  // namespace quillon

@@ -1,0 +1,63 @@
+#pragma once
+// The state of the one conversion job that runs at a time. The option parser, the layout and
+// the effects all read and write it; MakeGif resets it at the start of every job.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Colours.h"
+#include "platform/Bitmap.h"
+#include "platform/Font.h"
+#include "platform/Gauge.h"
+#include "platform/StringList.h"
+
+namespace quillon {
+
+// Justification codes.
+inline constexpr std::uint8_t JustifyRight = 0;
+inline constexpr std::uint8_t JustifyCentre = 1;
+inline constexpr std::uint8_t JustifyLeft = 2;
+
+// The settings a caller gives a job directly, besides the option string and the lines.
+struct JobSettings {
+    std::string BackgroundImage;
+    bool Buttonize = false;
+    bool Pressed = false;
+    std::int32_t BevelWidth = 10;
+    std::uint8_t Justification = JustifyLeft;
+};
+
+struct JobState {
+    std::string OptionText;
+    std::unique_ptr<Bitmap> WorkBitmap;
+    Font TextFont;  // the font of WorkBitmap's canvas
+    StringList TextLines;
+    ColourValue BackColour = 0;
+    std::int32_t BorderWidth = 10;
+    std::string BackgroundImageName;
+    bool ButtonEffect = false;
+    bool PressedLook = false;
+    std::int32_t BevelWidth = 10;
+    std::uint8_t Justification = JustifyLeft;
+    std::string OutputName;
+    bool ErrorFlag = false;
+    std::string ErrorMessage;  // only meaningful while ErrorFlag is set
+};
+
+extern JobState Job;
+// The gauge that shows a job's progress; none in command mode. Jobs never change it.
+extern Gauge* JobGauge;
+
+// Starts a job: clears the error flag and the output name, gives the job a new empty bitmap and
+// line list, and sets the defaults (lime "Times New Roman" 12 on black, border 10) and the
+// caller's settings. ErrorMessage keeps its old text.
+void ResetJob(const std::string& options, const JobSettings& settings);
+// Releases the job's bitmap and lines.
+void ReleaseJob();
+// Records an option error; the latest message wins.
+void RecordError(const std::string& message);
+// Moves JobGauge to position of maximum, back to 0 when the two are equal; nothing without a gauge.
+void ReportProgress(int position, int maximum);
+
+}  // namespace quillon

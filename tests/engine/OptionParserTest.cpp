@@ -1,0 +1,233 @@
+#include "engine/OptionParser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/EngineMessages.h"
+#include "engine/JobState.h"
+#include "platform/Errors.h"
+
+namespace quillon {
+namespace {
+
+void Parse(const std::string& options) {
+    ResetJob(options, {});
+    ParseOptions(Job.OptionText);
+}
+
+struct ParseCase {
+    const char* name;
+    const char* options;
+    std::string message;  // empty: no error recorded
+    const char* textValue;
+};
+
+class ParseOptionsCases : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseOptionsCases, RecordTheLastErrorAndKeepTheText) {
+    const ParseCase& c = GetParam();
+    Parse(c.options);
+    EXPECT_EQ(Job.ErrorFlag, !c.message.empty());
+    if (!c.message.empty()) {
+        EXPECT_EQ(Job.ErrorMessage, c.message);
+    }
+    EXPECT_EQ(Job.OptionText, c.textValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ParseOptionsCases,
+    testing::Values(
+        ParseCase{"trailing_blank_ends_quietly", "colr='red' back='white' text='Hi' ", "", "Hi"},
+        ParseCase{"tokens_without_blanks", "colr='red'back='white'text='Hi'", "", "Hi"},
+        ParseCase{"blanks_inside_text_kept", "text='Hello    world' ", "", "Hello    world"},
+        // The second blank becomes part of " text='Hi'": an unknown command, then the unknown key
+        // " tex", and last, since no text was found, the missing text.
+        ParseCase{"two_blanks_between_tokens", "colr='red'  text='Hi'", engmsg::NoText, ""},
+        ParseCase{"two_blanks_then_text_with_trailing_blank", "colr='red'  text='Hi' ", engmsg::NoText, ""},
+        ParseCase{"short_rest", "text='Hi' xy", engmsg::CantParse, "Hi"},
+        ParseCase{"short_string", "ab", engmsg::NoText, ""},
+        ParseCase{"missing_apostrophe_token_still_applied", "text='Hi' colr='red", engmsg::BadColour, "Hi"},
+        ParseCase{"missing_apostrophe", "text='Hi' font='Arial", engmsg::CheckApostrophes, "Hi"},
+        ParseCase{"no_apostrophe_at_all", "text='Hi' boldtrue", std::string(engmsg::UnknownCommand) + "boldtrue", "Hi"},
+        ParseCase{"empty_text_token_wins", "text='Hello world' text=''", engmsg::NoText, ""},
+        ParseCase{"later_text_wins", "text='one' text='two'", "", "two"},
+        ParseCase{"keys_are_case_sensitive", "text='Hi' SIZE='12'", std::string(engmsg::UnknownParameter) + "SIZE", "Hi"},
+        ParseCase{"unknown_key", "text='Hi' xxxx='1'", std::string(engmsg::UnknownParameter) + "xxxx", "Hi"},
+        ParseCase{"later_error_wins", "text='Hi' SIZE='1' colr='pink'", engmsg::BadColour, "Hi"},
+        ParseCase{"text_value_is_not_an_error", "text='Hi'", "", "Hi"},
+        ParseCase{"nothing", "", engmsg::NoText, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ApplyOption, MissingEqualsSignIsAnUnknownCommandButStillApplied) {
+    ResetJob("", {});
+    ApplyOption("sizeX'24'");
+    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownCommand) + "sizeX'24'");
+    EXPECT_EQ(Job.TextFont.Size, 24);
+}
+
+TEST(ApplyOption, LeadingBlankTokenRecordsUnknownCommandThenUnknownParameter) {
+    ResetJob("", {});
+    ApplyOption(" text='Hi'");
+    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + " tex");
+    ResetJob("", {});
+    ApplyOption(" siz");  // known-looking but shorter than five characters
+    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + " siz");
+}
+
+TEST(NextToken, CutsAtTheSecondApostrophe) {
+    std::string rest = "font='Times New Roman'size='9' ";
+    std::string token;
+    NextToken(rest, token);
+    EXPECT_EQ(token, "font='Times New Roman'");
+    NextToken(rest, token);
+    EXPECT_EQ(token, "size='9'");
+    EXPECT_EQ(rest, " ");
+    NextToken(rest, token);
+    EXPECT_EQ(token, "");
+    EXPECT_EQ(rest, "");
+}
+
+TEST(NextToken, AnApostropheInAValueBreaksTheToken) {
+    ResetJob("", {});
+    std::string rest = "font='O'Neil Sans' ";
+    std::string token;
+    NextToken(rest, token);
+    EXPECT_EQ(token, "font='O'");
+    EXPECT_EQ(rest, "Neil Sans' ");
+}
+
+TEST(TakeTextValue, OnlyForTextTokens) {
+    std::string token = "text='Hi'";
+    EXPECT_TRUE(TakeTextValue(token));
+    EXPECT_EQ(token, "Hi");
+    token = "text=''";
+    EXPECT_TRUE(TakeTextValue(token));
+    EXPECT_EQ(token, "");
+    token = "texT='Hi'";
+    EXPECT_FALSE(TakeTextValue(token));
+}
+
+TEST(ParseOptions, AppliesEveryKey) {
+    Parse("size='20' outp='/tmp/a.gif' font='Liberation Sans' colr='navy' back='$102030' tran='true' bord='-3' "
+          "bimg='pic.bmp' butn='true' prsd='true' bbrd='$10' just='center' bold='true' undr='true' ital='true' "
+          "text='Hi' ");
+    EXPECT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+    EXPECT_EQ(Job.TextFont.Size, 20);
+    EXPECT_EQ(Job.OutputName, "/tmp/a.gif");
+    EXPECT_EQ(Job.TextFont.Name, "Liberation Sans");
+    EXPECT_EQ(Job.TextFont.Color, 0x800000u);
+    EXPECT_EQ(Job.BackColour, 0x302010u);
+    EXPECT_TRUE(Job.WorkBitmap->GetTransparent());
+    EXPECT_EQ(Job.BorderWidth, -3);
+    EXPECT_EQ(Job.BackgroundImageName, "pic.bmp");
+    EXPECT_TRUE(Job.ButtonEffect);
+    EXPECT_TRUE(Job.PressedLook);
+    EXPECT_EQ(Job.BevelWidth, 16);
+    EXPECT_EQ(Job.Justification, JustifyCentre);
+    EXPECT_EQ(Job.TextFont.Style, (FontStyle{true, true, true}));
+}
+
+TEST(ParseOptions, OptionsOverrideTheCallersSettings) {
+    ResetJob("butn='false' tran='false' text='x'", JobSettings{"given.bmp", true, true, 4, JustifyRight});
+    ParseOptions(Job.OptionText);
+    EXPECT_FALSE(Job.ButtonEffect);
+    EXPECT_TRUE(Job.PressedLook);
+    EXPECT_EQ(Job.BevelWidth, 4);
+    EXPECT_EQ(Job.BackgroundImageName, "given.bmp");
+    EXPECT_EQ(Job.Justification, JustifyRight);
+    EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
+}
+
+TEST(ParseOptions, StyleKeysOnlyAdd) {
+    Parse("bold='true' bold='false' ital='True' undr='yes' text='Hi'");
+    EXPECT_EQ(Job.TextFont.Style, (FontStyle{true, false, false}));
+}
+
+TEST(ParseOptions, BooleansAreExactlyTrue) {
+    Parse("butn='true' butn='TRUE' text='Hi'");
+    EXPECT_FALSE(Job.ButtonEffect);
+}
+
+TEST(ParseOptions, Justification) {
+    const std::pair<const char*, std::uint8_t> cases[] = {
+        {"right", JustifyRight}, {"center", JustifyCentre}, {"left", JustifyLeft},
+        {"", JustifyLeft},       {"Right", JustifyLeft},    {"centre", JustifyLeft},
+    };
+    for (const auto& [value, code] : cases) {
+        Parse(std::string("just='") + value + "' text='Hi'");
+        EXPECT_EQ(Job.Justification, code) << value;
+    }
+}
+
+TEST(ParseOptions, BadIntegerAbortsWithTheConversionError) {
+    ResetJob("bord='ten' text='Hi'", {});
+    try {
+        ParseOptions(Job.OptionText);
+        FAIL() << "no error";
+    } catch (const ConvertError& error) {
+        EXPECT_STREQ(error.what(), "'ten' is not a valid integer value");
+    }
+}
+
+class FileOption : public testing::Test {
+protected:
+    std::string Write(const char* name, const std::string& content) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_ = [] {
+        auto dir = std::filesystem::temp_directory_path() / "quillon_fileoption_test";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+};
+
+TEST_F(FileOption, LaterFileReplacesEarlierOne) {
+    const std::string first = Write("first.txt", "a\nb\nc\n");
+    const std::string second = Write("second.txt", "x\r\ny");
+    Parse("file='" + first + "' file='" + second + "' ");
+    EXPECT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+    EXPECT_EQ(Job.TextLines, (StringList{"x", "y"}));
+}
+
+TEST_F(FileOption, FileLinesStandAndTextValueStaysInOptionText) {
+    const std::string lines = Write("lines.txt", "from file\n");
+    Parse("file='" + lines + "' text='Hi'");
+    EXPECT_FALSE(Job.ErrorFlag);
+    EXPECT_EQ(Job.TextLines, (StringList{"from file"}));
+    EXPECT_EQ(Job.OptionText, "Hi");
+}
+
+TEST_F(FileOption, EmptyFileAndNoTextIsTheNoTextError) {
+    Parse("file='" + Write("empty.txt", "") + "'");
+    EXPECT_EQ(Job.ErrorMessage, engmsg::NoText);
+}
+
+TEST_F(FileOption, UnreadableFileAbortsTheParse) {
+    ResetJob("file='" + (dir_ / "missing.txt").string() + "' text='Hi'", {});
+    EXPECT_THROW(ParseOptions(Job.OptionText), FileOpenError);
+}
+
+TEST(SplitLines, CutsOnlyAtCrLfPairs) {
+    const std::pair<const char*, StringList> cases[] = {
+        {"one", {"one"}},
+        {"one\r\ntwo", {"one", "two"}},
+        {"one\r\n", {"one"}},
+        {"one\r\n\r\ntwo", {"one", "", "two"}},
+        {"a\rb\nc", {"a\rb\nc"}},
+        {"\r\n", {""}},
+    };
+    for (const auto& [text, lines] : cases) {
+        ResetJob("", {});
+        SplitLines(text);
+        EXPECT_EQ(Job.TextLines, lines) << text;
+    }
+}
+
+}  // namespace
+}  // namespace quillon
