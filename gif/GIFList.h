@@ -45,6 +45,8 @@ class TGIFImageList : public TGIFList {
 public:
     using TGIFList::TGIFList;
     TGIFSubImage* Frame(int index) const;
+    // Every frame in order, reporting progress after each.
+    void SaveToStream(Stream& stream) override;
     void LoadFromStream(Stream& stream, Object* parent) override;
     std::string ClassName() const override { return "TGIFImageList"; }
 };

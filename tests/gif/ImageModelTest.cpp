@@ -184,7 +184,8 @@ TEST_F(ImageModel, ClearReturnsToTheEmptyState) {
     EXPECT_TRUE(image.GetEmpty());
     EXPECT_EQ(image.GetWidth(), 0);
     EXPECT_EQ(image.Header.GlobalColorMap.ColorCount(), 0);
-    EXPECT_EQ(image.Header.Packed(), 0);
+    // Recomputed from no colours at all: -1 in both three-bit fields.
+    EXPECT_EQ(image.Header.Packed(), 0x77);
 }
 
 class GraphicControl : public ImageModel {

@@ -63,7 +63,9 @@ TEST(ColorMap, TablesOnDiskArePaddedToAPowerOfTwo) {
         MemoryStream out;
         map.WriteTable(out);
         ASSERT_EQ(out.Bytes().size(), static_cast<std::size_t>(c.entriesWritten) * 3) << c.colors;
-        if (c.colors > 0) EXPECT_EQ(out.Bytes()[0], 0x03) << "red is written first";
+        if (c.colors > 0) {
+            EXPECT_EQ(out.Bytes()[0], 0x03) << "red is written first";
+        }
         for (std::size_t i = static_cast<std::size_t>(c.colors) * 3; i < out.Bytes().size(); ++i)
             EXPECT_EQ(out.Bytes()[i], 0) << c.colors << " byte " << i;
     }
