@@ -24,6 +24,7 @@ void TGIFSubImage::Clear() {
     SetWidth(0);
     HasTransparency = false;
     ControlExtension = nullptr;
+    FrameBitmap.reset();
 }
 
 bool TGIFSubImage::IsEmpty() const { return !PixelData || PixelDataSize == 0 || Width() == 0 || Height() == 0; }

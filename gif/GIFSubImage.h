@@ -8,6 +8,7 @@
 
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
+#include "platform/Bitmap.h"
 #include "platform/Notifications.h"
 #include "reduce/ColorMap.h"
 
@@ -65,6 +66,8 @@ public:
     TGIFExtensionList ExtensionList;
     bool HasTransparency = false;
     TGIFGraphicControlExtension* ControlExtension = nullptr;  // lives in ExtensionList
+    // The indexed bitmap the frame was assigned from (or reduced to), or its rendering; drawing uses it.
+    std::unique_ptr<Bitmap> FrameBitmap;
 };
 
 }  // namespace quillon

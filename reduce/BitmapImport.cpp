@@ -1,0 +1,277 @@
+#include "reduce/BitmapImport.h"
+
+#include <array>
+#include <cstring>
+
+#include "gif/GIFDefaults.h"
+#include "gif/GIFException.h"
+#include "gif/GIFExtension.h"
+#include "gif/GIFImage.h"
+#include "platform/Errors.h"
+#include "platform/Stream.h"
+#include "reduce/DIB.h"
+#include "reduce/IndexedBitmap.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* ConvertingMessage = "Converting...";
+constexpr const char* CopyingMessage = "Copying...";
+constexpr int ProgressRowInterval = 32;
+// A GIF frame states its width and height in 16 bits.
+constexpr int MaxFrameSide = 0xFFFF;
+
+void Report(const TGIFSubImage& frame, ProgressStage stage, int percent) {
+    if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, false, ConvertingMessage);
+}
+
+void ReportRow(const TGIFSubImage& frame, int y) {
+    if (y % ProgressRowInterval == 0) Report(frame, ProgressStage::Running, RoundedPercent(y, frame.Height()));
+}
+
+void ImportEightBitRows(TGIFSubImage& frame, TDIBReader& reader) {
+    // A reduced bitmap's colour table has all 256 entries; the platform keeps it as the palette.
+    frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
+    const int width = frame.Width();
+    for (int y = 0; y < frame.Height(); ++y) {
+        ReportRow(frame, y);
+        std::memcpy(frame.RowPointer(y), reader.RowAddress(y), static_cast<std::size_t>(width));
+    }
+}
+
+void ImportFourBitRows(TGIFSubImage& frame, TDIBReader& reader) {
+    frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
+    for (int y = 0; y < frame.Height(); ++y) {
+        ReportRow(frame, y);
+        const std::uint8_t* s = reader.RowAddress(y);
+        std::uint8_t* d = frame.RowPointer(y);
+        for (int x = 0; x < frame.Width(); ++x) d[x] = (x & 1) ? (s[x >> 1] & 0x0F) : (s[x >> 1] >> 4);
+    }
+}
+
+void ImportOneBitRows(TGIFSubImage& frame, TDIBReader& reader) {
+    frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
+    for (int y = 0; y < frame.Height(); ++y) {
+        ReportRow(frame, y);
+        const std::uint8_t* s = reader.RowAddress(y);
+        std::uint8_t* d = frame.RowPointer(y);
+        for (int x = 0; x < frame.Width(); ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+}
+
+// The colour table is built while reading: colours in order of first appearance. The last eight
+// distinct colours are remembered so that runs of equal colours skip the table search.
+void ImportTrueColorRows(TGIFSubImage& frame, TDIBReader& reader) {
+    struct Slot {
+        TColor Color = 0;
+        std::int32_t Index = -1;
+    };
+    std::array<Slot, 8> recentColors{};
+    int current = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+        ReportRow(frame, y);
+        const std::uint8_t* s = reader.RowAddress(y);
+        std::uint8_t* d = frame.RowPointer(y);
+        for (int x = 0; x < frame.Width(); ++x, s += 3) {
+            const TColor c = s[2] | (static_cast<TColor>(s[1]) << 8) | (static_cast<TColor>(s[0]) << 16);
+            int slot = current;
+            bool hit = false;
+            while (recentColors[slot].Index != -1) {
+                if (recentColors[slot].Color == c) {
+                    d[x] = static_cast<std::uint8_t>(recentColors[slot].Index);
+                    current = slot;
+                    hit = true;
+                    break;
+                }
+                slot = (slot + 7) % 8;
+                if (slot == current) break;
+            }
+            if (hit) continue;
+            const int index = frame.LocalColorMap.FindOrAppend(c);
+            d[x] = static_cast<std::uint8_t>(index);
+            current = (current + 1) % 8;
+            recentColors[current] = Slot{c, index};
+        }
+    }
+}
+
+void ImportRows(TGIFSubImage& frame, TDIBReader& reader, PixelFormat format) {
+    switch (format) {
+        case PixelFormat::Bits1: ImportOneBitRows(frame, reader); break;
+        case PixelFormat::Bits4: ImportFourBitRows(frame, reader); break;
+        case PixelFormat::Bits8: ImportEightBitRows(frame, reader); break;
+        default: ImportTrueColorRows(frame, reader); break;
+    }
+}
+
+void AssignFromFrame(TGIFSubImage& frame, const TGIFSubImage& source) {
+    frame.Clear();
+    if (source.IsEmpty()) return;
+    frame.Descriptor = source.Descriptor;
+    frame.HasTransparency = source.HasTransparency;
+    frame.AllocatePixels();
+    std::memcpy(frame.PixelData.get(), source.PixelData.get(), frame.PixelDataSize);
+    frame.LocalColorMap.Assign(source.LocalColorMap);
+    if (source.ExtensionList.Count() > 0) {
+        // Writing and reading back makes independent copies and sets ControlExtension.
+        MemoryStream copy;
+        const_cast<TGIFExtensionList&>(source.ExtensionList).SaveToStream(copy);
+        copy.SetPosition(0);
+        frame.ExtensionList.LoadFromStream(copy, &frame);
+    }
+    if (source.FrameBitmap) {
+        frame.FrameBitmap = std::make_unique<Bitmap>();
+        frame.FrameBitmap->Assign(*source.FrameBitmap);
+    }
+}
+
+void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
+    frame.Clear();
+    if (source.GetEmpty()) return;
+    if (source.GetWidth() > MaxFrameSide || source.GetHeight() > MaxFrameSide)
+        throw GIFException("Invalid image dimensions");
+    frame.SetWidth(static_cast<std::uint16_t>(source.GetWidth()));
+    frame.SetHeight(static_cast<std::uint16_t>(source.GetHeight()));
+
+    PixelFormat format = BitmapFormat(source);
+    if (IsIndexedFormat(format)) {
+        frame.FrameBitmap = std::make_unique<Bitmap>();
+        frame.FrameBitmap->Assign(source);
+    } else {
+        const TGIFImage* image = frame.OwnerImage;
+        frame.FrameBitmap = MakeIndexedBitmap(source, image ? image->ReductionMethod : DefaultReductionMethod,
+                                              image ? image->DitherKind : DefaultDitherKind,
+                                              image ? image->ReductionBitCount : DefaultReductionBitCount);
+        format = BitmapFormat(*frame.FrameBitmap);
+    }
+
+    frame.AllocatePixels();
+    Report(frame, ProgressStage::Starting, 0);
+    try {
+        if (!IsIndexedFormat(format)) format = PixelFormat::Bits24;
+        {
+            TDIBReader reader(*frame.FrameBitmap, format);
+            ImportRows(frame, reader, format);
+        }
+        if (source.GetTransparent()) {
+            const std::unique_ptr<Bitmap> mask = source.CreateTransparencyMask();
+            if (mask) ApplyTransparencyMask(frame, *mask);
+        }
+    } catch (...) {
+        Report(frame, ProgressStage::Ending, 0);
+        throw;
+    }
+    Report(frame, ProgressStage::Ending, 100);
+}
+
+}  // namespace
+
+int RoundedPercent(long long done, long long total) {
+    if (total <= 0) return 0;
+    const long long scaled = done * 100;
+    long long q = scaled / total;
+    const long long twiceRest = 2 * (scaled % total);
+    if (twiceRest > total || (twiceRest == total && q % 2 != 0)) ++q;
+    return static_cast<int>(q);
+}
+
+void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask) {
+    TGIFLocalColorMap& colors = frame.LocalColorMap;
+    colors.SortByUse();
+    if (colors.ColorCount() == 0 || colors.ColorCount() == MaxColors) return;
+    const int t = colors.Append(0);
+
+    bool found = false;
+    {
+        TDIBReader maskReader(mask, PixelFormat::Bits8);
+        for (int y = 0; y < frame.Height(); ++y) {
+            const std::uint8_t* m = maskReader.RowAddress(y);
+            std::uint8_t* d = frame.RowPointer(y);
+            for (int x = 0; x < frame.Width(); ++x) {
+                if (m[x] == 0) continue;
+                d[x] = static_cast<std::uint8_t>(t);
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        colors.RemoveAt(t);
+        return;
+    }
+    auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
+    control->SetTransparentFlag(true);
+    control->SetTransparentIndex(t);
+    frame.ExtensionList.Add(std::move(control));
+}
+
+void TGIFSubImage::Assign(const Persistent& source) {
+    if (&source == this) return;
+    if (const auto* other = dynamic_cast<const TGIFSubImage*>(&source)) {
+        AssignFromFrame(*this, *other);
+    } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&source)) {
+        // Like the platform's bitmap, the source is read in 24 bits and keeps that format afterwards.
+        AssignFromBitmap(*this, const_cast<Bitmap&>(*bitmap));
+    } else if (const auto* graphic = dynamic_cast<const Graphic*>(&source)) {
+        // Any other picture becomes a bitmap first; one that cannot gives the conversion error.
+        Clear();
+        if (graphic->GetEmpty()) return;
+        Bitmap picture;
+        picture.Assign(*graphic);
+        AssignFromBitmap(*this, picture);
+    } else {
+        TGIFItem::Assign(source);
+    }
+}
+
+void TGIFImage::Assign(const Persistent& source) {
+    if (&source == this) return;
+    if (const auto* other = dynamic_cast<const TGIFImage*>(&source)) {
+        Clear();
+        // The source's handlers hear about the copy; this image's own come back afterwards.
+        const ProgressHandler ownProgress = OnProgress;
+        const quillon::WarningHandler ownWarnings = WarningHandler;
+        OnProgress = other->OnProgress;
+        WarningHandler = other->WarningHandler;
+        const auto restore = [&] {
+            OnProgress = ownProgress;
+            WarningHandler = ownWarnings;
+        };
+        try {
+            ReportProgress(this, ProgressStage::Starting, 0, false, CopyingMessage);
+            Header.Assign(other->Header);
+            PainterPriority = other->PainterPriority;
+            BackgroundFill = other->BackgroundFill;
+            DrawFlags = other->DrawFlags;
+            ReductionMethod = other->ReductionMethod;
+            DitherKind = other->DitherKind;
+            const int count = other->Frames.Count();
+            for (int i = 0; i < count; ++i) {
+                auto frame = std::make_unique<TGIFSubImage>(this);
+                frame->Assign(*other->Frames.Frame(i));
+                AddFrame(std::move(frame));
+                ReportProgress(this, ProgressStage::Running, RoundedPercent(i + 1, count), false, CopyingMessage);
+            }
+        } catch (...) {
+            ReportProgress(this, ProgressStage::Ending, 0, false, CopyingMessage);
+            restore();
+            throw;
+        }
+        ReportProgress(this, ProgressStage::Ending, 100, false, CopyingMessage);
+        restore();
+        return;
+    }
+
+    Clear();
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    try {
+        frame->Assign(source);
+    } catch (const ConvertError&) {
+        frame.reset();
+        Graphic::Assign(source);
+        return;
+    }
+    AddFrame(std::move(frame));
+}
+
+}  // namespace quillon

@@ -1,0 +1,19 @@
+#pragma once
+// Turning bitmaps into GIF frames. TGIFImage::Assign and TGIFSubImage::Assign (declared with the
+// image model) take bitmaps, frames and whole images; the steps they share are here.
+
+#include "gif/GIFSubImage.h"
+#include "platform/Bitmap.h"
+
+namespace quillon {
+
+// Makes the pixels that the mask marks (non-zero) transparent: the frame's colour table is sorted
+// by use, a black entry is appended for them and a graphic control extension announces it. A table
+// that ends up with 0 or 256 colours leaves the frame without transparency, and so does a mask
+// that marks nothing. The mask is converted to 8 bits in place.
+void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask);
+
+// Percent of done out of total, rounded to the nearest whole number, halves to the even one.
+int RoundedPercent(long long done, long long total);
+
+}  // namespace quillon

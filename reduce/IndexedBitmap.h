@@ -1,0 +1,32 @@
+#pragma once
+// Colour reduction of a bitmap to at most 256 colours by one of the reduction methods.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Bitmap.h"
+
+namespace quillon {
+
+// Reduction method codes, as the image's ReductionMethod holds them.
+namespace reduction {
+inline constexpr std::uint8_t None = 0;
+inline constexpr std::uint8_t Windows20 = 1;
+inline constexpr std::uint8_t Windows256 = 2;
+inline constexpr std::uint8_t WindowsGray = 3;
+inline constexpr std::uint8_t Monochrome = 4;
+inline constexpr std::uint8_t GrayScale = 5;
+inline constexpr std::uint8_t Netscape = 6;
+inline constexpr std::uint8_t Quantize = 7;
+inline constexpr std::uint8_t QuantizeWindows = 8;
+}  // namespace reduction
+
+// A new bitmap, owned by the caller. Method 0: a 24-bit copy of the source. Methods 1 to 8: an
+// 8-bit bitmap whose colour table is the method's palette followed by black up to 256 entries.
+// Codes above 8 reduce like "Quantize". Dither kind 0 maps each pixel to its nearest colour; any
+// other kind diffuses the error (Floyd-Steinberg). bitCount sets the "Quantize" palette size
+// (2^bitCount, at most 256). Reading the source converts it to 24 bits in place.
+std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
+                                          std::int32_t bitCount);
+
+}  // namespace quillon
