@@ -1,0 +1,191 @@
+#include "platform/PictureFile.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/Errors.h"
+
+namespace quillon {
+namespace {
+
+// The picture every BMP case encodes: 3 x 2 pixels, colours as 0x00BBGGRR, top row first.
+const std::uint32_t Expected[2][3] = {{0x0000FF, 0x00FF00, 0xFF0000}, {0xFFFFFF, 0x000000, 0x0000FF}};
+const std::uint32_t Palette4[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};  // red, lime, blue, white
+const std::uint8_t Indices[2][3] = {{0, 1, 2}, {3, 4, 0}};                  // index 4 is black
+
+void Put32(std::string& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void Put16(std::string& b, std::uint16_t v) { Put32(b, v), b.resize(b.size() - 2); }
+
+// A BMP file: file header, 40-byte info header (plus bit masks for bit fields), palette, pixels.
+std::string MakeBmp(int bits, std::uint32_t compression, bool topDown, const std::string& pixels,
+                    const std::vector<std::uint32_t>& masks = {}) {
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    std::string info;
+    Put32(info, 40);
+    Put32(info, 3);
+    Put32(info, static_cast<std::uint32_t>(topDown ? -2 : 2));
+    Put16(info, 1);
+    Put16(info, static_cast<std::uint16_t>(bits));
+    Put32(info, compression);
+    Put32(info, static_cast<std::uint32_t>(pixels.size()));
+    Put32(info, 2835), Put32(info, 2835), Put32(info, 0), Put32(info, 0);
+    for (std::uint32_t mask : masks) Put32(info, mask);
+    for (int i = 0; i < colours; ++i) {
+        const std::uint32_t c = i < 4 ? Palette4[i] : 0;
+        info += static_cast<char>((c >> 16) & 0xFF), info += static_cast<char>((c >> 8) & 0xFF);
+        info += static_cast<char>(c & 0xFF), info += '\0';
+    }
+    std::string file = "BM";
+    Put32(file, static_cast<std::uint32_t>(14 + info.size() + pixels.size()));
+    Put32(file, 0);
+    Put32(file, static_cast<std::uint32_t>(14 + info.size()));
+    return file + info + pixels;
+}
+
+// Rows in file order (bottom-up unless topDown), each padded to 4 bytes.
+std::string Rows(bool topDown, int bytesPerRow, const std::function<void(std::string&, int y, int x)>& pixel) {
+    std::string data;
+    for (int r = 0; r < 2; ++r) {
+        const int y = topDown ? r : 1 - r;
+        std::string row;
+        for (int x = 0; x < 3; ++x) pixel(row, y, x);
+        row.resize(static_cast<std::size_t>(bytesPerRow), '\0');
+        data += row;
+    }
+    return data;
+}
+
+std::uint32_t Colour(int y, int x) { return Expected[y][x]; }
+
+std::string TrueColourRows(int bits, bool topDown) {
+    return Rows(topDown, bits == 24 ? 12 : bits == 32 ? 12 : 8, [bits](std::string& row, int y, int x) {
+        const std::uint32_t c = Colour(y, x);
+        const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+        if (bits == 16) {  // 5-5-5
+            const auto v = static_cast<std::uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+            row += static_cast<char>(v & 0xFF), row += static_cast<char>(v >> 8);
+        } else {
+            row += static_cast<char>(b), row += static_cast<char>(g), row += static_cast<char>(r);
+            if (bits == 32) row += '\0';
+        }
+    });
+}
+
+struct BmpCase {
+    const char* name;
+    std::string file;
+};
+
+std::vector<BmpCase> BmpCases() {
+    std::vector<BmpCase> cases;
+    const std::string rows8 = Rows(false, 4, [](std::string& row, int y, int x) { row += static_cast<char>(Indices[y][x]); });
+    cases.push_back({"bits8", MakeBmp(8, 0, false, rows8)});
+    cases.push_back({"bits8_top_down", MakeBmp(8, 0, true, Rows(true, 4, [](std::string& row, int y, int x) {
+                                                   row += static_cast<char>(Indices[y][x]);
+                                               }))});
+    cases.push_back({"bits4", MakeBmp(4, 0, false, Rows(false, 4, [](std::string& row, int y, int x) {
+                                          if (x % 2 == 0) row += static_cast<char>(Indices[y][x] << 4);
+                                          else row.back() = static_cast<char>(row.back() | Indices[y][x]);
+                                      }))});
+    cases.push_back({"bits24", MakeBmp(24, 0, false, TrueColourRows(24, false))});
+    cases.push_back({"bits24_top_down", MakeBmp(24, 0, true, TrueColourRows(24, true))});
+    cases.push_back({"bits32", MakeBmp(32, 0, false, TrueColourRows(32, false))});
+    cases.push_back({"bits16", MakeBmp(16, 0, false, TrueColourRows(16, false))});
+    cases.push_back({"bits16_bitfields_555", MakeBmp(16, 3, false, TrueColourRows(16, false), {0x7C00, 0x03E0, 0x001F})});
+    // RLE8: row 0 (bottom) as a run of 3 and 4 then a literal 0; row 1 as a literal of three.
+    std::string rle8;
+    rle8 += std::string("\x01\x03\x01\x04\x01\x00\x00\x00", 8);           // bottom row: 3, 4, 0, end of line
+    rle8 += std::string("\x00\x03\x00\x01\x02\x00\x00\x00\x00\x01", 10);  // literal 0 1 2 (padded), end of line, end
+    cases.push_back({"rle8", MakeBmp(8, 1, false, rle8)});
+    // RLE4: bottom row as a literal of 3, 4, 0; top row as a run of alternating 0 and 1, then 2.
+    std::string rle4;
+    rle4 += std::string("\x00\x03\x34\x00\x00\x00", 6);  // literal nibbles 3 4 0, padded to two bytes, end of line
+    rle4 += std::string("\x02\x01\x01\x22\x00\x01", 6);   // run "0 1", run "2", end of bitmap
+    cases.push_back({"rle4", MakeBmp(4, 2, false, rle4)});
+    return cases;
+}
+
+class BmpVariants : public testing::TestWithParam<BmpCase> {};
+
+TEST_P(BmpVariants, DecodeToTheSamePixels) {
+    const auto bitmap = DecodePicture(GetParam().file, 1000);
+    ASSERT_EQ(bitmap->GetWidth(), 3);
+    ASSERT_EQ(bitmap->GetHeight(), 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(bitmap->GetPixel(x, y), Expected[y][x]) << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpVariants, testing::ValuesIn(BmpCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFile, ReadsOneBitBmp) {
+    // Top row 0 1 0, bottom row 1 1 0, each row a byte padded to four; palette red, lime.
+    const auto bitmap = DecodePicture(MakeBmp(1, 0, false, std::string("\xC0\0\0\0\x40\0\0\0", 8)), 1000);
+    const std::uint32_t red = Palette4[0], lime = Palette4[1];
+    const std::uint32_t want[2][3] = {{red, lime, red}, {lime, lime, red}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap->GetPixel(x, y), want[y][x]) << x << "," << y;
+    }
+}
+
+TEST(PictureFile, ReadsPngAndJpeg) {
+    const auto dir = std::filesystem::temp_directory_path() / "quillon_picture_test";
+    std::filesystem::create_directories(dir);
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 100, 50});
+    const std::string png = (dir / "p.png").string(), jpg = (dir / "p.jpg").string();
+    ASSERT_TRUE(stbi_write_png(png.c_str(), 16, 8, 3, rgb.data(), 16 * 3));
+    ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), 16, 8, 3, rgb.data(), 95));
+    const auto fromPng = LoadPicture(png, 1000);
+    EXPECT_EQ(fromPng->GetWidth(), 16);
+    EXPECT_EQ(fromPng->GetPixel(5, 5), 0x3264C8u);
+    const auto fromJpg = LoadPicture(jpg, 1000);
+    EXPECT_EQ(fromJpg->GetHeight(), 8);
+    const std::uint32_t c = fromJpg->GetPixel(3, 3);
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 200, 4);
+    EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 50, 4);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PictureFile, RefusesWhatIsNoPicture) {
+    const std::string bmp24 = MakeBmp(24, 0, false, TrueColourRows(24, false));
+    const std::string cases[] = {"", "hello", "GIF89a", bmp24.substr(0, 30), "BM" + std::string(60, '\xFF')};
+    for (const std::string& bytes : cases) {
+        try {
+            DecodePicture(bytes, 1000);
+            ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
+        } catch (const InvalidGraphic& error) {
+            EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+        }
+    }
+}
+
+TEST(PictureFile, RefusesTooManyPixelsBeforeDecoding) {
+    EXPECT_THROW(DecodePicture(MakeBmp(24, 0, false, TrueColourRows(24, false)), 5), InvalidGraphic);
+    EXPECT_THROW(DecodePicture(MakeBmp(8, 1, false, std::string("\x00\x01", 2)), 5), InvalidGraphic);
+}
+
+TEST(PictureFile, TruncatedRunLengthDataKeepsWhatItHas) {
+    const auto bitmap = DecodePicture(MakeBmp(8, 1, false, std::string("\x02\x03", 2)), 1000);
+    EXPECT_EQ(bitmap->GetPixel(0, 1), 0xFFFFFFu);  // index 3, bottom row
+    EXPECT_EQ(bitmap->GetPixel(2, 1), Palette4[0]);
+    EXPECT_EQ(bitmap->GetPixel(0, 0), Palette4[0]);
+}
+
+TEST(PictureFile, ExistenceAndOpenErrors) {
+    EXPECT_FALSE(PictureFileExists("/nonexistent/picture.bmp"));
+    EXPECT_FALSE(PictureFileExists(std::filesystem::temp_directory_path().string()));
+    EXPECT_THROW(LoadPicture("/nonexistent/picture.bmp", 1000), FileOpenError);
+}
+
+}  // namespace
+}  // namespace quillon
