@@ -19,6 +19,10 @@ extern std::uint32_t DefaultBackgroundFill;
 extern bool PalettedDisplay;
 // Render the image into its cached bitmap right after loading it.
 extern bool RenderAfterLoad;
+// The most pixel bytes one image may hold while it is read from a stream, all frames together.
+// Checked before each frame's pixels are allocated, so that a small file that claims huge
+// frames is refused instead of exhausting memory.
+extern std::uint64_t PixelMemoryLimit;
 
 // DrawFlags bits.
 namespace drawflag {

@@ -28,6 +28,20 @@ inline constexpr const char* ColorTableOverflow = "Color table overflow";
 inline constexpr const char* InvalidColorIndex = "Invalid color index";
 inline constexpr const char* ColorTableEmpty = "Color table is empty";
 inline constexpr const char* PrematureEnd = "Premature end of data";
+// Reading a GIF stream.
+inline constexpr const char* InvalidSignature = "Invalid GIF signature";
+inline constexpr const char* UnknownBlockType = "Unknown GIF block type";
+inline constexpr const char* UnknownExtension = "Unknown extension type";
+inline constexpr const char* InvalidExtensionIntroducer = "Invalid extension introducer";
+inline constexpr const char* ExtensionLabelMismatch = "Internal error: Extension Instance does not match Extension Label";
+inline constexpr const char* UnsupportedAppBlockSize = "Unsupported Application Extension block size";
+inline constexpr const char* InvalidData = "Invalid GIF data";
+inline constexpr const char* InvalidTrailer = "Invalid Image trailer";
+inline constexpr const char* PixelMemoryExceeded = "Image exceeds the pixel memory limit";
+// Decoding image data.
+inline constexpr const char* DecoderUnderrun = "Decoder bit buffer under-run";
+inline constexpr const char* CircularTableEntry = "Circular decoder table entry";
+inline constexpr const char* UnsupportedCodeSize = "Unsupported LZW code size";
 }  // namespace gifmsg
 
 }  // namespace quillon

@@ -11,4 +11,10 @@ namespace quillon {
 // Fails with "Premature end of data" when fewer than count bytes arrive.
 void ReadExact(Stream& stream, void* buffer, std::size_t count);
 
+// Reads the next byte into value; false, leaving value alone, at the end of the stream.
+bool TryReadByte(Stream& stream, std::uint8_t& value);
+
+// Moves forward by count bytes, stopping at the end of the stream.
+void SkipBytes(Stream& stream, std::size_t count);
+
 }  // namespace quillon

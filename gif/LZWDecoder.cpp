@@ -1,0 +1,308 @@
+#include "gif/LZWDecoder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gif/GIFException.h"
+#include "gif/GIFExtension.h"
+#include "gif/GIFSubImage.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr int TableSize = 4096;  // codes of at most 12 bits
+constexpr int StackSize = 8192;  // room for any string of a sound table, with margin
+
+enum class DecodeStop { AllPixels, EndCode, DataEnded, CircularEntry };
+
+// One run over one frame's image data. Pixels are written in stream order into a flat buffer.
+//
+// Every table entry is a prefix code plus one suffix pixel. Beside that an entry records where
+// its whole string already stands in the output and how long it is, so that the usual code is
+// one copy from earlier output instead of a walk along the prefix chain. Only entries whose
+// chain is sound (each prefix an earlier entry or a literal) get a length; the others, which
+// only damaged data makes, take the walk, which also catches tables that loop.
+class LzwDecoder {
+public:
+    LzwDecoder(Stream& stream, const TGIFSubImage& frame, int codeSize)
+        : stream_(stream), frame_(frame), CodeSize(codeSize), ClearCode(1 << codeSize), EndCode(ClearCode + 1) {
+        for (int i = 0; i < ClearCode; ++i) {
+            PrefixTable[i] = 0;
+            SuffixTable[i] = static_cast<std::uint8_t>(i);
+        }
+    }
+
+    // Fills out[0, count) as far as the data reaches; written tells how far that was.
+    DecodeStop Decode(std::uint8_t* out, std::size_t count, std::size_t& written);
+    // Reads the rest of the data sub-blocks up to and including the terminator.
+    void SkipRemainingData();
+
+private:
+    void ResetTable();
+    // Widens the codes once the next free entry needs the next bit.
+    void WidenIfFull() {
+        if (NextFree >= WidthLimit && WidthLimit < TableSize) {
+            WidthLimit <<= 1;
+            ++CodeWidth;
+        }
+    }
+    void AddEntry(int prefix, std::uint8_t suffix, std::size_t prefixStart, unsigned prefixLength);
+    // The next code, or -1 once the data cannot supply a whole one.
+    int ReadCode() {
+        if (CurBit + CodeWidth > LastBit && !FetchSubBlocks()) return -1;
+        const std::uint8_t* at = ByteBuffer + (CurBit >> 3);
+        const std::uint32_t bits = (at[0] | (at[1] << 8) | (at[2] << 16)) >> (CurBit & 7);
+        CurBit += static_cast<unsigned>(CodeWidth);
+        return static_cast<int>(bits & ((1u << CodeWidth) - 1));
+    }
+    bool FetchSubBlocks();
+    // Expands code by walking its prefix chain onto OutputStack; false when the chain loops.
+    bool ExpandOnStack(int code, int oldCode, std::uint8_t& firstPixel, int& stackTop);
+
+    Stream& stream_;
+    const TGIFSubImage& frame_;
+
+    const int CodeSize;
+    const int ClearCode;
+    const int EndCode;
+    int CodeWidth = 0;
+    int WidthLimit = 0;
+    int NextFree = 0;
+    int HighWater = TableSize;  // entries from ClearCode up to here may hold values
+
+    std::uint16_t PrefixTable[TableSize];
+    std::uint8_t SuffixTable[TableSize];
+    std::uint16_t StringLength[TableSize];  // 0: the entry's string is not known to be in the output
+    std::uint32_t StringStart[TableSize];
+    std::uint8_t OutputStack[StackSize];
+
+    // Two bytes carried over from the previous sub-block, up to 255 data bytes, and spare bytes
+    // so that gathering a code may always read three.
+    std::uint8_t ByteBuffer[260] = {};
+    int BufferCount = 2;
+    unsigned CurBit = 0;
+    unsigned LastBit = 0;
+    bool DataEnded = false;
+    bool TerminatorRead = false;
+};
+
+void LzwDecoder::ResetTable() {
+    const auto from = static_cast<std::size_t>(ClearCode);
+    const auto to = static_cast<std::size_t>(HighWater);
+    std::fill(PrefixTable + from, PrefixTable + to, std::uint16_t{0});
+    std::fill(SuffixTable + from, SuffixTable + to, std::uint8_t{0});
+    std::fill(StringLength + from, StringLength + to, std::uint16_t{0});
+    CodeWidth = CodeSize + 1;
+    WidthLimit = 2 * ClearCode;
+    NextFree = ClearCode + 2;
+    HighWater = NextFree;
+}
+
+void LzwDecoder::AddEntry(int prefix, std::uint8_t suffix, std::size_t prefixStart, unsigned prefixLength) {
+    if (NextFree >= TableSize) return;  // a full table stays as it is until the next clear code
+    PrefixTable[NextFree] = static_cast<std::uint16_t>(prefix);
+    SuffixTable[NextFree] = suffix;
+    StringLength[NextFree] = static_cast<std::uint16_t>(prefixLength == 0 ? 0 : prefixLength + 1);
+    StringStart[NextFree] = static_cast<std::uint32_t>(prefixStart);
+    ++NextFree;
+    HighWater = std::max(HighWater, NextFree);
+    WidenIfFull();
+}
+
+bool LzwDecoder::FetchSubBlocks() {
+    // A code has at most 12 bits, so the bits left over always fit in the two carried bytes;
+    // a run of one-byte sub-blocks may take several fetches to complete one code.
+    while (CurBit + CodeWidth > LastBit) {
+        if (DataEnded) {
+            // The terminator came while pixels were still missing: the encoder stopped short.
+            if (TerminatorRead) frame_.ReportWarning(WarningSeverity, gifmsg::DecoderUnderrun);
+            return false;
+        }
+        ByteBuffer[0] = ByteBuffer[BufferCount - 2];
+        ByteBuffer[1] = ByteBuffer[BufferCount - 1];
+        std::uint8_t length = 0;
+        if (stream_.Read(&length, 1) != 1) {
+            DataEnded = true;
+            return false;
+        }
+        std::size_t arrived = 0;
+        if (length == 0) {
+            DataEnded = true;
+            TerminatorRead = true;
+        } else {
+            arrived = stream_.Read(ByteBuffer + 2, length);
+            if (arrived < length) frame_.ReportWarning(WarningSeverity, gifmsg::PrematureEnd);
+        }
+        BufferCount = static_cast<int>(arrived) + 2;
+        CurBit = CurBit - LastBit + 16;
+        LastBit = static_cast<unsigned>(BufferCount) * 8;
+    }
+    return true;
+}
+
+void LzwDecoder::SkipRemainingData() {
+    if (DataEnded) return;
+    std::uint8_t length = 0;
+    while (stream_.Read(&length, 1) == 1 && length != 0) {
+        if (stream_.Read(ByteBuffer + 2, length) < length) break;
+    }
+    DataEnded = true;
+    TerminatorRead = length == 0;
+}
+
+bool LzwDecoder::ExpandOnStack(int code, int oldCode, std::uint8_t& firstPixel, int& stackTop) {
+    int top = 0;
+    if (code >= NextFree) {
+        // Not defined yet: the previous string followed by its own first pixel.
+        OutputStack[top++] = firstPixel;
+        code = oldCode;
+    }
+    while (code >= ClearCode) {
+        // A sound chain is shorter than the table; one that fills the stack must loop.
+        if (top == StackSize - 1) return false;
+        OutputStack[top++] = SuffixTable[code];
+        if (PrefixTable[code] == code) return false;
+        code = PrefixTable[code];
+    }
+    firstPixel = SuffixTable[code];
+    OutputStack[top++] = firstPixel;
+    stackTop = top;
+    return true;
+}
+
+// Copies count bytes of earlier output to out[at]; the source ends at or before at. Short
+// strings move as one 16-byte block where the buffer has room: the bytes past the string are
+// overwritten by later output or by the fill value.
+inline std::size_t CopyString(std::uint8_t* out, std::size_t at, std::size_t limit, std::size_t from,
+                              std::size_t length) {
+    if (length <= 16 && at + 16 <= limit) {
+        std::uint8_t block[16];
+        std::memcpy(block, out + from, 16);
+        std::memcpy(out + at, block, 16);
+        return at + length;
+    }
+    const std::size_t n = std::min(length, limit - at);
+    std::memcpy(out + at, out + from, n);
+    return at + n;
+}
+
+DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, std::size_t& written) {
+    std::size_t cur = 0;
+    int oldCode = -1;             // -1: the next code is the first after a clear
+    std::size_t oldStart = 0;     // where the previous code's string begins in out
+    unsigned oldLength = 0;       // its length when the tables vouch for it, else 0
+    std::uint8_t firstPixel = 0;  // its first pixel
+    // Every frame starts with fresh tables, whether or not its data begins with a clear code.
+    ResetTable();
+    DecodeStop stop = DecodeStop::AllPixels;
+    while (cur < count) {
+        const int code = ReadCode();
+        if (code < 0) {
+            stop = DecodeStop::DataEnded;
+            break;
+        }
+        if (code == ClearCode) {
+            ResetTable();
+            oldCode = -1;
+            continue;
+        }
+        if (code == EndCode) {
+            SkipRemainingData();
+            stop = DecodeStop::EndCode;
+            break;
+        }
+        const std::size_t start = cur;
+        if (oldCode < 0) {
+            // The first code after a clear stands for itself and defines nothing.
+            firstPixel = static_cast<std::uint8_t>(code);
+            out[cur++] = firstPixel;
+            oldCode = code;
+            oldStart = start;
+            oldLength = code < ClearCode ? 1 : 0;
+            WidenIfFull();  // only code sizes below 2 start with a full width
+            continue;
+        }
+        if (code < ClearCode) {
+            firstPixel = static_cast<std::uint8_t>(code);
+            out[cur++] = firstPixel;
+        } else if (code < NextFree && StringLength[code] != 0) {
+            cur = CopyString(out, cur, count, StringStart[code], StringLength[code]);
+            firstPixel = out[start];
+        } else if (code >= NextFree && oldLength != 0) {
+            // The entry being defined right now: the previous string plus its first pixel.
+            cur = CopyString(out, cur, count, oldStart, oldLength);
+            if (cur < count) out[cur++] = firstPixel;
+        } else {
+            int top = 0;
+            if (!ExpandOnStack(code, oldCode, firstPixel, top)) {
+                stop = DecodeStop::CircularEntry;
+                break;
+            }
+            while (top > 0 && cur < count) out[cur++] = OutputStack[--top];
+        }
+        AddEntry(oldCode, firstPixel, oldStart, oldLength);
+        oldLength = code < ClearCode ? 1 : StringLength[code];
+        oldCode = code;
+        oldStart = start;
+    }
+    written = cur;
+    return stop;
+}
+
+// Interlaced data arrives in four passes: every 8th row from 0, every 8th from 4, every 4th
+// from 2, every 2nd from 1 (GIF89a appendix E). Moves the rows of a buffer filled in that
+// order to their places, following each cycle of the permutation with one spare row.
+void DeinterlaceRows(std::uint8_t* pixels, std::size_t width, std::size_t height) {
+    // sourceOf[y]: the position in arrival order of image row y.
+    std::vector<std::uint32_t> sourceOf(height);
+    constexpr std::size_t passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+    std::uint32_t arrival = 0;
+    for (const auto& [first, step] : passes)
+        for (std::size_t y = first; y < height; y += step) sourceOf[y] = arrival++;
+
+    std::vector<std::uint8_t> spare(width);
+    for (std::size_t start = 0; start < height; ++start) {
+        if (sourceOf[start] == start) continue;
+        std::memcpy(spare.data(), pixels + start * width, width);
+        std::size_t y = start;
+        while (sourceOf[y] != start) {
+            const std::size_t from = sourceOf[y];
+            std::memcpy(pixels + y * width, pixels + from * width, width);
+            sourceOf[y] = static_cast<std::uint32_t>(y);
+            y = from;
+        }
+        std::memcpy(pixels + y * width, spare.data(), width);
+        sourceOf[y] = static_cast<std::uint32_t>(y);
+    }
+}
+
+}  // namespace
+
+void DecodeFrame(TGIFSubImage& frame, Stream& stream) {
+    frame.AllocatePixels();
+    std::uint8_t* const pixels = frame.PixelData.get();
+    const std::size_t count = frame.PixelDataSize;
+    const std::uint8_t fill =
+        frame.HasTransparency && frame.ControlExtension ? frame.ControlExtension->TransparentIndex() : 0;
+
+    std::uint8_t codeSize = 0;
+    if (stream.Read(&codeSize, 1) != 1) {
+        std::fill(pixels, pixels + count, fill);
+        return;
+    }
+    if (codeSize > MaxLZWCodeSize) throw GIFException(gifmsg::UnsupportedCodeSize);
+
+    LzwDecoder decoder(stream, frame, codeSize);
+    std::size_t written = 0;
+    const DecodeStop stop = decoder.Decode(pixels, count, written);
+    if (stop == DecodeStop::CircularEntry) throw GIFException(gifmsg::CircularTableEntry);
+    std::fill(pixels + written, pixels + count, fill);
+    // Codes beyond the last pixel are dropped, so that the stream moves on to the next block.
+    if (stop == DecodeStop::AllPixels) decoder.SkipRemainingData();
+    if (frame.IsInterlaced() && count > 0) DeinterlaceRows(pixels, frame.Width(), frame.Height());
+}
+
+}  // namespace quillon

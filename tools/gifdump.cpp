@@ -1,0 +1,193 @@
+// gifdump: shows what our reader makes of a GIF file, or writes its frames as raw indices and
+// palettes so that they can be compared with another decoder.
+//
+//   gifdump FILE             version, logical screen, global colour count, then per frame its
+//                            rectangle, interlace flag, colour count, extensions and warnings
+//   gifdump --raw FILE DIR   DIR/frame-N.idx (width x height indices, rows top to bottom) and
+//                            DIR/frame-N.pal (the active colour map as red, green, blue bytes)
+//
+// A GIFException prints its message on stderr and exits with 1.
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "gif/GIFException.h"
+#include "gif/GIFExtension.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFSubImage.h"
+#include "platform/Errors.h"
+#include "platform/Stream.h"
+
+namespace {
+
+using namespace quillon;
+
+struct Warning {
+    int frame;  // the frame being read when it came, or -1 for the image as a whole
+    std::string message;
+};
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+    FileStream file(path, FileMode::OpenRead);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    file.ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// The three version characters after the signature, which the reader accepts without keeping.
+std::string VersionText(const std::vector<std::uint8_t>& bytes) {
+    const auto isSignatureAt = [&](std::size_t at) {
+        return bytes.size() >= at + 6 && std::toupper(bytes[at]) == 'G' && std::toupper(bytes[at + 1]) == 'I' &&
+               std::toupper(bytes[at + 2]) == 'F';
+    };
+    const std::size_t at = isSignatureAt(0) ? 0 : 4;
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 6));
+}
+
+void LoadImage(TGIFImage& image, const std::vector<std::uint8_t>& bytes, std::vector<Warning>& warnings) {
+    image.WarningHandler = [&](const Object* sender, std::uint8_t, const std::string& message) {
+        const bool aboutFrame =
+            dynamic_cast<const TGIFSubImage*>(sender) || dynamic_cast<const TGIFExtension*>(sender) ||
+            dynamic_cast<const TGIFExtensionList*>(sender);
+        warnings.push_back({aboutFrame ? image.Frames.Count() : -1, message});
+    };
+    MemoryStream stream(bytes);
+    image.LoadFromStream(stream);
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isprint(c) && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+void PrintLines(const char* kind, const StringList& lines) {
+    std::cout << "  " << kind << ": " << lines.Count() << (lines.Count() == 1 ? " line" : " lines") << '\n';
+    for (const std::string& line : lines) std::cout << "    \"" << Escaped(line) << "\"\n";
+}
+
+void PrintExtension(const TGIFExtension& extension) {
+    if (const auto* control = dynamic_cast<const TGIFGraphicControlExtension*>(&extension)) {
+        std::cout << "  graphic control: disposal " << int(control->DisposalCode()) << ", delay "
+                  << control->FrameDelay() << ", transparent ";
+        if (control->TransparentFlag()) {
+            std::cout << int(control->TransparentIndex());
+        } else {
+            std::cout << "none";
+        }
+        std::cout << ", user input " << (control->WaitsForInput() ? "yes" : "no") << '\n';
+    } else if (const auto* comment = dynamic_cast<const TGIFCommentExtension*>(&extension)) {
+        PrintLines("comment", comment->CommentLines);
+    } else if (const auto* text = dynamic_cast<const TGIFPlainTextExtension*>(&extension)) {
+        const auto& b = text->TextBlock;
+        std::cout << "  plain text grid " << GetWord(&b[1]) << ',' << GetWord(&b[3]) << ' ' << GetWord(&b[5]) << 'x'
+                  << GetWord(&b[7]) << ", cell " << int(b[9]) << 'x' << int(b[10]) << ", colours " << int(b[11])
+                  << " on " << int(b[12]) << '\n';
+        PrintLines("  text", text->PlainTextLines);
+    } else if (const auto* application = dynamic_cast<const TGIFApplicationExtension*>(&extension)) {
+        const std::string identity(application->Identity.begin(), application->Identity.end());
+        std::cout << "  application \"" << Escaped(identity) << "\": ";
+        if (const auto* loop = dynamic_cast<const TGIFAppExtNSLoop*>(application)) {
+            std::cout << "loop count " << loop->LoopCount;
+            if (loop->BufferSizeHint > 0) std::cout << ", buffer size " << loop->BufferSizeHint;
+        } else if (const auto* unknown = dynamic_cast<const TGIFUnknownAppExtension*>(application)) {
+            std::size_t bytes = 0;
+            for (const auto& block : unknown->DataBlocks) bytes += block->BlockBytes.size();
+            std::cout << unknown->DataBlocks.size() << " sub-blocks, " << bytes << " bytes";
+        }
+        std::cout << '\n';
+    }
+}
+
+void PrintWarnings(const std::vector<Warning>& warnings, int frame, const char* indent) {
+    for (const Warning& warning : warnings)
+        if (warning.frame == frame) std::cout << indent << "warning: " << warning.message << '\n';
+}
+
+void Dump(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    TGIFImage image;
+    std::vector<Warning> warnings;
+    LoadImage(image, bytes, warnings);
+
+    const TGIFHeader& header = image.Header;
+    std::cout << "version " << Escaped(VersionText(bytes)) << '\n'
+              << "screen " << header.Width() << 'x' << header.Height() << ", background "
+              << int(header.BackgroundIndex()) << ", aspect " << int(header.AspectRatio()) << '\n'
+              << "global colours " << header.GlobalColorMap.ColorCount() << '\n';
+    for (int i = 0; i < image.Frames.Count(); ++i) {
+        TGIFSubImage& frame = *image.Frames.Frame(i);
+        std::cout << "frame " << i << ": ";
+        if (frame.IsEmpty()) {
+            std::cout << "no image";
+        } else {
+            const bool local = frame.LocalColorMap.ColorCount() > 0;
+            std::cout << frame.Left() << ',' << frame.Top() << ' ' << frame.Width() << 'x' << frame.Height()
+                      << ", interlaced " << (frame.IsInterlaced() ? "yes" : "no") << ", colours "
+                      << frame.ActiveColorMap().ColorCount() << (local ? " local" : " global");
+        }
+        std::cout << '\n';
+        for (int e = 0; e < frame.ExtensionList.Count(); ++e) PrintExtension(*frame.ExtensionList.Extension(e));
+        PrintWarnings(warnings, i, "  ");
+    }
+    PrintWarnings(warnings, -1, "");
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+    FileStream file(path.string(), FileMode::Create);
+    file.WriteBuffer(data, size);
+}
+
+void DumpRaw(const std::string& path, const std::filesystem::path& directory) {
+    TGIFImage image;
+    std::vector<Warning> warnings;
+    LoadImage(image, ReadFileBytes(path), warnings);
+    std::filesystem::create_directories(directory);
+    for (int i = 0; i < image.Frames.Count(); ++i) {
+        TGIFSubImage& frame = *image.Frames.Frame(i);
+        const std::string stem = "frame-" + std::to_string(i);
+        WriteBytes(directory / (stem + ".idx"), frame.PixelData.get(), frame.PixelDataSize);
+        const TGIFColorMap& map = frame.ActiveColorMap();
+        WriteBytes(directory / (stem + ".pal"), map.Triples(), static_cast<std::size_t>(map.ColorCount()) * 3);
+    }
+}
+
+int Usage() {
+    std::cerr << "usage: gifdump FILE\n       gifdump --raw FILE DIR\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 1 && args[0] != "--raw") {
+            Dump(args[0]);
+        } else if (args.size() == 3 && args[0] == "--raw") {
+            DumpRaw(args[1], args[2]);
+        } else {
+            return Usage();
+        }
+    } catch (const GIFException& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "gifdump: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
