@@ -37,7 +37,7 @@ inline constexpr const char* ExtensionLabelMismatch = "Internal error: Extension
 inline constexpr const char* UnsupportedAppBlockSize = "Unsupported Application Extension block size";
 inline constexpr const char* InvalidData = "Invalid GIF data";
 inline constexpr const char* InvalidTrailer = "Invalid Image trailer";
-inline constexpr const char* PixelMemoryExceeded = "Image exceeds the pixel memory limit";
+inline constexpr const char* PixelMemoryLimit = "Image exceeds the pixel memory limit";
 // Decoding image data.
 inline constexpr const char* DecoderUnderrun = "Decoder bit buffer under-run";
 inline constexpr const char* CircularTableEntry = "Circular decoder table entry";

@@ -64,7 +64,7 @@ void ReadFrame(TGIFSubImage& frame, Stream& stream, std::uint64_t allowance) {
     const std::uint8_t packed = frame.Descriptor[9];
     if (packed & 0x80) frame.LocalColorMap.ReadTable(stream, 2 << (packed & 7));
 
-    if (PixelBytes(frame) > allowance) throw GIFException(gifmsg::PixelMemoryExceeded);
+    if (PixelBytes(frame) > allowance) throw GIFException(gifmsg::PixelMemoryLimit);
     DecodeFrame(frame, stream);
 }
 
