@@ -1,0 +1,129 @@
+#include "engine/Effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Colours.h"
+#include "engine/JobState.h"
+#include "gif/GIFDefaults.h"
+#include "platform/PictureFile.h"
+
+namespace quillon {
+
+Gauge* EffectGauge = nullptr;
+
+namespace {
+
+// What the four edge steps see of the running Buttonize.
+struct Bevel {
+    Bitmap& result;
+    int width;
+    int height;
+    std::int32_t bevelWidth;
+    bool pressed;
+};
+
+// 100 at the outer edge (d = 0) down to 0 at d = bevelWidth.
+int Percent(const Bevel& bevel, std::int64_t d) {
+    return 100 - static_cast<int>(DivideRoundingHalfEven(100 * d, bevel.bevelWidth));
+}
+
+void Lighten(Bevel& bevel, int x, int y, std::int64_t d) {
+    bevel.result.SetPixel(x, y, LightenColour(bevel.result.GetPixel(x, y), Percent(bevel, d)));
+}
+
+void Darken(Bevel& bevel, int x, int y, std::int64_t d) {
+    bevel.result.SetPixel(x, y, DarkenColour(bevel.result.GetPixel(x, y), Percent(bevel, d)));
+}
+
+// Each strip is cut off by the mitre lines running from the image's corners.
+void ShadeLeftEdge(Bevel& b, int x, int y) {
+    if (x <= y && x <= b.height - y) b.pressed ? Darken(b, x, y, x) : Lighten(b, x, y, x);
+}
+
+void ShadeTopEdge(Bevel& b, int x, int y) {
+    if (y <= x && y <= b.width - x) b.pressed ? Darken(b, x, y, y) : Lighten(b, x, y, y);
+}
+
+void ShadeRightEdge(Bevel& b, int x, int y) {
+    const int d = b.width - x;
+    if (d <= y && d <= b.height - y) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
+}
+
+void ShadeBottomEdge(Bevel& b, int x, int y) {
+    const int d = b.height - y;
+    if (d <= x && d <= b.width - x) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
+}
+
+void ReportEffectProgress(int position, int maximum) {
+    if (EffectGauge == nullptr) return;
+    EffectGauge->SetMaxValue(maximum);
+    EffectGauge->SetProgress(position);
+    if (position == maximum) EffectGauge->SetProgress(0);
+}
+
+// The picture coordinate for an image coordinate; a sample one past the picture's last column
+// or row takes the edge pixel.
+int Sample(long double scale, int coordinate, int size) {
+    const long double position = std::nearbyint(scale * static_cast<long double>(coordinate));  // halves to even
+    return std::min(static_cast<int>(position), size - 1);
+}
+
+}  // namespace
+
+long double RoundTo40Bits(long double value) {
+    if (value == 0 || !std::isfinite(value)) return value;
+    int exponent = 0;
+    const long double mantissa = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
+    const long double rounded = std::floor(std::ldexp(mantissa, 40) + 0.5L);
+    return std::copysign(std::ldexp(rounded, exponent - 40), value);
+}
+
+std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool buttonize, bool pressed,
+                                  std::int32_t bevelWidth) {
+    auto result = std::make_unique<Bitmap>();
+    result->Assign(src);
+    result->SetTransparent(false);
+    const int width = result->GetWidth();
+    const int height = result->GetHeight();
+    // An image without pixels has nothing to lay a picture under and no edge to shade.
+    if (width == 0 || height == 0) return result;
+
+    const bool picture = bg != nullptr && !bg->GetEmpty();
+    long double sx = 0, sy = 0;
+    if (picture) {
+        sx = RoundTo40Bits(static_cast<long double>(bg->GetWidth()) / width);
+        sy = RoundTo40Bits(static_cast<long double>(bg->GetHeight()) / height);
+    }
+    const std::uint32_t key = result->GetPixel(0, 0);
+    // A bevel width of 0 has no shading to give (its outer percentage would be 0 / 0).
+    const bool shade = buttonize && bevelWidth > 0;
+    Bevel bevel{*result, width, height, bevelWidth, pressed};
+
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (picture && result->GetPixel(x, y) == key) {
+                result->SetPixel(x, y, bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
+            }
+            if (!shade) continue;
+            if (x <= bevelWidth) ShadeLeftEdge(bevel, x, y);
+            if (y <= bevelWidth) ShadeTopEdge(bevel, x, y);
+            if (width - x <= bevelWidth) ShadeRightEdge(bevel, x, y);
+            if (height - y <= bevelWidth) ShadeBottomEdge(bevel, x, y);
+        }
+        ReportEffectProgress(x, width - 1);
+    }
+    return result;
+}
+
+void ApplyEffects() {
+    if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
+    std::unique_ptr<Bitmap> background;
+    if (!Job.BackgroundImageName.empty() && PictureFileExists(Job.BackgroundImageName)) {
+        background = LoadPicture(Job.BackgroundImageName, PixelMemoryLimit);
+    }
+    EffectGauge = JobGauge;
+    Job.WorkBitmap = Buttonize(background.get(), *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+}
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+// The background picture laid under the text and the button bevel shaded into the image's edges.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Bitmap.h"
+#include "platform/Gauge.h"
+
+namespace quillon {
+
+// The gauge the effect reports to; set from JobGauge each time ApplyEffects runs.
+extern Gauge* EffectGauge;
+
+// When the job asks for a bevel or a background picture, replaces the job's bitmap by its
+// shaded copy. A picture name that names no file is ignored; a file that is no readable picture
+// fails with InvalidGraphic ("Bitmap image is not valid").
+void ApplyEffects();
+
+// A new bitmap: src with every pixel of the colour of its pixel (0, 0) taken from bg stretched
+// over it (when bg is given), then, when buttonize is on, the edges lightened and darkened over
+// bevelWidth pixels into a raised or pressed look. Its transparent switch is off.
+std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool buttonize, bool pressed,
+                                  std::int32_t bevelWidth);
+
+// A scale factor stored, as the effect keeps it, as a real number of 40 significant bits (the
+// 41st bit rounds the magnitude up).
+long double RoundTo40Bits(long double value);
+
+}  // namespace quillon

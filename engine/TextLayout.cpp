@@ -1,0 +1,103 @@
+#include "engine/TextLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/JobState.h"
+#include "gif/GIFDefaults.h"
+#include "gif/GIFException.h"
+#include "platform/TextRenderer.h"
+
+namespace quillon {
+
+namespace {
+
+// The canvas takes the low 24 bits; the background of white text (white plus one) is black.
+constexpr ColourValue CanvasColour(ColourValue colour) { return colour & 0xFFFFFF; }
+
+[[noreturn]] void RefuseSize(std::int64_t width, std::int64_t height) {
+    throw GIFException("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels is larger than a GIF can hold (" + std::to_string(MaxImageSide) + " x " +
+                       std::to_string(MaxImageSide) + ")");
+}
+
+struct LineBox {
+    int width = 0;
+    int height = 0;
+};
+
+// Measures every line. The sizes are checked as they grow, so that a huge text is refused
+// before all of it is measured.
+std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, std::int64_t& widest,
+                                  std::int64_t& total) {
+    const StringList& lines = Job.TextLines;
+    const bool anyText = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+    // An empty line takes the height of the first line with text; with no text at all there is
+    // no height to take, and such lines get none (the image then stays without pixels).
+    const int cellHeight = anyText ? renderer.TextHeight() : 0;
+    std::vector<LineBox> boxes;
+    boxes.reserve(lines.Count());
+    widest = 0;
+    total = 0;
+    for (const std::string& line : lines) {
+        const LineBox box{renderer.TextWidth(line), cellHeight};
+        widest = std::max<std::int64_t>(widest, box.width);
+        total += box.height;
+        if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {
+            RefuseSize(widest + 2 * border, total + 2 * border);
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// Where a line starts; a line with an unknown justification code is not drawn at all.
+std::optional<int> LineLeft(int border, int widest, int width) {
+    switch (Job.Justification) {
+        case JustifyLeft: return border;
+        case JustifyRight: return border + (widest - width);
+        case JustifyCentre: return border + (widest / 2 - width / 2);  // each half truncated on its own
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void FillBackground(ColourValue colour) {
+    Job.WorkBitmap->FloodFill(1, 1, BitmapWhite, CanvasColour(colour));
+}
+
+void DrawTextLines() {
+    TextRenderer renderer;
+    renderer.SetFont(Job.TextFont);
+    // A negative border would crop the text; it counts as no border.
+    const int border = std::max(0, Job.BorderWidth);
+
+    std::int64_t widest = 0;
+    std::int64_t total = 0;
+    const std::vector<LineBox> boxes = MeasureLines(renderer, border, widest, total);
+    if (widest > 0 && total > 0) {
+        const std::int64_t width = widest + 2 * border;
+        const std::int64_t height = total + 2 * border;
+        if (static_cast<std::uint64_t>(width * height) > PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
+        Job.WorkBitmap->SetWidth(static_cast<int>(width));
+        Job.WorkBitmap->SetHeight(static_cast<int>(height));
+        FillBackground(Job.BackColour);
+    }
+
+    const int count = static_cast<int>(boxes.size());
+    int y = 0;
+    for (int i = 0; i < count; ++i) {
+        const int top = y;
+        y += boxes[i].height;
+        const std::optional<int> left = LineLeft(border, static_cast<int>(widest), boxes[i].width);
+        if (left) {
+            renderer.TextOut(*Job.WorkBitmap, *left, top + border, Job.TextLines[i], CanvasColour(Job.BackColour));
+        }
+        ReportProgress(i, count - 1);
+    }
+}
+
+}  // namespace quillon

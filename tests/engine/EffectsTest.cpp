@@ -1,0 +1,148 @@
+#include "engine/Effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/JobState.h"
+#include "platform/Errors.h"
+
+namespace quillon {
+namespace {
+
+constexpr int Size = 40;
+
+std::unique_ptr<Bitmap> Plain(int width, int height, std::uint32_t colour) {
+    auto bitmap = std::make_unique<Bitmap>(width, height);
+    bitmap->Fill(colour);
+    return bitmap;
+}
+
+std::uint32_t Grey(int level) { return static_cast<std::uint32_t>(level * 0x010101); }
+
+struct BevelCase {
+    const char* name;
+    bool pressed;
+    int bevel;
+    int x, y;
+    std::uint32_t expected;
+};
+
+class BevelOnGrey : public testing::TestWithParam<BevelCase> {};
+
+TEST_P(BevelOnGrey, ShadesThePixel) {
+    const BevelCase& c = GetParam();
+    const auto source = Plain(Size, Size, Grey(128));
+    const auto result = Buttonize(nullptr, *source, true, c.pressed, c.bevel);
+    EXPECT_EQ(result->GetPixel(c.x, c.y), c.expected);
+}
+
+constexpr int Last = Size - 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, BevelOnGrey,
+    testing::Values(BevelCase{"raised_left_edge_white", false, 10, 0, 20, Grey(255)},
+                    BevelCase{"raised_left_edge_top_corner", false, 10, 0, 0, Grey(255)},
+                    BevelCase{"raised_left_d7_p30", false, 10, 7, 20, Grey(204)},
+                    BevelCase{"raised_left_d7_first_row_of_left_strip_only", false, 10, 7, 8, Grey(204)},
+                    BevelCase{"raised_left_d10_unchanged", false, 10, 10, 20, Grey(128)},
+                    BevelCase{"raised_right_d1_p90", false, 10, Last, 20, Grey(13)},
+                    BevelCase{"raised_right_d1_row2", false, 10, Last, 2, Grey(13)},
+                    BevelCase{"raised_right_d7_p30", false, 10, Size - 7, 20, Grey(90)},
+                    BevelCase{"raised_inside_unchanged", false, 10, 20, 20, Grey(128)},
+                    BevelCase{"raised_left_and_top_twice", false, 10, 7, 7, Grey(255)},
+                    BevelCase{"raised_bottom_right_darkened_twice", false, 10, Last, Last, Grey(1)},
+                    BevelCase{"raised_bottom_left_left_strip_only", false, 10, 0, Last, Grey(255)},
+                    BevelCase{"pressed_left_edge_black", true, 10, 0, 20, Grey(0)},
+                    BevelCase{"pressed_right_d1_white", true, 10, Last, 20, Grey(255)},
+                    BevelCase{"bw8_right_d1_p88", false, 8, Last, 20, Grey(15)},
+                    BevelCase{"bw8_right_d3_p62", false, 8, Size - 3, 20, Grey(49)},
+                    BevelCase{"bw0_draws_no_bevel", false, 0, 0, 20, Grey(128)},
+                    BevelCase{"negative_bw_draws_no_bevel", false, -5, 0, 20, Grey(128)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Buttonize, CornerPixelIsShadedByTopThenRight) {
+    const auto source = Plain(Size, Size, Grey(128));
+    const auto result = Buttonize(nullptr, *source, true, false, 10);
+    // The last column of row 1 lies on the mitre of the top and right strips, both at d = 1:
+    // lightened by 90 percent (to 255), then darkened by 90 percent (25.5, to the even 26).
+    EXPECT_EQ(result->GetPixel(Last, 1), Grey(26));
+    EXPECT_FALSE(result->GetTransparent());
+}
+
+TEST(Buttonize, SmallPictureStretchedUnderALargerImage) {
+    const auto picture = std::make_unique<Bitmap>(2, 2);
+    const std::uint32_t colours[2][2] = {{0x111111, 0x222222}, {0x333333, 0x444444}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) picture->SetPixel(x, y, colours[y][x]);
+    }
+    auto image = Plain(4, 4, 0xFFFFFF);
+    image->SetPixel(2, 1, 0x0000FF);  // a text pixel keeps its colour
+    const auto result = Buttonize(picture.get(), *image, false, false, 10);
+    // Columns 0, 1, 2, 3 sample 0, 0, 1 and, one past the edge, the edge column 1.
+    const int sample[4] = {0, 0, 1, 1};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t want = x == 2 && y == 1 ? 0x0000FF : colours[sample[y]][sample[x]];
+            EXPECT_EQ(result->GetPixel(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+TEST(Buttonize, ImageWithoutPixelsSkipsThePicture) {
+    const auto picture = Plain(2, 2, 0x123456);
+    const Bitmap empty;
+    const auto result = Buttonize(picture.get(), empty, true, false, 10);
+    EXPECT_TRUE(result->GetEmpty());
+}
+
+TEST(RoundTo40Bits, TheFortyFirstBitRoundsTheMagnitudeUp) {
+    EXPECT_EQ(RoundTo40Bits(0.5L), 0.5L);
+    EXPECT_EQ(RoundTo40Bits(1 + std::ldexp(1.0L, -40)), 1 + std::ldexp(1.0L, -39));
+    EXPECT_EQ(RoundTo40Bits(1 + std::ldexp(1.0L, -41)), 1.0L);
+    EXPECT_EQ(RoundTo40Bits(-(1 + std::ldexp(1.0L, -40))), -(1 + std::ldexp(1.0L, -39)));
+}
+
+class ApplyEffectsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetJob("", {});
+        Job.WorkBitmap = Plain(30, 30, Grey(128));
+        Job.WorkBitmap->SetTransparent(true);
+    }
+};
+
+TEST_F(ApplyEffectsTest, NothingAskedLeavesTheBitmapAndItsTransparency) {
+    const Bitmap* before = Job.WorkBitmap.get();
+    ApplyEffects();
+    EXPECT_EQ(Job.WorkBitmap.get(), before);
+    EXPECT_TRUE(Job.WorkBitmap->GetTransparent());
+}
+
+TEST_F(ApplyEffectsTest, MissingPictureIsIgnoredButTurnsTransparencyOff) {
+    Job.BackgroundImageName = "/nonexistent/background.bmp";
+    ApplyEffects();
+    EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
+    EXPECT_EQ(Job.WorkBitmap->GetPixel(5, 5), Grey(128));
+}
+
+TEST_F(ApplyEffectsTest, UnreadablePictureIsThePlatformError) {
+    Job.BackgroundImageName = "/proc/self/status";
+    try {
+        ApplyEffects();
+        FAIL() << "no error";
+    } catch (const InvalidGraphic& error) {
+        EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+    }
+}
+
+TEST_F(ApplyEffectsTest, BevelReplacesTheBitmap) {
+    Job.ButtonEffect = true;
+    Job.BevelWidth = 10;
+    ApplyEffects();
+    EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 15), Grey(255));
+    EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
+}
+
+}  // namespace
+}  // namespace quillon
