@@ -1,0 +1,26 @@
+#pragma once
+// The program's command mode: one conversion from the command-line arguments.
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// Exit codes of the program.
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitPlatformError = 1;
+inline constexpr int ExitOptionError = 2;
+
+// A POSIX shell takes the apostrophes of colr='red' as its own quotes and passes colr=red; an
+// argument of a four-letter key, "=" and a value without any apostrophe gets them back.
+// Arguments with apostrophes (quoted as "colr='red'") pass unchanged.
+std::string RestoreApostrophes(const std::string& argument);
+// The option string of the arguments: each argument, its apostrophes restored, followed by one blank.
+std::string JoinArguments(const std::vector<std::string>& arguments);
+
+// Runs one job with the joined arguments. A platform error prints the platform's report on
+// stderr and gives ExitPlatformError; an option error still writes the error image, then prints
+// its message on stderr and gives ExitOptionError.
+int RunCommandMode(const std::string& programName, const std::vector<std::string>& arguments);
+
+}  // namespace quillon

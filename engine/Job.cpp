@@ -1,0 +1,76 @@
+#include "engine/Job.h"
+
+#include "engine/Effects.h"
+#include "engine/JobState.h"
+#include "engine/OptionParser.h"
+#include "engine/TextLayout.h"
+#include "engine/Version.h"
+#include "gif/GIFImage.h"
+#include "platform/ProgramFile.h"
+#include "platform/ReplaceFile.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr ColourValue Lime = 0x00FF00;
+
+// Releases the job's bitmap and lines on every way out of the job.
+struct JobRelease {
+    ~JobRelease() { ReleaseJob(); }
+};
+
+void MakeErrorImage() {
+    Job.TextFont.Name = "courier";
+    Job.TextFont.Size = 10;
+    Job.TextFont.Color = Lime;
+    Job.BackColour = 0;
+    Job.WorkBitmap->SetTransparent(false);
+    for (const std::string& line : UsageLines("Quillon.exe")) Job.TextLines.Add(line);
+    Job.TextLines.Add(Job.ErrorMessage);
+}
+
+}  // namespace
+
+StringList UsageLines(const std::string& programName) {
+    const std::string indent(22, ' ');
+    return {
+        "Usage : " + programName + " colr='acolour' back='acolour' tran='true/false' font='afont'",
+        indent + "size='asize' bimg='afilename' bold='true/false'",
+        indent + "ital='true/false' undr='true/false' bord='avalue' text='sometext'",
+        indent + "outp='afilename'",
+        std::string("Quillon v") + VersionText + " - text to GIF converter",
+    };
+}
+
+void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
+    TGIFImage image;
+    image.Assign(bitmap);
+    ReplaceFile(path, [&image](const std::string& tempName) { image.SaveToFile(tempName); });
+}
+
+void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
+             bool pressed, std::int32_t bevelWidth, std::uint8_t justification) {
+    const JobRelease release;
+    ResetJob(options, JobSettings{backgroundImage, buttonize, pressed, bevelWidth, justification});
+    ParseOptions(Job.OptionText);
+
+    // The background never takes the text's colour; white text gets 0x1000000, drawn as black.
+    if (Job.TextFont.Color == Job.BackColour) Job.BackColour = Job.TextFont.Color + 1;
+
+    if (Job.TextLines.Empty()) {
+        if (lines != nullptr) {
+            for (const std::string& line : *lines) Job.TextLines.Add(line);
+        } else if (!Job.ErrorFlag) {
+            SplitLines(Job.OptionText);
+        }
+    }
+    if (Job.ErrorFlag) MakeErrorImage();
+    if (Job.OutputName.empty()) Job.OutputName = ExecutableFolder() + "QuillonError.gif";
+
+    DrawTextLines();
+    ApplyEffects();
+    SaveAsGif(*Job.WorkBitmap, Job.OutputName);
+}
+
+}  // namespace quillon

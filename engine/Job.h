@@ -1,0 +1,27 @@
+#pragma once
+// One conversion from an option string (and optionally lines of text) to a GIF file.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/StringList.h"
+
+namespace quillon {
+
+// Parses the options, draws the lines (the caller's, a text file's or the text value; the usage
+// block and the last message when an option was wrong), applies the background picture and the
+// bevel, and writes the GIF to the output path. Option errors never stop the job; platform
+// errors (a bad integer, an unreadable file, an image too large) pass to the caller, and then no
+// output file is written or changed.
+void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
+             bool pressed, std::int32_t bevelWidth, std::uint8_t justification);
+
+// Converts the bitmap to a one-frame GIF with the process's default reduction method and writes
+// it to path; the file appears only once it is complete.
+void SaveAsGif(const Bitmap& bitmap, const std::string& path);
+
+// The usage block of the error image, its banner last; "Quillon.exe" names the program.
+StringList UsageLines(const std::string& programName);
+
+}  // namespace quillon
