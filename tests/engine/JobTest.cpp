@@ -1,0 +1,191 @@
+#include "engine/Job.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/EngineMessages.h"
+#include "engine/JobState.h"
+#include "gif/GIFDefaults.h"
+#include "gif/GIFException.h"
+#include "platform/Errors.h"
+#include "platform/ProgramFile.h"
+#include "platform/TextRenderer.h"
+#include "tests/support/GiflibDecode.h"
+
+namespace quillon {
+namespace {
+
+using test::DecodeWithGiflib;
+using test::GiflibColor;
+using test::GiflibGif;
+
+class JobTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DefaultReductionMethod = 7;
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Out(const char* name = "out.gif") const { return (dir_ / name).string(); }
+
+    void Run(const std::string& options) { MakeGif(options, nullptr, "", false, false, 10, JustifyLeft); }
+
+    static std::vector<std::uint8_t> Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static GiflibColor ColourAt(const GiflibGif& gif, int x, int y) {
+        const auto& frame = gif.frames.at(0);
+        return frame.localTable->colors.at(frame.pixels.at(static_cast<std::size_t>(y * frame.width + x)));
+    }
+
+    static bool HasTransparency(const GiflibGif& gif) {
+        for (const auto& extension : gif.frames.at(0).extensions) {
+            if (extension.label == 0xF9 && !extension.blocks.empty() && (extension.blocks[0].at(0) & 1)) return true;
+        }
+        return false;
+    }
+
+    // The size of the error image: the usage block and one message line (plus extra lines)
+    // in "courier" 10 with the given border.
+    static std::pair<int, int> ErrorImageSize(int extraLines, int border, bool bold, const std::string& widest) {
+        TextRenderer renderer;
+        Font font;
+        font.Name = "courier";
+        font.Size = 10;
+        font.Style.Bold = bold;
+        renderer.SetFont(font);
+        return {renderer.TextWidth(widest) + 2 * border, (6 + extraLines) * renderer.TextHeight() + 2 * border};
+    }
+
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "quillon_job_test";
+};
+
+TEST_F(JobTest, OneRequestFromOptionsToGifFile) {
+    Run("colr='red' back='white' text='Hello' outp='" + Out() + "' ");
+    EXPECT_FALSE(Job.ErrorFlag);
+    const std::vector<std::uint8_t> bytes = Bytes(Out());
+    ASSERT_GT(bytes.size(), 800u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
+    EXPECT_EQ(bytes[10], 0x77);       // no global table, colour resolution 8 bits, table size field 7
+    EXPECT_EQ(bytes[13], 0x2C);       // the image descriptor follows the screen directly
+    EXPECT_EQ(bytes[13 + 9], 0x87);   // a local table of 256 entries
+    EXPECT_EQ(bytes[13 + 10 + 768], 8);  // minimum code size
+
+    const GiflibGif gif = DecodeWithGiflib(bytes);
+    ASSERT_EQ(gif.frames.size(), 1u);
+    const auto& frame = gif.frames[0];
+    TextRenderer renderer;
+    Font font;
+    renderer.SetFont(font);
+    EXPECT_EQ(frame.width, renderer.TextWidth("Hello") + 20);
+    EXPECT_EQ(frame.height, 19 + 20);
+    ASSERT_TRUE(frame.localTable);
+    EXPECT_EQ(frame.localTable->colors.size(), 256u);
+    int red = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const GiflibColor c = ColourAt(gif, x, y);
+            // Red over white: antialiased edges are blends, so red stays full and green equals blue.
+            ASSERT_EQ(c.red, 255);
+            ASSERT_EQ(c.green, c.blue);
+            // The quantizer may fold white with its nearest blends into one entry close to white.
+            if (x < 10 || y < 10 || x >= frame.width - 10 || y >= frame.height - 10) {
+                ASSERT_GE(c.green, 240);
+            }
+            red += c.green < 16;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_FALSE(HasTransparency(gif));
+}
+
+TEST_F(JobTest, ErrorImageKeepsBoldAndBorderAndShowsTheLastMessage) {
+    Run("text='Hi' bold='true' bord='40' SIZE='1' colr='pink' outp='" + Out() + "' ");
+    EXPECT_EQ(Job.ErrorMessage, engmsg::BadColour);
+    const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
+    const auto [width, height] = ErrorImageSize(0, 40, true, UsageLines("Quillon.exe")[2]);
+    EXPECT_EQ(gif.frames[0].width, width);
+    EXPECT_EQ(gif.frames[0].height, height);
+    EXPECT_EQ(ColourAt(gif, 0, 0), (GiflibColor{0, 0, 0}));
+}
+
+TEST_F(JobTest, UnknownKeyShowsTheUsageInsteadOfTheText) {
+    Run("text='Hello' xxxx='1' outp='" + Out() + "' ");
+    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + "xxxx");
+    const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
+    const auto [width, height] = ErrorImageSize(0, 10, false, UsageLines("Quillon.exe")[2]);
+    EXPECT_EQ(gif.frames[0].height, height);
+    EXPECT_EQ(gif.frames[0].width, width);
+}
+
+TEST_F(JobTest, FileLinesComeBeforeTheUsageBlock) {
+    const std::string lines = (dir_ / "lines.txt").string();
+    std::ofstream(lines) << "first\nsecond\n";
+    Run("file='" + lines + "' nope='1' outp='" + Out() + "' ");
+    const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
+    EXPECT_EQ(gif.frames[0].height, ErrorImageSize(2, 10, false, "").second);
+}
+
+TEST_F(JobTest, BlackOnBlackBecomesColourOne) {
+    Run("colr='black' back='black' text='Hi' outp='" + Out() + "' ");
+    EXPECT_EQ(Job.BackColour, 1u);
+    Run("colr='$102030' back='$102030' text='Hi' outp='" + Out() + "' ");
+    EXPECT_EQ(Job.BackColour, 0x302011u);
+}
+
+TEST_F(JobTest, TransparencyOnlyWithoutBevel) {
+    Run("tran='true' text='Hi' outp='" + Out() + "' ");
+    EXPECT_TRUE(HasTransparency(DecodeWithGiflib(Bytes(Out()))));
+    Run("tran='true' butn='true' text='Hi' outp='" + Out() + "' ");
+    EXPECT_FALSE(HasTransparency(DecodeWithGiflib(Bytes(Out()))));
+}
+
+TEST_F(JobTest, CallersLinesAndSettings) {
+    // The caller's lines stand in for the text value.
+    const StringList lines{"one", "two"};
+    MakeGif("text='not drawn' outp='" + Out() + "' ", &lines, "", true, true, 3, JustifyRight);
+    EXPECT_FALSE(Job.ErrorFlag);
+    const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
+    EXPECT_EQ(gif.frames[0].height, 2 * 19 + 20);
+    EXPECT_EQ(ColourAt(gif, 0, 5), (GiflibColor{0, 0, 0}));  // pressed: the left edge turns black
+}
+
+TEST_F(JobTest, WithoutOutputNameTheFileGoesBesideTheProgram) {
+    const std::string fallback = ExecutableFolder() + "QuillonError.gif";
+    std::filesystem::remove(fallback);
+    Run("text='Hi' ");
+    EXPECT_TRUE(std::filesystem::exists(fallback));
+    std::filesystem::remove(fallback);
+}
+
+TEST_F(JobTest, FailingJobLeavesTheExistingFileAndNoLeftovers) {
+    std::ofstream(Out()) << "previous";
+    const std::string notAPicture = (dir_ / "picture.bmp").string();
+    std::ofstream(notAPicture) << "not a picture";
+    EXPECT_THROW(Run("bord='ten' text='Hi' outp='" + Out() + "' "), ConvertError);
+    EXPECT_THROW(Run("bimg='" + notAPicture + "' text='Hi' outp='" + Out() + "' "), InvalidGraphic);
+    EXPECT_THROW(Run("text='Hi' bord='40000' outp='" + Out() + "' "), GIFException);
+    const auto bytes = Bytes(Out());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(Job.WorkBitmap, nullptr);  // released on the way out
+}
+
+TEST_F(JobTest, OutputThatCannotBeCreatedIsThePlatformError) {
+    try {
+        Run("text='Hi' outp='" + (dir_ / "missing" / "out.gif").string() + "' ");
+        FAIL() << "no error";
+    } catch (const FileCreateError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file \"" + (dir_ / "missing" / "out.gif").string() + "\". No such file or directory.");
+    }
+}
+
+}  // namespace
+}  // namespace quillon
