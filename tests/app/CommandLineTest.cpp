@@ -1,0 +1,133 @@
+// Runs the quillon program itself and checks its exit codes, output streams and files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/support/Paths.h"
+
+namespace quillon {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CommandLineTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    Outcome Quillon(const std::vector<std::string>& arguments) {
+        const std::string program = test::BinaryDir() + "/quillon";
+        const auto outFile = dir_ / "stdout", errFile = dir_ / "stderr";
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile), ReadFile(errFile)};
+        std::filesystem::remove(outFile);
+        std::filesystem::remove(errFile);
+        return outcome;
+    }
+
+    std::string Out() const { return (dir_ / "out.gif").string(); }
+
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "quillon_command_line_test";
+};
+
+TEST_F(CommandLineTest, ConvertsAndExitsWithZero) {
+    const Outcome o = Quillon({"colr='red'", "back='white'", "text='Hello'", "outp='" + Out() + "'"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadFile(Out()).substr(0, 6), "GIF87a");
+}
+
+TEST_F(CommandLineTest, ApostrophesTakenByTheShellAreRestored) {
+    // What bash passes for: quillon colr='red' text='Hello world' outp='...'
+    const Outcome o = Quillon({"colr=red", "text=Hello world", "outp=" + Out()});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(std::filesystem::exists(Out()));
+}
+
+TEST_F(CommandLineTest, TextSplitOverArgumentsIsJoinedByOneBlank) {
+    const Outcome o = Quillon({"text='Hello", "world'", "outp='" + Out() + "'"});
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+}
+
+TEST_F(CommandLineTest, OptionErrorWritesTheErrorImageAndExitsWithTwo) {
+    const Outcome o = Quillon({"text='Hi'", "SIZE='12'", "outp='" + Out() + "'"});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err, "quillon: Unknown parameter - SIZE\n");
+    EXPECT_EQ(ReadFile(Out()).substr(0, 6), "GIF87a");
+}
+
+TEST_F(CommandLineTest, PlatformErrorsPrintTheReportExitWithOneAndKeepTheOldFile) {
+    std::ofstream(Out()) << "previous";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string report;
+    };
+    const Case cases[] = {
+        {{"bord='ten'", "text='Hi'", "outp='" + Out() + "'"},
+         "Exception EConvertError in module quillon at 00000000.\n'ten' is not a valid integer value.\n"},
+        {{"colr='$GG0000'", "text='Hi'", "outp='" + Out() + "'"},
+         "Exception EConvertError in module quillon at 00000000.\n'G' is not a valid integer value.\n"},
+        {{"file='" + (dir_ / "none.txt").string() + "'", "outp='" + Out() + "'"},
+         "Exception EFOpenError in module quillon at 00000000.\nCannot open file \"" + (dir_ / "none.txt").string() +
+             "\". No such file or directory.\n"},
+        {{"bimg='" + Out() + "'", "text='Hi'", "outp='" + Out() + "'"},
+         "Exception EInvalidGraphic in module quillon at 00000000.\nBitmap image is not valid.\n"},
+        {{"bord='40000'", "text='Hi'", "outp='" + Out() + "'"},
+         "Exception GIFException in module quillon at 00000000.\nImage of 80016 x 80019 pixels is larger than a GIF "
+         "can hold (65535 x 65535).\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Quillon(c.arguments);
+        EXPECT_EQ(o.exitCode, 1) << c.arguments[0];
+        EXPECT_EQ(o.err, c.report);
+        EXPECT_EQ(ReadFile(Out()), "previous");
+    }
+    const Outcome o = Quillon({"text='Hi'", "outp='" + (dir_ / "no" / "out.gif").string() + "'"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("Exception EFCreateError in module quillon"), std::string::npos) << o.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(CommandLineTest, HelpVersionAndNoArguments) {
+    const Outcome help = Quillon({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage : quillon colr='acolour'", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("Quillon v4.5"), std::string::npos);
+    const Outcome version = Quillon({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Quillon v4.5\n");
+    const Outcome none = Quillon({});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("no settings window"), std::string::npos);
+    EXPECT_EQ(none.out, "");
+    // --help among other arguments is an option error like any other.
+    EXPECT_EQ(Quillon({"--help", "text='Hi'", "outp='" + Out() + "'"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace quillon
