@@ -3,6 +3,7 @@
 // reader and decoder tests.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -74,9 +75,35 @@ private:
     int bits_ = 0;
 };
 
+// The width of the j-th code after a clear code (j from 1) in a stream whose every code adds a
+// table entry: the entries grow one per code from clear + 2, the width follows up to 12 bits.
+inline int WidthOfCode(int codeSize, int j) {
+    return std::min(12, static_cast<int>(std::bit_width(static_cast<unsigned>((1 << codeSize) + j))));
+}
+
+// Packs codes at the widths a decoder reads them, for streams in which every code but the
+// first after a clear is a literal or a known entry (so that each adds one table entry).
+inline Bytes PackCodes(int codeSize, const std::vector<unsigned>& codes) {
+    CodePacker packer;
+    int sinceClear = 0;
+    for (const unsigned code : codes) {
+        packer.Add(code, WidthOfCode(codeSize, sinceClear + 1));
+        sinceClear = code == 1u << codeSize ? 0 : sinceClear + 1;
+    }
+    return packer.Packed();
+}
+
 // The image data of a frame: code size byte, then the packed codes as sub-blocks.
 inline Bytes ImageData(std::uint8_t codeSize, const Bytes& packed, std::size_t chunk = 255) {
     return Join({{codeSize}, SubBlocks(packed, chunk)});
+}
+
+// Image data with code size 2 for pixel values below 4: clear code, one literal per pixel, end code.
+inline Bytes LiteralData(const std::vector<unsigned>& values) {
+    std::vector<unsigned> codes = {4};
+    codes.insert(codes.end(), values.begin(), values.end());
+    codes.push_back(5);
+    return ImageData(2, PackCodes(2, codes));
 }
 
 inline Bytes CommentBytes(const std::vector<std::string>& lines) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,24 +15,6 @@
 
 namespace quillon::test {
 namespace {
-
-// The width of the j-th code after a clear code (j from 1) in a stream whose every code adds a
-// table entry: the entries grow one per code from clear + 2, the width follows up to 12 bits.
-int WidthOfCode(int codeSize, int j) {
-    return std::min(12, static_cast<int>(std::bit_width(static_cast<unsigned>((1 << codeSize) + j))));
-}
-
-// Packs codes at the widths a decoder reads them, for streams in which every code but the
-// first after a clear is a literal or a known entry (so that each adds one table entry).
-Bytes PackCodes(int codeSize, const std::vector<unsigned>& codes) {
-    CodePacker packer;
-    int sinceClear = 0;
-    for (const unsigned code : codes) {
-        packer.Add(code, WidthOfCode(codeSize, sinceClear + 1));
-        sinceClear = code == 1u << codeSize ? 0 : sinceClear + 1;
-    }
-    return packer.Packed();
-}
 
 class DecodeFrameTest : public ::testing::Test {
 protected:
