@@ -110,11 +110,11 @@ std::vector<FriBidiLevel> BidiLevels(const std::u32string& text) {
 // Reverses every stretch of runs at or above each level, from the highest level down to the
 // lowest odd one.
 void ReorderRuns(std::vector<Run>& runs) {
-    FriBidiLevel highest = 0;
-    FriBidiLevel lowestOdd = 255;
+    int highest = 0;
+    int lowestOdd = 1000;  // above any embedding level
     for (const Run& run : runs) {
-        highest = std::max(highest, run.level);
-        if (run.level % 2 == 1) lowestOdd = std::min(lowestOdd, run.level);
+        highest = std::max<int>(highest, run.level);
+        if (run.level % 2 == 1) lowestOdd = std::min<int>(lowestOdd, run.level);
     }
     for (int level = highest; level >= lowestOdd && level > 0; --level) {
         for (std::size_t i = 0; i < runs.size();) {

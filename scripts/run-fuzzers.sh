@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target in fuzz/ with clang, ASan and UBSan, and runs each for a bounded
+# time (FUZZ_SECONDS, default 60). Any crash, leak, sanitizer report or run-away memory fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-60}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLON_FUZZ=ON -DBUILD_TESTING=OFF -DQUILLON_BENCH=OFF
+cmake --build build-fuzz -j"$(nproc)"
+
+for fuzzer in build-fuzz/fuzz/*_fuzzer; do
+  name=$(basename "$fuzzer")
+  corpus=build-fuzz/corpus/$name
+  mkdir -p "$corpus"
+  seeds=()
+  [[ -d fuzz/seeds/$name ]] && seeds+=("fuzz/seeds/$name")
+  echo "== $name for ${seconds}s =="
+  "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 "$corpus" "${seeds[@]}"
+done
