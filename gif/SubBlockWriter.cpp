@@ -27,7 +27,6 @@ std::size_t TGIFWriter::Write(const void* buffer, std::size_t count) {
     // An empty write adds nothing: marking the writer dirty would end the data with an empty
     // sub-block, which a decoder takes for the block terminator.
     if (count == 0) return 0;
-    Dirty = true;
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     std::size_t left = count;
     for (;;) {
@@ -36,6 +35,9 @@ std::size_t TGIFWriter::Write(const void* buffer, std::size_t count) {
         if (left == 0) break;
         const std::size_t n = std::min(BufferSize - BufferPosition, left);
         std::memcpy(Buffer + BufferPosition, bytes, n);
+        // Marked after every copy: a flush earlier in this write cleared the mark, and the bytes
+        // copied since must not be lost when the writer is destroyed.
+        Dirty = true;
         BufferPosition += n;
         bytes += n;
         left -= n;
