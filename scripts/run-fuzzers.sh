@@ -15,6 +15,8 @@ for fuzzer in build-fuzz/fuzz/*_fuzzer; do
   mkdir -p "$corpus"
   seeds=()
   [[ -d fuzz/seeds/$name ]] && seeds+=("fuzz/seeds/$name")
+  # The GIF fuzzers start from the shared corpus of real and hand-made GIFs.
+  [[ $name == gif_* && -d ../shared/corpus ]] && seeds+=("../shared/corpus")
   echo "== $name for ${seconds}s =="
   "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 "$corpus" "${seeds[@]}"
 done

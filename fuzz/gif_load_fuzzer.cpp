@@ -1,0 +1,23 @@
+// Loads arbitrary bytes as a GIF image. A load may succeed or fail with a GIFException; any
+// other exception, crash, sanitizer report or run-away memory is a finding.
+
+#include <cstdint>
+#include <vector>
+
+#include "gif/GIFDefaults.h"
+#include "gif/GIFException.h"
+#include "gif/GIFImage.h"
+#include "platform/Stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quillon;
+    // Smaller than the default so that runs stay fast; what is tested is that the limit holds.
+    PixelMemoryLimit = std::uint64_t{1} << 24;
+    MemoryStream stream(std::vector<std::uint8_t>(data, data + size));
+    TGIFImage image;
+    try {
+        image.LoadFromStream(stream);
+    } catch (const GIFException&) {
+    }
+    return 0;
+}
