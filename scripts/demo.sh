@@ -11,6 +11,6 @@ mkdir -p out
 # A picture with a few flat colours, written with its exact colours, then interlaced.
 /usr/bin/convert -size 240x80 xc:white -fill red -draw "circle 40,40 70,60" \
   -fill navy -draw "rectangle 110,15 220,65" -depth 8 out/demo.ppm
-./build/tools/ppm2gif out/demo.ppm out/demo.gif
-./build/tools/ppm2gif --interlace out/demo.ppm out/demo-interlaced.gif
+./build/tools/ppm2gif --method 0 out/demo.ppm out/demo.gif
+./build/tools/ppm2gif --method 0 --interlace out/demo.ppm out/demo-interlaced.gif
 ls -l out/demo.gif out/demo-interlaced.gif

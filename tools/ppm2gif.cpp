@@ -1,17 +1,20 @@
-// ppm2gif: writes a binary PPM (P6, maxval 255) as a one-frame GIF with its exact colours.
-//   ppm2gif [--interlace] [--rle] IN.ppm OUT.gif
-// Colours enter the frame's local table in order of first appearance; more than 256 fail.
+// ppm2gif: writes a binary PPM (P6, maxval 255) as a one-frame GIF.
+//   ppm2gif [--method N] [--transparent] [--interlace] [--rle] IN.ppm OUT.gif
+// The picture goes through the same colour reduction as the program's own bitmaps: method N is
+// one of the reduction codes 0 to 8 (default 7, "Quantize"); method 0 keeps the exact colours in
+// order of first appearance and fails above 256. --transparent makes the bottom-left pixel's
+// colour transparent.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
+#include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "tools/support/PortablePixmap.h"
@@ -21,6 +24,8 @@ namespace {
 using namespace quillon;
 
 struct Options {
+    int method = 7;
+    bool transparent = false;
     bool interlace = false;
     bool rle = false;
     std::string input;
@@ -28,7 +33,9 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--interlace] [--rle] IN.ppm OUT.gif\n", program);
+    std::fprintf(stderr, "usage: %s [--method N] [--transparent] [--interlace] [--rle] IN.ppm OUT.gif\n", program);
+    std::fprintf(stderr, "  N: 0 exact colours, 1 Windows20, 2 Windows256, 3 WindowsGray, 4 Monochrome,\n"
+                         "     5 GrayScale, 6 Netscape, 7 Quantize (default), 8 QuantizeWindows\n");
     std::exit(2);
 }
 
@@ -37,7 +44,13 @@ Options ParseArguments(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--interlace") {
+        if (arg == "--method") {
+            const std::string value = i + 1 < argc ? argv[++i] : "";
+            if (value.size() != 1 || value[0] < '0' || value[0] > '8') Usage(argv[0]);
+            options.method = value[0] - '0';
+        } else if (arg == "--transparent") {
+            options.transparent = true;
+        } else if (arg == "--interlace") {
             options.interlace = true;
         } else if (arg == "--rle") {
             options.rle = true;
@@ -53,18 +66,17 @@ Options ParseArguments(int argc, char** argv) {
     return options;
 }
 
-void FillExactFrame(TGIFSubImage& frame, const PortablePixmap& pixmap) {
-    frame.SetBounds(0, 0, static_cast<std::uint16_t>(pixmap.Width), static_cast<std::uint16_t>(pixmap.Height));
-    std::unordered_map<TColor, std::uint8_t> indexOf;
+// The picture as the job would hand it over: a freshly drawn, device-dependent bitmap.
+std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName) {
+    const PortablePixmap pixmap = ReadPortablePixmap(fileName);
+    auto bitmap = std::make_unique<Bitmap>(pixmap.Width, pixmap.Height);
     const std::uint8_t* rgb = pixmap.Rgb.data();
-    std::uint8_t* index = frame.PixelData.get();
-    for (std::size_t i = 0; i < frame.PixelDataSize; ++i, rgb += 3) {
-        const TColor color = rgb[0] | (rgb[1] << 8) | (static_cast<TColor>(rgb[2]) << 16);
-        auto found = indexOf.find(color);
-        if (found == indexOf.end())  // Append refuses the 257th colour with "Color table overflow"
-            found = indexOf.emplace(color, static_cast<std::uint8_t>(frame.LocalColorMap.Append(color))).first;
-        index[i] = found->second;
+    for (int y = 0; y < pixmap.Height; ++y) {
+        std::uint32_t* row = bitmap->ColorRow(y);
+        for (int x = 0; x < pixmap.Width; ++x, rgb += 3)
+            row[x] = rgb[0] | (static_cast<std::uint32_t>(rgb[1]) << 8) | (static_cast<std::uint32_t>(rgb[2]) << 16);
     }
+    return bitmap;
 }
 
 // Saves beside the target and renames over it, so a failure never leaves a partial file.
@@ -85,14 +97,14 @@ void SaveAtomically(TGIFImage& image, const std::string& fileName) {
 int main(int argc, char** argv) {
     const Options options = ParseArguments(argc, argv);
     try {
-        const PortablePixmap pixmap = ReadPortablePixmap(options.input);
+        std::unique_ptr<Bitmap> bitmap = LoadPicture(options.input);
+        bitmap->SetTransparent(options.transparent);
         TGIFImage image;
         image.CompressionMethod = options.rle ? 1 : 0;
-        auto frame = std::make_unique<TGIFSubImage>(&image);
-        TGIFSubImage& target = *frame;
-        image.AddFrame(std::move(frame));
-        FillExactFrame(target, pixmap);
-        target.SetInterlaced(options.interlace);
+        image.ReductionMethod = static_cast<std::uint8_t>(options.method);
+        image.Assign(*bitmap);
+        bitmap.reset();
+        image.Frames.Frame(0)->SetInterlaced(options.interlace);
         SaveAtomically(image, options.output);
     } catch (const PlatformError& error) {
         std::fprintf(stderr, "ppm2gif: %s\n", error.what());
