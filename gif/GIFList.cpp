@@ -35,7 +35,11 @@ void TGIFList::Remove(const TGIFItem* item) {
 }
 
 void TGIFList::Clear() {
-    while (!Entries.empty()) Delete(0);
+    // Item 0 first, as Delete would, but with the list emptied beforehand: each item's destructor
+    // then finds nothing to remove, and clearing stays linear even for a file of many frames.
+    std::vector<TGIFItem*> items;
+    items.swap(Entries);
+    for (TGIFItem* item : items) delete item;
 }
 
 int TGIFList::IndexOf(const TGIFItem* item) const {
