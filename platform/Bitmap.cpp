@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -156,6 +157,10 @@ void Bitmap::SetSize(int width, int height) {
 void Bitmap::SetPixelFormat(PixelFormat format) {
     if (format == format_) return;
     if (format == PixelFormat::Custom) throw InvalidGraphic("Invalid pixel format");
+    if (!IsIndexedFormat(format_) && !IsIndexedFormat(format) && BitsPerPixel(format) <= BitsPerPixel(format_)) {
+        NarrowInPlace(format);
+        return;
+    }
     const PixelFormat oldFormat = format_;
     std::vector<std::uint32_t> oldWords = std::move(words_);
     const std::size_t oldRowSize = rowSize_;
@@ -187,6 +192,38 @@ void Bitmap::SetPixelFormat(PixelFormat format) {
             WriteRaw(to, x, format, out);
         }
     }
+}
+
+// A pixel never needs more room than before, so the rows can be rewritten front to back in the same
+// store: every write lands at or before the bytes still to be read. No second full-size store is
+// needed, which matters for the job's large device-dependent bitmaps read as 24 bits.
+void Bitmap::NarrowInPlace(PixelFormat format) {
+    const PixelFormat oldFormat = format_;
+    const std::size_t oldRowSize = rowSize_, newRowSize = RowSizeFor(width_, format);
+    const std::size_t used = static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitsPerPixel(format) / 8);
+    std::uint8_t* bytes = Bytes();
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* from = bytes + oldRowSize * static_cast<std::size_t>(y);
+        std::uint8_t* to = bytes + newRowSize * static_cast<std::size_t>(y);
+        if (oldFormat == PixelFormat::Device && format == PixelFormat::Bits24) {
+            for (int x = 0; x < width_; ++x, from += 4, to += 3) {
+                std::uint32_t colour;
+                std::memcpy(&colour, from, 4);
+                to[0] = static_cast<std::uint8_t>(colour >> 16);
+                to[1] = static_cast<std::uint8_t>(colour >> 8);
+                to[2] = static_cast<std::uint8_t>(colour);
+            }
+        } else {
+            for (int x = 0; x < width_; ++x)
+                WriteRaw(to, x, format, RawOfColour(ColourOfRaw(ReadRaw(from, x, oldFormat), oldFormat), format));
+        }
+        std::fill(bytes + newRowSize * static_cast<std::size_t>(y) + used, bytes + newRowSize * static_cast<std::size_t>(y + 1),
+                  std::uint8_t{0});
+    }
+    words_.resize(newRowSize * static_cast<std::size_t>(height_) / 4);
+    format_ = format;
+    rowSize_ = newRowSize;
+    palette_.reset();
 }
 
 void Bitmap::CheckRow(int y) const {

@@ -131,6 +131,8 @@ private:
     // Replaces the pixel storage with a new one of this size and format, every pixel white.
     void Reallocate(int width, int height, PixelFormat format);
     void CheckRow(int y) const;
+    // Conversion between true-colour formats that do not need more bits per pixel.
+    void NarrowInPlace(PixelFormat format);
 
     int width_ = 0;
     int height_ = 0;

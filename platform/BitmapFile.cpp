@@ -149,25 +149,25 @@ void Bitmap::LoadFromStream(Stream& stream) {
     // A header that promises more pixels than the stream holds must not make us allocate them.
     const std::int64_t available = stream.Size() - stream.Position();
     if (available < 0 || static_cast<std::uint64_t>(available) < storedSize) throw InvalidGraphic(InvalidBitmap);
-    std::vector<std::uint8_t> pixels(storedSize);
-    stream.ReadBuffer(pixels.data(), pixels.size());
-
     Bitmap loaded;
     if (indexed) loaded.SetPalette(std::make_unique<Palette>(std::move(colours)));
     loaded.Reallocate(width, height, target);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* from = pixels.data() + storedRow * static_cast<std::size_t>(bottomUp ? height - 1 - y : y);
-        std::uint8_t* to = loaded.ScanLine(y);
-        if (target == PixelFormat::Bits24 && h.BitCount != 24) {
-            const PixelFormat stored = h.BitCount == 16 ? PixelFormat::Bits16 : PixelFormat::Bits32;
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t raw = ReadRaw(from, x, stored);
-                WriteRaw(to, x, target,
-                         RawOfColour(Rgb(Channel(raw, h.Masks.Red), Channel(raw, h.Masks.Green), Channel(raw, h.Masks.Blue)),
-                                     target));
-            }
-        } else {
-            std::copy_n(from, storedRow, to);
+    // Rows go straight into place; only bit fields of our own no format has need a row buffer.
+    const bool decodeMasks = target == PixelFormat::Bits24 && h.BitCount != 24;
+    std::vector<std::uint8_t> buffer(decodeMasks ? storedRow : 0);
+    for (int i = 0; i < height; ++i) {
+        std::uint8_t* to = loaded.ScanLine(bottomUp ? height - 1 - i : i);
+        if (!decodeMasks) {
+            stream.ReadBuffer(to, storedRow);
+            continue;
+        }
+        stream.ReadBuffer(buffer.data(), storedRow);
+        const PixelFormat stored = h.BitCount == 16 ? PixelFormat::Bits16 : PixelFormat::Bits32;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t raw = ReadRaw(buffer.data(), x, stored);
+            WriteRaw(to, x, target,
+                     RawOfColour(Rgb(Channel(raw, h.Masks.Red), Channel(raw, h.Masks.Green), Channel(raw, h.Masks.Blue)),
+                                 target));
         }
     }
     words_ = std::move(loaded.words_);

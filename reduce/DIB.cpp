@@ -90,6 +90,7 @@ void TDIBWriter::Finish() {
 void TDIBWriter::HandOver() {
     if (!pixelBlock_) return;
     MemoryStream stream;
+    stream.Bytes().reserve(FileHeaderSize + infoSize_ + pixelBlockSize_);
     std::uint8_t fileHeader[FileHeaderSize] = {};
     Put16(fileHeader, 0x4D42);
     Put32(fileHeader + 2, FileHeaderSize + infoSize_ + pixelBlockSize_);

@@ -68,13 +68,15 @@ Options ParseArguments(int argc, char** argv) {
 
 // The picture as the job would hand it over: a freshly drawn, device-dependent bitmap.
 std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName) {
-    const PortablePixmap pixmap = ReadPortablePixmap(fileName);
-    auto bitmap = std::make_unique<Bitmap>(pixmap.Width, pixmap.Height);
-    const std::uint8_t* rgb = pixmap.Rgb.data();
-    for (int y = 0; y < pixmap.Height; ++y) {
+    PortablePixmapReader pixmap(fileName);
+    auto bitmap = std::make_unique<Bitmap>(pixmap.Width(), pixmap.Height());
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(pixmap.Width()) * 3);
+    for (int y = 0; y < pixmap.Height(); ++y) {
+        pixmap.ReadRow(rgb.data());
         std::uint32_t* row = bitmap->ColorRow(y);
-        for (int x = 0; x < pixmap.Width; ++x, rgb += 3)
-            row[x] = rgb[0] | (static_cast<std::uint32_t>(rgb[1]) << 8) | (static_cast<std::uint32_t>(rgb[2]) << 16);
+        for (int x = 0; x < pixmap.Width(); ++x)
+            row[x] = rgb[3 * x] | (static_cast<std::uint32_t>(rgb[3 * x + 1]) << 8) |
+                     (static_cast<std::uint32_t>(rgb[3 * x + 2]) << 16);
     }
     return bitmap;
 }

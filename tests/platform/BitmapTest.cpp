@@ -114,6 +114,24 @@ TEST(Bitmap, ConvertsBetweenFormatsInPlace) {
     EXPECT_THROW(b.SetPixelFormat(PixelFormat::Custom), InvalidGraphic);
 }
 
+TEST(Bitmap, TrueColourConversionsKeepEveryPixelInEveryRow) {
+    const std::vector<PixelFormat> formats = {PixelFormat::Device, PixelFormat::Bits32, PixelFormat::Bits24,
+                                              PixelFormat::Bits16, PixelFormat::Bits15};
+    for (PixelFormat from : formats)
+        for (PixelFormat to : formats) {
+            // Odd widths make the narrower rows padded, so rows must not bleed into each other.
+            Bitmap b(5, 4, from);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 5; ++x) b.SetPixel(x, y, (x % 2 ? Red : Blue) | (y % 2 ? Green : Black));
+            b.SetPixelFormat(to);
+            EXPECT_EQ(b.GetPixelFormat(), to);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 5; ++x)
+                    EXPECT_EQ(b.GetPixel(x, y), (x % 2 ? Red : Blue) | (y % 2 ? Green : Black))
+                        << static_cast<int>(from) << "->" << static_cast<int>(to) << " at " << x << "," << y;
+        }
+}
+
 TEST(Bitmap, TransparentColourIsTheBottomLeftPixelUnlessFixed) {
     Bitmap b(3, 2);
     b.Fill(Green);

@@ -46,19 +46,30 @@ private:
 
 }  // namespace
 
-PortablePixmap ReadPortablePixmap(const std::string& fileName) {
-    FileStream stream(fileName, FileMode::OpenRead);
-    HeaderReader header(stream);
+PortablePixmapReader::PortablePixmapReader(const std::string& fileName)
+    : fileName_(fileName), stream_(fileName, FileMode::OpenRead) {
+    HeaderReader header(stream_);
     if (header.Field() != "P6") throw ConvertError("\"" + fileName + "\" is not a binary PPM (P6) file");
-    PortablePixmap pixmap;
-    pixmap.Width = header.Number("width");
-    pixmap.Height = header.Number("height");
+    width_ = header.Number("width");
+    height_ = header.Number("height");
     if (header.Number("maxval") != 255) throw ConvertError("Only PPM files with maxval 255 are supported");
-    if (pixmap.Width < 1 || pixmap.Height < 1 || pixmap.Width > 0xFFFF || pixmap.Height > 0xFFFF)
+    if (width_ < 1 || height_ < 1 || width_ > 0xFFFF || height_ > 0xFFFF)
         throw ConvertError("PPM size must be 1 to 65535 pixels each way");
-    pixmap.Rgb.resize(static_cast<std::size_t>(pixmap.Width) * static_cast<std::size_t>(pixmap.Height) * 3);
-    if (stream.Read(pixmap.Rgb.data(), pixmap.Rgb.size()) != pixmap.Rgb.size())
-        throw ReadError("\"" + fileName + "\" ends before its last pixel");
+}
+
+void PortablePixmapReader::ReadRow(std::uint8_t* rgb) {
+    const std::size_t size = static_cast<std::size_t>(width_) * 3;
+    if (stream_.Read(rgb, size) != size) throw ReadError("\"" + fileName_ + "\" ends before its last pixel");
+}
+
+PortablePixmap ReadPortablePixmap(const std::string& fileName) {
+    PortablePixmapReader reader(fileName);
+    PortablePixmap pixmap;
+    pixmap.Width = reader.Width();
+    pixmap.Height = reader.Height();
+    const std::size_t rowSize = static_cast<std::size_t>(pixmap.Width) * 3;
+    pixmap.Rgb.resize(rowSize * static_cast<std::size_t>(pixmap.Height));
+    for (int y = 0; y < pixmap.Height; ++y) reader.ReadRow(pixmap.Rgb.data() + rowSize * static_cast<std::size_t>(y));
     return pixmap;
 }
 
