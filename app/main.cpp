@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     using namespace quillon;
-    const std::string programName = "quillon";
+    const std::string programName = ProgramName;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     if (arguments.empty()) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return ExitOptionError;
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
-        for (const std::string& line : UsageLines(programName)) std::printf("%s\n", line.c_str());
+        for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());
         return ExitSuccess;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {

@@ -26,16 +26,16 @@ void MakeErrorImage() {
     Job.TextFont.Color = Lime;
     Job.BackColour = 0;
     Job.WorkBitmap->SetTransparent(false);
-    for (const std::string& line : UsageLines("Quillon.exe")) Job.TextLines.Add(line);
+    for (const std::string& line : UsageLines()) Job.TextLines.Add(line);
     Job.TextLines.Add(Job.ErrorMessage);
 }
 
 }  // namespace
 
-StringList UsageLines(const std::string& programName) {
+StringList UsageLines() {
     const std::string indent(22, ' ');
     return {
-        "Usage : " + programName + " colr='acolour' back='acolour' tran='true/false' font='afont'",
+        std::string("Usage : ") + ProgramName + " colr='acolour' back='acolour' tran='true/false' font='afont'",
         indent + "size='asize' bimg='afilename' bold='true/false'",
         indent + "ital='true/false' undr='true/false' bord='avalue' text='sometext'",
         indent + "outp='afilename'",

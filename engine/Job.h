@@ -21,7 +21,7 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
 // it to path; the file appears only once it is complete.
 void SaveAsGif(const Bitmap& bitmap, const std::string& path);
 
-// The usage block of the error image, its banner last; "Quillon.exe" names the program.
-StringList UsageLines(const std::string& programName);
+// The usage block of --help and of the error image, its banner last.
+StringList UsageLines();
 
 }  // namespace quillon

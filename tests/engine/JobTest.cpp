@@ -109,7 +109,7 @@ TEST_F(JobTest, ErrorImageKeepsBoldAndBorderAndShowsTheLastMessage) {
     Run("text='Hi' bold='true' bord='40' SIZE='1' colr='pink' outp='" + Out() + "' ");
     EXPECT_EQ(Job.ErrorMessage, engmsg::BadColour);
     const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
-    const auto [width, height] = ErrorImageSize(0, 40, true, UsageLines("Quillon.exe")[2]);
+    const auto [width, height] = ErrorImageSize(0, 40, true, UsageLines()[2]);
     EXPECT_EQ(gif.frames[0].width, width);
     EXPECT_EQ(gif.frames[0].height, height);
     EXPECT_EQ(ColourAt(gif, 0, 0), (GiflibColor{0, 0, 0}));
@@ -119,7 +119,7 @@ TEST_F(JobTest, UnknownKeyShowsTheUsageInsteadOfTheText) {
     Run("text='Hello' xxxx='1' outp='" + Out() + "' ");
     EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + "xxxx");
     const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
-    const auto [width, height] = ErrorImageSize(0, 10, false, UsageLines("Quillon.exe")[2]);
+    const auto [width, height] = ErrorImageSize(0, 10, false, UsageLines()[2]);
     EXPECT_EQ(gif.frames[0].height, height);
     EXPECT_EQ(gif.frames[0].width, width);
 }
