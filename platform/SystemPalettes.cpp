@@ -11,11 +11,11 @@ namespace {
 // Colours as 0xRRGGBB.
 //
 // The halftone palette is the one the system hands out for a screen of more than 8 bits per
-// pixel, as published in the platform documentation and dumped from running systems: the 20
-// static colours at both ends, twelve dark and light greys, seven odd colours (entries 22 to 28 and
-// 233), and the 6 x 6 x 6 colour cube of the levels 0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF in the
-// system's own, partly shuffled order. The stock default palette is its first ten and last ten
-// entries.
+// pixel, in the well-known table that imaging libraries and display drivers reproduce: the 20
+// static colours at both ends, 24 further greys, eight odd colours (entries 22 to 28 and 233), and
+// 212 colours of the cube of the levels 0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF (eight of them static
+// colours) in the system's own, partly shuffled order. The stock default palette is its first ten
+// and last ten entries.
 constexpr std::array<std::uint32_t, 256> HalftoneColors = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,  // 0
     0xC0DCC0, 0xA6CAF0, 0x040404, 0x080808, 0x0C0C0C, 0x111111, 0x161616, 0x1C1C1C,  // 8
