@@ -1,6 +1,7 @@
 #include "gif/LZWDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,12 @@ enum class DecodeStop { AllPixels, EndCode, DataEnded, CircularEntry };
 // one copy from earlier output instead of a walk along the prefix chain. Only entries whose
 // chain is sound (each prefix an earlier entry or a literal) get a length; the others, which
 // only damaged data makes, take the walk, which also catches tables that loop.
+// The bits of ByteBuffer in use: the next code starts at CurBit, valid bits end at LastBit.
+struct BitWindow {
+    unsigned CurBit = 0;
+    unsigned LastBit = 0;
+};
+
 class LzwDecoder {
 public:
     LzwDecoder(Stream& stream, const TGIFSubImage& frame, int codeSize)
@@ -41,26 +48,14 @@ public:
     void SkipRemainingData();
 
 private:
-    void ResetTable();
-    // Widens the codes once the next free entry needs the next bit.
-    void WidenIfFull() {
-        if (NextFree >= WidthLimit && WidthLimit < TableSize) {
-            WidthLimit <<= 1;
-            ++CodeWidth;
-        }
-    }
-    void AddEntry(int prefix, std::uint8_t suffix, std::size_t prefixStart, unsigned prefixLength);
-    // The next code, or -1 once the data cannot supply a whole one.
-    int ReadCode() {
-        if (CurBit + CodeWidth > LastBit && !FetchSubBlocks()) return -1;
-        const std::uint8_t* at = ByteBuffer + (CurBit >> 3);
-        const std::uint32_t bits = (at[0] | (at[1] << 8) | (at[2] << 16)) >> (CurBit & 7);
-        CurBit += static_cast<unsigned>(CodeWidth);
-        return static_cast<int>(bits & ((1u << CodeWidth) - 1));
-    }
-    bool FetchSubBlocks();
-    // Expands code by walking its prefix chain onto OutputStack; false when the chain loops.
-    bool ExpandOnStack(int code, int oldCode, std::uint8_t& firstPixel, int& stackTop);
+    // Forgets the entries from ClearCode up to usedUpTo, the only ones that may hold values.
+    void ResetTable(int usedUpTo);
+    // Reads sub-blocks until the window holds width bits from CurBit, or the data has ended, in
+    // which case it holds fewer.
+    BitWindow FetchSubBlocks(BitWindow window, int width);
+    // Expands code by walking its prefix chain onto OutputStack, the way for codes whose string
+    // the tables cannot vouch for; false when the chain loops.
+    bool ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t& FirstCode, int& stackTop);
 
     Stream& stream_;
     const TGIFSubImage& frame_;
@@ -68,10 +63,6 @@ private:
     const int CodeSize;
     const int ClearCode;
     const int EndCode;
-    int CodeWidth = 0;
-    int WidthLimit = 0;
-    int NextFree = 0;
-    int HighWater = TableSize;  // entries from ClearCode up to here may hold values
 
     std::uint16_t PrefixTable[TableSize];
     std::uint8_t SuffixTable[TableSize];
@@ -80,53 +71,36 @@ private:
     std::uint8_t OutputStack[StackSize];
 
     // Two bytes carried over from the previous sub-block, up to 255 data bytes, and spare bytes
-    // so that gathering a code may always read three.
+    // so that gathering a code may always read four.
     std::uint8_t ByteBuffer[260] = {};
     int BufferCount = 2;
-    unsigned CurBit = 0;
-    unsigned LastBit = 0;
     bool DataEnded = false;
     bool TerminatorRead = false;
 };
 
-void LzwDecoder::ResetTable() {
+void LzwDecoder::ResetTable(int usedUpTo) {
     const auto from = static_cast<std::size_t>(ClearCode);
-    const auto to = static_cast<std::size_t>(HighWater);
+    const auto to = static_cast<std::size_t>(usedUpTo);
     std::fill(PrefixTable + from, PrefixTable + to, std::uint16_t{0});
     std::fill(SuffixTable + from, SuffixTable + to, std::uint8_t{0});
     std::fill(StringLength + from, StringLength + to, std::uint16_t{0});
-    CodeWidth = CodeSize + 1;
-    WidthLimit = 2 * ClearCode;
-    NextFree = ClearCode + 2;
-    HighWater = NextFree;
 }
 
-void LzwDecoder::AddEntry(int prefix, std::uint8_t suffix, std::size_t prefixStart, unsigned prefixLength) {
-    if (NextFree >= TableSize) return;  // a full table stays as it is until the next clear code
-    PrefixTable[NextFree] = static_cast<std::uint16_t>(prefix);
-    SuffixTable[NextFree] = suffix;
-    StringLength[NextFree] = static_cast<std::uint16_t>(prefixLength == 0 ? 0 : prefixLength + 1);
-    StringStart[NextFree] = static_cast<std::uint32_t>(prefixStart);
-    ++NextFree;
-    HighWater = std::max(HighWater, NextFree);
-    WidenIfFull();
-}
-
-bool LzwDecoder::FetchSubBlocks() {
+BitWindow LzwDecoder::FetchSubBlocks(BitWindow window, int width) {
     // A code has at most 12 bits, so the bits left over always fit in the two carried bytes;
     // a run of one-byte sub-blocks may take several fetches to complete one code.
-    while (CurBit + CodeWidth > LastBit) {
+    while (window.CurBit + static_cast<unsigned>(width) > window.LastBit) {
         if (DataEnded) {
             // The terminator came while pixels were still missing: the encoder stopped short.
             if (TerminatorRead) frame_.ReportWarning(WarningSeverity, gifmsg::DecoderUnderrun);
-            return false;
+            break;
         }
         ByteBuffer[0] = ByteBuffer[BufferCount - 2];
         ByteBuffer[1] = ByteBuffer[BufferCount - 1];
         std::uint8_t length = 0;
         if (stream_.Read(&length, 1) != 1) {
             DataEnded = true;
-            return false;
+            break;
         }
         std::size_t arrived = 0;
         if (length == 0) {
@@ -137,10 +111,10 @@ bool LzwDecoder::FetchSubBlocks() {
             if (arrived < length) frame_.ReportWarning(WarningSeverity, gifmsg::PrematureEnd);
         }
         BufferCount = static_cast<int>(arrived) + 2;
-        CurBit = CurBit - LastBit + 16;
-        LastBit = static_cast<unsigned>(BufferCount) * 8;
+        window.CurBit = window.CurBit - window.LastBit + 16;
+        window.LastBit = static_cast<unsigned>(BufferCount) * 8;
     }
-    return true;
+    return window;
 }
 
 void LzwDecoder::SkipRemainingData() {
@@ -153,12 +127,12 @@ void LzwDecoder::SkipRemainingData() {
     TerminatorRead = length == 0;
 }
 
-bool LzwDecoder::ExpandOnStack(int code, int oldCode, std::uint8_t& firstPixel, int& stackTop) {
+bool LzwDecoder::ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t& FirstCode, int& stackTop) {
     int top = 0;
     if (code >= NextFree) {
         // Not defined yet: the previous string followed by its own first pixel.
-        OutputStack[top++] = firstPixel;
-        code = oldCode;
+        OutputStack[top++] = FirstCode;
+        code = OldCode;
     }
     while (code >= ClearCode) {
         // A sound chain is shorter than the table; one that fills the stack must loop.
@@ -167,8 +141,8 @@ bool LzwDecoder::ExpandOnStack(int code, int oldCode, std::uint8_t& firstPixel, 
         if (PrefixTable[code] == code) return false;
         code = PrefixTable[code];
     }
-    firstPixel = SuffixTable[code];
-    OutputStack[top++] = firstPixel;
+    FirstCode = SuffixTable[code];
+    OutputStack[top++] = FirstCode;
     stackTop = top;
     return true;
 }
@@ -189,63 +163,105 @@ inline std::size_t CopyString(std::uint8_t* out, std::size_t at, std::size_t lim
     return at + n;
 }
 
+// The code at bit of the buffer, whose bits run least significant first.
+inline int GatherCode(const std::uint8_t* buffer, unsigned bit, unsigned mask) {
+    const std::uint8_t* at = buffer + (bit >> 3);
+    std::uint32_t bits;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, at, sizeof bits);
+    } else {
+        bits = at[0] | (at[1] << 8) | (at[2] << 16);
+    }
+    return static_cast<int>((bits >> (bit & 7)) & mask);
+}
+
 DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, std::size_t& written) {
+    // What the loop touches for every code lives in locals: stores into out, a byte buffer, may
+    // alias members, which would keep them in memory.
     std::size_t cur = 0;
-    int oldCode = -1;             // -1: the next code is the first after a clear
-    std::size_t oldStart = 0;     // where the previous code's string begins in out
-    unsigned oldLength = 0;       // its length when the tables vouch for it, else 0
-    std::uint8_t firstPixel = 0;  // its first pixel
+    BitWindow window;
+    int CodeWidth = CodeSize + 1;
+    unsigned mask = (1u << CodeWidth) - 1;
+    int WidthLimit = 2 * ClearCode;
+    int NextFree = ClearCode + 2;
+    const auto widenIfFull = [&] {
+        if (NextFree >= WidthLimit && WidthLimit < TableSize) {
+            WidthLimit <<= 1;
+            mask = (1u << ++CodeWidth) - 1;
+        }
+    };
+    int OldCode = -1;            // -1: the next code is the first after a clear
+    std::size_t oldStart = 0;    // where OldCode's string begins in out
+    unsigned oldLength = 0;      // its length when the tables vouch for it, else 0
+    std::uint8_t FirstCode = 0;  // its first pixel
     // Every frame starts with fresh tables, whether or not its data begins with a clear code.
-    ResetTable();
+    ResetTable(TableSize);
     DecodeStop stop = DecodeStop::AllPixels;
     while (cur < count) {
-        const int code = ReadCode();
-        if (code < 0) {
-            stop = DecodeStop::DataEnded;
-            break;
+        if (window.CurBit + static_cast<unsigned>(CodeWidth) > window.LastBit) [[unlikely]] {
+            window = FetchSubBlocks(window, CodeWidth);
+            if (window.CurBit + static_cast<unsigned>(CodeWidth) > window.LastBit) {
+                stop = DecodeStop::DataEnded;
+                break;
+            }
         }
-        if (code == ClearCode) {
-            ResetTable();
-            oldCode = -1;
+        const int code = GatherCode(ByteBuffer, window.CurBit, mask);
+        window.CurBit += static_cast<unsigned>(CodeWidth);
+
+        if (code == ClearCode) [[unlikely]] {
+            ResetTable(NextFree);
+            CodeWidth = CodeSize + 1;
+            mask = (1u << CodeWidth) - 1;
+            WidthLimit = 2 * ClearCode;
+            NextFree = ClearCode + 2;
+            OldCode = -1;
             continue;
         }
-        if (code == EndCode) {
+        if (code == EndCode) [[unlikely]] {
             SkipRemainingData();
             stop = DecodeStop::EndCode;
             break;
         }
         const std::size_t start = cur;
-        if (oldCode < 0) {
+        if (OldCode < 0) [[unlikely]] {
             // The first code after a clear stands for itself and defines nothing.
-            firstPixel = static_cast<std::uint8_t>(code);
-            out[cur++] = firstPixel;
-            oldCode = code;
+            FirstCode = static_cast<std::uint8_t>(code);
+            out[cur++] = FirstCode;
+            OldCode = code;
             oldStart = start;
             oldLength = code < ClearCode ? 1 : 0;
-            WidenIfFull();  // only code sizes below 2 start with a full width
+            widenIfFull();  // only code sizes below 2 start with a full width
             continue;
         }
         if (code < ClearCode) {
-            firstPixel = static_cast<std::uint8_t>(code);
-            out[cur++] = firstPixel;
+            FirstCode = static_cast<std::uint8_t>(code);
+            out[cur++] = FirstCode;
         } else if (code < NextFree && StringLength[code] != 0) {
             cur = CopyString(out, cur, count, StringStart[code], StringLength[code]);
-            firstPixel = out[start];
+            FirstCode = out[start];
         } else if (code >= NextFree && oldLength != 0) {
             // The entry being defined right now: the previous string plus its first pixel.
             cur = CopyString(out, cur, count, oldStart, oldLength);
-            if (cur < count) out[cur++] = firstPixel;
+            if (cur < count) out[cur++] = FirstCode;
         } else {
             int top = 0;
-            if (!ExpandOnStack(code, oldCode, firstPixel, top)) {
+            if (!ExpandOnStack(code, OldCode, NextFree, FirstCode, top)) {
                 stop = DecodeStop::CircularEntry;
                 break;
             }
             while (top > 0 && cur < count) out[cur++] = OutputStack[--top];
         }
-        AddEntry(oldCode, firstPixel, oldStart, oldLength);
+        // A full table stays as it is until the next clear code.
+        if (NextFree < TableSize) {
+            PrefixTable[NextFree] = static_cast<std::uint16_t>(OldCode);
+            SuffixTable[NextFree] = FirstCode;
+            StringLength[NextFree] = static_cast<std::uint16_t>(oldLength == 0 ? 0 : oldLength + 1);
+            StringStart[NextFree] = static_cast<std::uint32_t>(oldStart);
+            ++NextFree;
+            widenIfFull();
+        }
         oldLength = code < ClearCode ? 1 : StringLength[code];
-        oldCode = code;
+        OldCode = code;
         oldStart = start;
     }
     written = cur;
