@@ -14,7 +14,8 @@ namespace quillon {
 
 namespace {
 
-constexpr int TableSize = 4096;  // codes of at most 12 bits
+constexpr int MaxCodeWidth = 12;
+constexpr int TableSize = 1 << MaxCodeWidth;
 constexpr int StackSize = 8192;  // room for any string of a sound table, with margin
 
 enum class DecodeStop { AllPixels, EndCode, DataEnded, CircularEntry };
@@ -180,15 +181,12 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
     // alias members, which would keep them in memory.
     std::size_t cur = 0;
     BitWindow window;
+    // The width grows once NextFree passes the largest code the width can carry (WidthLimit - 1).
     int CodeWidth = CodeSize + 1;
     unsigned mask = (1u << CodeWidth) - 1;
-    int WidthLimit = 2 * ClearCode;
     int NextFree = ClearCode + 2;
     const auto widenIfFull = [&] {
-        if (NextFree >= WidthLimit && WidthLimit < TableSize) {
-            WidthLimit <<= 1;
-            mask = (1u << ++CodeWidth) - 1;
-        }
+        if (NextFree > static_cast<int>(mask) && CodeWidth < MaxCodeWidth) mask = (1u << ++CodeWidth) - 1;
     };
     int OldCode = -1;            // -1: the next code is the first after a clear
     std::size_t oldStart = 0;    // where OldCode's string begins in out
@@ -212,7 +210,6 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             ResetTable(NextFree);
             CodeWidth = CodeSize + 1;
             mask = (1u << CodeWidth) - 1;
-            WidthLimit = 2 * ClearCode;
             NextFree = ClearCode + 2;
             OldCode = -1;
             continue;
