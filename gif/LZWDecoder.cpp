@@ -20,6 +20,12 @@ constexpr int StackSize = 8192;  // room for any string of a sound table, with m
 
 enum class DecodeStop { AllPixels, EndCode, DataEnded, CircularEntry };
 
+// The bits of ByteBuffer in use: the next code starts at CurBit, valid bits end at LastBit.
+struct BitWindow {
+    unsigned CurBit = 0;
+    unsigned LastBit = 0;
+};
+
 // One run over one frame's image data. Pixels are written in stream order into a flat buffer.
 //
 // Every table entry is a prefix code plus one suffix pixel. Beside that an entry records where
@@ -27,12 +33,6 @@ enum class DecodeStop { AllPixels, EndCode, DataEnded, CircularEntry };
 // one copy from earlier output instead of a walk along the prefix chain. Only entries whose
 // chain is sound (each prefix an earlier entry or a literal) get a length; the others, which
 // only damaged data makes, take the walk, which also catches tables that loop.
-// The bits of ByteBuffer in use: the next code starts at CurBit, valid bits end at LastBit.
-struct BitWindow {
-    unsigned CurBit = 0;
-    unsigned LastBit = 0;
-};
-
 class LzwDecoder {
 public:
     LzwDecoder(Stream& stream, const TGIFSubImage& frame, int codeSize)
