@@ -52,7 +52,7 @@ protected:
 
     std::string Out() const { return (dir_ / "out.gif").string(); }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "quillon_command_line_test";
+    std::filesystem::path dir_ = test::ProcessTempDir("quillon_command_line_test");
 };
 
 TEST_F(CommandLineTest, ConvertsAndExitsWithZero) {

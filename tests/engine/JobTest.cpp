@@ -14,6 +14,7 @@
 #include "platform/ProgramFile.h"
 #include "platform/TextRenderer.h"
 #include "tests/support/GiflibDecode.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -63,7 +64,7 @@ protected:
         return {renderer.TextWidth(widest) + 2 * border, (6 + extraLines) * renderer.TextHeight() + 2 * border};
     }
 
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "quillon_job_test";
+    std::filesystem::path dir_ = test::ProcessTempDir("quillon_job_test");
 };
 
 TEST_F(JobTest, OneRequestFromOptionsToGifFile) {

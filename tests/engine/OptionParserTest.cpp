@@ -8,6 +8,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "platform/Errors.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -181,7 +182,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path dir_ = [] {
-        auto dir = std::filesystem::temp_directory_path() / "quillon_fileoption_test";
+        auto dir = test::ProcessTempDir("quillon_fileoption_test");
         std::filesystem::create_directories(dir);
         return dir;
     }();

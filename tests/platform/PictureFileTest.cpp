@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -138,7 +139,7 @@ TEST(PictureFile, ReadsOneBitBmp) {
 }
 
 TEST(PictureFile, ReadsPngAndJpeg) {
-    const auto dir = std::filesystem::temp_directory_path() / "quillon_picture_test";
+    const auto dir = test::ProcessTempDir("quillon_picture_test");
     std::filesystem::create_directories(dir);
     std::vector<unsigned char> rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 100, 50});

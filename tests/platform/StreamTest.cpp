@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tests/support/Paths.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "platform/StringList.h"
@@ -28,7 +29,7 @@ TEST(MemoryStream, WritesReadsAndSeeks) {
 }
 
 TEST(FileStream, RoundTripsAndReportsTheSystemReason) {
-    const auto path = std::filesystem::temp_directory_path() / "quillon-stream-test.bin";
+    const auto path = test::ProcessTempDir("quillon-stream-test.bin");
     {
         FileStream out(path.string(), FileMode::Create);
         out.WriteBuffer("hello", 5);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Errors.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, ReadsAFile) {
-    const auto path = std::filesystem::temp_directory_path() / "quillon_textfile_test.txt";
+    const auto path = test::ProcessTempDir("quillon_textfile_test.txt");
     std::ofstream(path, std::ios::binary) << "first\r\nsecond";
     EXPECT_EQ(LoadTextFile(path.string()), (StringList{"first", "second"}));
     std::filesystem::remove(path);

@@ -8,6 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FontMatcher.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(TextRendererTest, AliasesResolveToTheLiberationFaces) {
 // Another package's configuration may send "courier" and "Times New Roman" elsewhere; our own
 // aliases still win.
 TEST_F(TextRendererTest, AliasesHoldAgainstOtherConfiguration) {
-    const auto dir = std::filesystem::temp_directory_path() / "quillon_fontconfig_test";
+    const auto dir = test::ProcessTempDir("quillon_fontconfig_test");
     std::filesystem::create_directories(dir);
     const auto file = dir / "fonts.conf";
     std::ofstream(file) << R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>
