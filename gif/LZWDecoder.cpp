@@ -54,9 +54,10 @@ private:
     // Reads sub-blocks until the window holds width bits from CurBit, or the data has ended, in
     // which case it holds fewer.
     BitWindow FetchSubBlocks(BitWindow window, int width);
-    // Expands code by walking its prefix chain onto OutputStack, the way for codes whose string
-    // the tables cannot vouch for; false when the chain loops.
-    bool ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t& FirstCode, int& stackTop);
+    // Expands code by walking its prefix chain onto OutputStack, last pixel first: the way for
+    // codes whose string the tables cannot vouch for. Returns how many pixels it pushed, or 0
+    // when the chain loops.
+    int ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t FirstCode);
 
     Stream& stream_;
     const TGIFSubImage& frame_;
@@ -128,7 +129,7 @@ void LzwDecoder::SkipRemainingData() {
     TerminatorRead = length == 0;
 }
 
-bool LzwDecoder::ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t& FirstCode, int& stackTop) {
+int LzwDecoder::ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t FirstCode) {
     int top = 0;
     if (code >= NextFree) {
         // Not defined yet: the previous string followed by its own first pixel.
@@ -137,30 +138,31 @@ bool LzwDecoder::ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t
     }
     while (code >= ClearCode) {
         // A sound chain is shorter than the table; one that fills the stack must loop.
-        if (top == StackSize - 1) return false;
+        if (top == StackSize - 1) return 0;
         OutputStack[top++] = SuffixTable[code];
-        if (PrefixTable[code] == code) return false;
+        if (PrefixTable[code] == code) return 0;
         code = PrefixTable[code];
     }
-    FirstCode = SuffixTable[code];
-    OutputStack[top++] = FirstCode;
-    stackTop = top;
-    return true;
+    OutputStack[top++] = SuffixTable[code];
+    return top;
 }
 
-// Copies count bytes of earlier output to out[at]; the source ends at or before at. Short
-// strings move as one 16-byte block where the buffer has room: the bytes past the string are
-// overwritten by later output or by the fill value.
+// Copies length bytes of earlier output to out[at]; the source ends at or before at. Strings
+// move in 16-byte blocks where the buffer has room, and the bytes a block writes past the
+// string are overwritten by later output or by the fill value. No library call: a call in the
+// decode loop would push its state out of registers.
 inline std::size_t CopyString(std::uint8_t* out, std::size_t at, std::size_t limit, std::size_t from,
                               std::size_t length) {
-    if (length <= 16 && at + 16 <= limit) {
-        std::uint8_t block[16];
-        std::memcpy(block, out + from, 16);
-        std::memcpy(out + at, block, 16);
+    if (length + 16 <= limit - at) {
+        for (std::size_t done = 0; done < length; done += 16) {
+            std::uint8_t block[16];
+            std::memcpy(block, out + from + done, 16);
+            std::memcpy(out + at + done, block, 16);
+        }
         return at + length;
     }
     const std::size_t n = std::min(length, limit - at);
-    std::memcpy(out + at, out + from, n);
+    for (std::size_t i = 0; i < n; ++i) out[at + i] = out[from + i];
     return at + n;
 }
 
@@ -188,10 +190,11 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
     const auto widenIfFull = [&] {
         if (NextFree > static_cast<int>(mask) && CodeWidth < MaxCodeWidth) mask = (1u << ++CodeWidth) - 1;
     };
-    int OldCode = -1;            // -1: the next code is the first after a clear
-    std::size_t oldStart = 0;    // where OldCode's string begins in out
-    unsigned oldLength = 0;      // its length when the tables vouch for it, else 0
-    std::uint8_t FirstCode = 0;  // its first pixel
+    // The previous code and its string, which begins at out[oldStart]; that first pixel is the
+    // FirstCode of the string being decoded after it.
+    int OldCode = -1;          // -1: the next code is the first after a clear
+    std::size_t oldStart = 0;
+    unsigned oldLength = 0;    // the string's length when the tables vouch for it, else 0
     // Every frame starts with fresh tables, whether or not its data begins with a clear code.
     ResetTable(TableSize);
     DecodeStop stop = DecodeStop::AllPixels;
@@ -222,8 +225,7 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
         const std::size_t start = cur;
         if (OldCode < 0) [[unlikely]] {
             // The first code after a clear stands for itself and defines nothing.
-            FirstCode = static_cast<std::uint8_t>(code);
-            out[cur++] = FirstCode;
+            out[cur++] = static_cast<std::uint8_t>(code);
             OldCode = code;
             oldStart = start;
             oldLength = code < ClearCode ? 1 : 0;
@@ -231,27 +233,26 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             continue;
         }
         if (code < ClearCode) {
-            FirstCode = static_cast<std::uint8_t>(code);
-            out[cur++] = FirstCode;
+            out[cur++] = static_cast<std::uint8_t>(code);
         } else if (code < NextFree && StringLength[code] != 0) {
             cur = CopyString(out, cur, count, StringStart[code], StringLength[code]);
-            FirstCode = out[start];
         } else if (code >= NextFree && oldLength != 0) {
             // The entry being defined right now: the previous string plus its first pixel.
             cur = CopyString(out, cur, count, oldStart, oldLength);
-            if (cur < count) out[cur++] = FirstCode;
+            if (cur < count) out[cur++] = out[oldStart];
         } else {
-            int top = 0;
-            if (!ExpandOnStack(code, OldCode, NextFree, FirstCode, top)) {
+            int top = ExpandOnStack(code, OldCode, NextFree, out[oldStart]);
+            if (top == 0) {
                 stop = DecodeStop::CircularEntry;
                 break;
             }
             while (top > 0 && cur < count) out[cur++] = OutputStack[--top];
         }
-        // A full table stays as it is until the next clear code.
+        // A full table stays as it is until the next clear code. The new entry is the previous
+        // string plus the first pixel of this one.
         if (NextFree < TableSize) {
             PrefixTable[NextFree] = static_cast<std::uint16_t>(OldCode);
-            SuffixTable[NextFree] = FirstCode;
+            SuffixTable[NextFree] = out[start];
             StringLength[NextFree] = static_cast<std::uint16_t>(oldLength == 0 ? 0 : oldLength + 1);
             StringStart[NextFree] = static_cast<std::uint32_t>(oldStart);
             ++NextFree;
