@@ -53,7 +53,7 @@ void TGIFEncoder::Encode(Stream& target, std::uint8_t codeSize, int width, int h
     try {
         if (hasPixels) CompressPixels();
         OutputCode(EndCode);
-        if (writer.IsDirty()) writer.Flush();
+        if (writer.Dirty()) writer.Flush();
     } catch (...) {
         // The writer still hands on what it holds when it is destroyed; no terminator follows.
         BlockWriter = nullptr;

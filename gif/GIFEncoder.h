@@ -53,14 +53,20 @@ protected:
 
     // The shared part of OutputCode: pack the code's bits and hand every whole byte on.
     void PackCode(std::uint16_t code) {
-        BitBuffer |= static_cast<std::uint32_t>(code) << BitsHeld;
-        BitsHeld += CodeWidth;
-        while (BitsHeld >= 8) {
-            BlockWriter->WriteByte(static_cast<std::uint8_t>(BitBuffer));
-            BitBuffer >>= 8;
-            BitsHeld -= 8;
-        }
+        PackBits(BitBuffer, BitsHeld, code, CodeWidth, *BlockWriter);
         if (code == EndCode) FlushBits();
+    }
+    // The packing itself, on whichever copy of the bit buffer a caller keeps: hot loops keep
+    // theirs in locals, which byte stores to the writer cannot alias.
+    static void PackBits(std::uint32_t& bitBuffer, std::uint32_t& bitsHeld, std::uint32_t code, std::uint32_t width,
+                         TGIFWriter& writer) {
+        // Fewer than 8 bits are held between codes and a code has at most 12, so at most two
+        // whole bytes are ready; they are handed on at once.
+        bitBuffer |= code << bitsHeld;
+        bitsHeld += width;
+        writer.WriteLowBytes(bitBuffer, bitsHeld >> 3);
+        bitBuffer >>= bitsHeld & ~7u;
+        bitsHeld &= 7;
     }
     void ResetCodeWidth() {
         CodeWidth = InitialCodeWidth;

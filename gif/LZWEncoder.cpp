@@ -1,17 +1,13 @@
 #include "gif/LZWEncoder.h"
 
+#include <algorithm>
+
 namespace quillon {
-
-namespace {
-
-// Code 4095 is never assigned: the table is cleared instead, so no code is wider than 12 bits.
-constexpr std::uint16_t LastAssignableCode = 4094;
-
-}  // namespace
 
 void TLZWEncoder::EmitClear() {
     TGIFEncoder::EmitClear();
     Dictionary->Reset();
+    LastChild.Reset();
     NextCode = FirstFreeCode;
 }
 
@@ -25,25 +21,93 @@ void TLZWEncoder::CompressPixels() {
     EmitClear();
     ReadPointer = PixelStart;
     PrefixCode = TakePixel();
+    // Each pass codes the rest of a row (of the whole frame when not interlaced) in bulk and
+    // leaves the step to the next row to NextPixel, as if every pixel had been taken one by one.
+    // A pixel at or above the limit is found first, so the loop itself never checks or throws.
     while (NextPixel()) {
-        const std::uint8_t pixel = TakePixel();
-        const std::uint32_t key = (static_cast<std::uint32_t>(PrefixCode) << 8) | pixel;
-        std::uint32_t freeSlot;
-        const int code = Dictionary->Lookup(key, freeSlot);
-        if (code >= 0) {
-            PrefixCode = static_cast<std::uint16_t>(code);
-            continue;
-        }
-        OutputCode(PrefixCode);
-        PrefixCode = pixel;
-        if (NextCode <= LastAssignableCode) {
-            Dictionary->StoreAt(freeSlot, key, NextCode);
-            ++NextCode;
-        } else {
-            EmitClear();
-        }
+        const std::uint8_t* rowEnd = ReadPointer + PixelsLeft;
+        const std::uint8_t* stop = PixelValueLimit > 0xFF
+                                       ? rowEnd
+                                       : std::find_if(ReadPointer, rowEnd, [limit = PixelValueLimit](std::uint8_t pixel) {
+                                             return pixel >= limit;
+                                         });
+        CompressSpan(ReadPointer, stop);
+        ReadPointer = stop;
+        if (stop != rowEnd) TakePixel();  // fails: the codes of every pixel before it are out
+        PixelsLeft = 1;
     }
     OutputCode(PrefixCode);
+}
+
+void TLZWEncoder::CompressSpan(const std::uint8_t* pixel, const std::uint8_t* end) {
+    // The per-pixel state lives in locals: byte stores into the writer could alias members and
+    // would force them to be reloaded after every byte. A code after which the width grows or
+    // the table is cleared is rare; for it the locals are stored and SendAtBoundary runs the
+    // member code.
+    THashTable& dictionary = *Dictionary;
+    TGIFWriter& writer = *BlockWriter;
+    std::uint32_t prefix = PrefixCode;
+    std::uint32_t nextCode = NextCode;
+    std::uint32_t bitBuffer = BitBuffer;
+    std::uint32_t bitsHeld = BitsHeld;
+    std::uint32_t codeWidth = CodeWidth;
+    std::uint32_t boundary = NextBoundary();
+
+    for (; pixel != end; ++pixel) {
+        const std::uint32_t c = *pixel;
+        const int cached = LastChild.Find(prefix, c);
+        if (cached >= 0) {
+            prefix = static_cast<std::uint32_t>(cached);
+            continue;
+        }
+        const std::uint32_t key = (prefix << 8) | c;
+        std::uint32_t slot = THashTable::Hash(key);
+        const std::uint32_t entry = dictionary.Find(key, slot);
+        if (THashTable::Holds(entry, key)) {
+            const std::uint32_t code = THashTable::CodeOf(entry);
+            LastChild.Remember(prefix, c, code);
+            prefix = code;
+            continue;
+        }
+        if (nextCode < boundary) [[likely]] {
+            PackBits(bitBuffer, bitsHeld, prefix, codeWidth, writer);
+            if (dictionary.StoreAt(slot, key, static_cast<std::uint16_t>(nextCode)))
+                LastChild.RememberNew(prefix, c, nextCode);
+            ++nextCode;
+            prefix = c;
+            continue;
+        }
+        StoreCodingState(prefix, nextCode, bitBuffer, bitsHeld);
+        SendAtBoundary(static_cast<std::uint8_t>(c), slot);
+        prefix = PrefixCode;
+        nextCode = NextCode;
+        bitBuffer = BitBuffer;
+        bitsHeld = BitsHeld;
+        codeWidth = CodeWidth;
+        boundary = NextBoundary();
+    }
+    StoreCodingState(prefix, nextCode, bitBuffer, bitsHeld);
+}
+
+void TLZWEncoder::StoreCodingState(std::uint32_t prefix, std::uint32_t nextCode, std::uint32_t bitBuffer,
+                                   std::uint32_t bitsHeld) {
+    PrefixCode = static_cast<std::uint16_t>(prefix);
+    NextCode = static_cast<std::uint16_t>(nextCode);
+    BitBuffer = bitBuffer;
+    BitsHeld = bitsHeld;
+}
+
+void TLZWEncoder::SendAtBoundary(std::uint8_t pixel, std::uint32_t slot) {
+    OutputCode(PrefixCode);
+    const std::uint32_t key = (static_cast<std::uint32_t>(PrefixCode) << 8) | pixel;
+    if (NextCode <= LastAssignableCode) {
+        if (Dictionary->StoreAt(slot, key, NextCode)) LastChild.RememberNew(PrefixCode, pixel, NextCode);
+        ++NextCode;
+        PrefixCode = pixel;
+    } else {
+        PrefixCode = pixel;
+        EmitClear();
+    }
 }
 
 }  // namespace quillon

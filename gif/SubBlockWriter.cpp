@@ -15,7 +15,7 @@ std::size_t TGIFStream::Write(const void*, std::size_t) { throw PlatformError(gi
 std::int64_t TGIFStream::Seek(std::int64_t, SeekOrigin) { throw PlatformError(gifmsg::InvalidStreamOperation); }
 
 TGIFWriter::~TGIFWriter() {
-    if (!Dirty) return;
+    if (!Dirty()) return;
     try {
         Flush();
     } catch (...) {
@@ -24,9 +24,6 @@ TGIFWriter::~TGIFWriter() {
 }
 
 std::size_t TGIFWriter::Write(const void* buffer, std::size_t count) {
-    // An empty write adds nothing: marking the writer dirty would end the data with an empty
-    // sub-block, which a decoder takes for the block terminator.
-    if (count == 0) return 0;
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     std::size_t left = count;
     for (;;) {
@@ -35,14 +32,22 @@ std::size_t TGIFWriter::Write(const void* buffer, std::size_t count) {
         if (left == 0) break;
         const std::size_t n = std::min(BufferSize - BufferPosition, left);
         std::memcpy(Buffer + BufferPosition, bytes, n);
-        // Marked after every copy: a flush earlier in this write cleared the mark, and the bytes
-        // copied since must not be lost when the writer is destroyed.
-        Dirty = true;
         BufferPosition += n;
         bytes += n;
         left -= n;
     }
     return count;
+}
+
+void TGIFWriter::FlushFull() {
+    const bool spill = BufferPosition > BufferSize;
+    const std::uint8_t spare = Buffer[BufferSize];
+    BufferPosition = BufferSize;
+    Flush();
+    if (spill) {
+        Buffer[1] = spare;
+        BufferPosition = 2;
+    }
 }
 
 void TGIFWriter::Flush() {
@@ -52,7 +57,6 @@ void TGIFWriter::Flush() {
     // The bytes count as handed over before the write: when the target fails, destroying the
     // writer must not send them a second time.
     BufferPosition = 1;
-    Dirty = false;
     TargetStream.WriteBuffer(Buffer, held);
 }
 

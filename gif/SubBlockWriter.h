@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Stream.h"
 
@@ -25,7 +26,8 @@ public:
 
 protected:
     Stream& TargetStream;
-    std::uint8_t Buffer[BufferSize] = {};
+    // One spare byte past the buffer takes the second of two bytes stored at its last position.
+    std::uint8_t Buffer[BufferSize + 1] = {};
     std::size_t BufferPosition = 0;
 };
 
@@ -34,24 +36,31 @@ protected:
 class TGIFWriter final : public TGIFStream {
 public:
     explicit TGIFWriter(Stream& target) : TGIFStream(target) { BufferPosition = 1; }
-    // Flushes what is held when data arrived since the last flush. A failure here is swallowed:
-    // the writer is only destroyed unflushed while another error is already propagating.
+    // Flushes what is held. A failure here is swallowed: the writer is only destroyed holding
+    // data while another error is already propagating.
     ~TGIFWriter() override;
 
     std::size_t Write(const void* buffer, std::size_t count) override;
-    void WriteByte(std::uint8_t value) {
-        Dirty = true;
-        Buffer[BufferPosition++] = value;
-        if (BufferPosition == BufferSize) Flush();
+    void WriteByte(std::uint8_t value) { WriteLowBytes(value, 1); }
+    // Writes the low count bytes of value, count being 0, 1 or 2. Both bytes are always stored and
+    // the position moves by count, so the code packer does not branch on how many bytes it has.
+    void WriteLowBytes(std::uint32_t value, std::uint32_t count) {
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+        std::memcpy(Buffer + BufferPosition, bytes, 2);
+        BufferPosition += count;
+        if (BufferPosition >= BufferSize) FlushFull();
     }
     // Writes the held bytes as one sub-block (length byte and data in one target write).
     void Flush();
 
-    bool IsDirty() const { return Dirty; }
+    // Whether data waits for a flush. Every byte written moves the position past 1 and every
+    // flush moves it back, so the position is the whole record.
+    bool Dirty() const { return BufferPosition > 1; }
     std::string ClassName() const override { return "TGIFWriter"; }
 
 private:
-    bool Dirty = false;
+    // Flushes a full buffer and keeps the byte that went past it.
+    void FlushFull();
 };
 
 }  // namespace quillon

@@ -43,6 +43,11 @@ TEST(THashTable, CollidingKeysEachKeepTheirCode) {
     }
 }
 
+TEST(THashTable, HashIsTheMixedKeyModuloTheSizeForEveryKey) {
+    for (std::uint32_t key = 0; key < (1u << 20); ++key)
+        ASSERT_EQ(THashTable::Hash(key), ((key >> 4) ^ key) % THashTable::Size) << "key " << key;
+}
+
 TEST(THashTable, ProbesByDoublingModuloTheSize) {
     const std::pair<std::uint32_t, std::uint32_t> steps[] = {{0, 8008}, {1, 2}, {4004, 8008}, {4005, 1}, {8008, 8007}};
     for (const auto& [from, to] : steps) EXPECT_EQ(THashTable::Next(from), to) << "from " << from;

@@ -39,7 +39,7 @@ TEST(TGIFWriter, CutsDataIntoSubBlocksOf255) {
         {
             TGIFWriter writer(target);
             writer.Write(data.data(), data.size());
-            EXPECT_EQ(writer.IsDirty(), c.dirtyAfterWrite);
+            EXPECT_EQ(writer.Dirty(), c.dirtyAfterWrite);
         }
         EXPECT_EQ(Lengths(target.Bytes()), c.lengths);
         Bytes joined;
@@ -57,7 +57,7 @@ TEST(TGIFWriter, ByteWritesFlushAFullBlockAtOnce) {
     writer.WriteByte(7);
     EXPECT_EQ(target.Bytes().size(), 256u);
     EXPECT_EQ(target.Bytes()[0], 255);
-    EXPECT_FALSE(writer.IsDirty());
+    EXPECT_FALSE(writer.Dirty());
 }
 
 TEST(TGIFWriter, NothingWrittenMeansNothingFlushed) {
@@ -83,7 +83,7 @@ TEST(TGIFWriter, FailingTargetOnDestructionIsSwallowed) {
     TGIFWriter writer(target);
     writer.WriteByte(1);
     EXPECT_THROW(writer.Flush(), WriteError);
-    EXPECT_FALSE(writer.IsDirty());
+    EXPECT_FALSE(writer.Dirty());
 }
 
 TEST(TGIFStream, GenericOperationsAreRefused) {
