@@ -118,22 +118,19 @@ class Refused : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(Refused, FailsWithItsMessageAndReturnsTheStreamToWhereLoadingStarted) {
     const FailCase& c = GetParam();
-    Loaded loaded;
+    TGIFImage image;
     const Bytes lead = {0xEE, 0xEE, 0xEE};
-    loaded.image.WarningHandler = [](const Object*, std::uint8_t, const std::string&) {};
     MemoryStream stream(Join({lead, c.bytes}));
     stream.SetPosition(static_cast<std::int64_t>(lead.size()));
     try {
-        loaded.image.LoadFromStream(stream);
+        image.LoadFromStream(stream);
         ADD_FAILURE() << "loaded";
     } catch (const GIFException& error) {
         EXPECT_STREQ(error.what(), c.message);
     }
     EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(lead.size()));
-    EXPECT_EQ(loaded.image.Frames.Count(), c.framesKept);
+    EXPECT_EQ(image.Frames.Count(), c.framesKept);
 }
-
-const Bytes LoopIdentity = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
 
 INSTANTIATE_TEST_SUITE_P(
     StreamReader, Refused,
