@@ -33,12 +33,14 @@ std::string ReadText(const fs::path& path) {
 Outcome RunGifdump(const std::string& arguments) {
     const fs::path tool = fs::path(BinaryDir()) / "tools" / "gifdump";
     if (!fs::exists(tool)) throw std::runtime_error("build the gifdump tool first: " + tool.string());
-    const fs::path scratch = fs::path(testing::TempDir()) / "gifdump-run";
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_run");
     fs::create_directories(scratch);
     const std::string command = tool.string() + " " + arguments + " >" + (scratch / "out").string() + " 2>" +
                                 (scratch / "err").string();
     const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadText(scratch / "out"), ReadText(scratch / "err")};
+    Outcome outcome{WEXITSTATUS(status), ReadText(scratch / "out"), ReadText(scratch / "err")};
+    fs::remove_all(scratch);
+    return outcome;
 }
 
 const fs::path Corpus = fs::path(SharedDir()) / "corpus" / "wuffs";
@@ -46,7 +48,7 @@ const fs::path Corpus = fs::path(SharedDir()) / "corpus" / "wuffs";
 TEST(GifdumpTool, RawFramesHoldTheIndicesAndTheActivePalette) {
     const fs::path gif = Corpus / "bricks-nodither.gif";
     if (!fs::exists(gif)) GTEST_SKIP() << "no shared corpus at " << Corpus;
-    const fs::path out = fs::path(testing::TempDir()) / "gifdump-raw";
+    const fs::path out = ProcessTempDir("quillon_gifdump_raw");
     fs::remove_all(out);
 
     const Outcome run = RunGifdump("--raw " + gif.string() + " " + out.string());
@@ -58,6 +60,7 @@ TEST(GifdumpTool, RawFramesHoldTheIndicesAndTheActivePalette) {
     for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) rgb += {bgra[i + 2], bgra[i + 1], bgra[i]};
     EXPECT_EQ(ReadText(out / "frame-0.pal"), rgb);
     EXPECT_FALSE(fs::exists(out / "frame-1.idx"));
+    fs::remove_all(out);
 }
 
 TEST(GifdumpTool, SummaryShowsScreenFramesExtensionsAndWarnings) {
@@ -74,12 +77,15 @@ TEST(GifdumpTool, SummaryShowsScreenFramesExtensionsAndWarnings) {
 }
 
 TEST(GifdumpTool, ReaderErrorsGoToStandardErrorWithExitCodeOne) {
-    const fs::path bad = fs::path(testing::TempDir()) / "not-a-gif.gif";
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_bad");
+    fs::create_directories(scratch);
+    const fs::path bad = scratch / "not-a-gif.gif";
     std::ofstream(bad) << "PNG and something else entirely";
     const Outcome run = RunGifdump(bad.string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "Invalid GIF signature\n");
     EXPECT_EQ(run.out, "");
+    fs::remove_all(scratch);
 }
 
 }  // namespace
