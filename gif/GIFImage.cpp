@@ -38,21 +38,28 @@ void TGIFImage::DispatchWarning(const Object* sender, std::uint8_t severity, con
     if (WarningHandler) WarningHandler(sender, severity, message);
 }
 
+namespace {
+
+// Fails with message, changing nothing, when a frame's far edge (by edgeOf) passes value.
+template <typename EdgeOf>
+void RequireFramesWithin(const TGIFImageList& frames, int value, EdgeOf edgeOf, const char* message) {
+    for (int i = 0; i < frames.Count(); ++i)
+        if (edgeOf(*frames.Frame(i)) > value) throw GIFException(message);
+}
+
+}  // namespace
+
 void TGIFImage::SetWidth(int value) {
-    for (int i = 0; i < Frames.Count(); ++i) {
-        const TGIFSubImage* frame = Frames.Frame(i);
-        if (frame->Left() + frame->Width() > value) throw GIFException(gifmsg::ImageWidthTooSmall);
-    }
+    RequireFramesWithin(Frames, value, [](const TGIFSubImage& f) { return f.Left() + f.Width(); },
+                        gifmsg::ImageWidthTooSmall);
     if (value == Header.Width()) return;
     Header.SetWidth(static_cast<std::uint16_t>(value));
     Changed();
 }
 
 void TGIFImage::SetHeight(int value) {
-    for (int i = 0; i < Frames.Count(); ++i) {
-        const TGIFSubImage* frame = Frames.Frame(i);
-        if (frame->Top() + frame->Height() > value) throw GIFException(gifmsg::ImageHeightTooSmall);
-    }
+    RequireFramesWithin(Frames, value, [](const TGIFSubImage& f) { return f.Top() + f.Height(); },
+                        gifmsg::ImageHeightTooSmall);
     if (value == Header.Height()) return;
     Header.SetHeight(static_cast<std::uint16_t>(value));
     Changed();
