@@ -48,8 +48,6 @@ public:
     void PaletteModified();
     void ReportProgress(const Object* sender, ProgressStage stage, int percent, bool redraw,
                         const std::string& message) const;
-    // The image's contents changed.
-    void ReportChange() { Changed(); }
 
     // Declared before the frames and the header, whose colour maps drop it as they go.
     std::unique_ptr<Palette> PaletteHandle;  // made on demand from the colour maps

@@ -42,11 +42,6 @@ void TGIFList::Clear() {
     for (TGIFItem* item : items) delete item;
 }
 
-int TGIFList::IndexOf(const TGIFItem* item) const {
-    const auto found = std::find(Entries.begin(), Entries.end(), item);
-    return found == Entries.end() ? -1 : static_cast<int>(found - Entries.begin());
-}
-
 TGIFSubImage* TGIFImageList::Frame(int index) const { return static_cast<TGIFSubImage*>(Item(index)); }
 
 TGIFExtension* TGIFExtensionList::Extension(int index) const { return static_cast<TGIFExtension*>(Item(index)); }

@@ -31,7 +31,6 @@ public:
     // Takes the item out of the list without freeing it; nothing when it is not there.
     void Remove(const TGIFItem* item);
     void Clear();
-    int IndexOf(const TGIFItem* item) const;
 
     std::string ClassName() const override { return "TGIFList"; }
 

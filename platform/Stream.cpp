@@ -74,11 +74,15 @@ FileStream::~FileStream() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t FileStream::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
+namespace {
+
+// Repeats a read or write call until count bytes have moved, the end is met or it fails;
+// returns how many moved. A call interrupted by a signal is simply repeated.
+template <typename Byte, typename Call>
+std::size_t TransferAll(Byte* bytes, std::size_t count, Call call) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(fd_, bytes + done, count - done);
+        const ssize_t n = call(bytes + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -86,16 +90,16 @@ std::size_t FileStream::Read(void* buffer, std::size_t count) {
     return done;
 }
 
+}  // namespace
+
+std::size_t FileStream::Read(void* buffer, std::size_t count) {
+    return TransferAll(static_cast<std::uint8_t*>(buffer), count,
+                       [this](std::uint8_t* at, std::size_t n) { return ::read(fd_, at, n); });
+}
+
 std::size_t FileStream::Write(const void* buffer, std::size_t count) {
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return TransferAll(static_cast<const std::uint8_t*>(buffer), count,
+                       [this](const std::uint8_t* at, std::size_t n) { return ::write(fd_, at, n); });
 }
 
 std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
