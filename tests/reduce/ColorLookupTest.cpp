@@ -118,6 +118,35 @@ TEST(FastColorLookup, FirstColourOfAKeyFixesTheAnswerForItsNeighbours) {
     EXPECT_EQ(Map(first24, 31, 0, 0).index, 0);
 }
 
+TEST(FastColorLookup, APaletteColourAlwaysComesOutAsItself) {
+    // Crowded keys: white and its neighbours, lime and its neighbours, a doubled entry. A
+    // neighbour mapped first fills the key's slot; the palette colour itself must still win.
+    const Palette palette({{255, 252, 252, 0},
+                           {0, 248, 0, 0},
+                           {77, 77, 77, 0},
+                           {255, 255, 255, 0},
+                           {0, 255, 0, 0},
+                           {76, 76, 76, 0},
+                           {255, 255, 255, 0},
+                           {10, 20, 30, 0}});
+    TFastColorLookup search(&palette);
+    // Neighbours first, so that the quick table is filled before the exact colours come.
+    EXPECT_EQ(Map(search, 254, 253, 253).index, 0);
+    EXPECT_EQ(Map(search, 1, 250, 1).index, 1);
+    // Each entry's colour: the lowest index that holds it, found by brute force.
+    for (std::size_t i = 0; i < palette.Count(); ++i) {
+        const PaletteEntry& e = palette.Entry(i);
+        std::size_t lowest = 0;
+        while (!(palette.Entry(lowest).Red == e.Red && palette.Entry(lowest).Green == e.Green &&
+                 palette.Entry(lowest).Blue == e.Blue))
+            ++lowest;
+        EXPECT_EQ(Map(search, e.Red, e.Green, e.Blue), (Mapped{static_cast<int>(lowest), e.Red, e.Green, e.Blue}))
+            << "entry " << i;
+    }
+    // A colour that is no entry keeps the answer its key was given.
+    EXPECT_EQ(Map(search, 254, 254, 254).index, 0);
+}
+
 TEST(DitherEngine, WalksRowsInSerpentineOrder) {
     TGrayScaleLookup grey;
     TDitherEngine engine(2, grey);
