@@ -8,6 +8,7 @@
 #include "gif/GIFImage.h"
 #include "platform/ProgramFile.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Stream.h"
 
 namespace quillon {
 
@@ -46,7 +47,10 @@ StringList UsageLines() {
 void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
     TGIFImage image;
     image.Assign(bitmap);
-    ReplaceFile(path, [&image](const std::string& tempName) { image.SaveToFile(tempName); });
+    MemoryStream bytes;
+    image.SaveToStream(bytes);
+    bytes.SetPosition(0);
+    ReplaceFile(path, bytes);
 }
 
 void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
