@@ -1,11 +1,14 @@
 #include "engine/Job.h"
 
 #include "engine/Effects.h"
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "engine/OptionParser.h"
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
+#include "gif/GIFException.h"
 #include "gif/GIFImage.h"
+#include "platform/Errors.h"
 #include "platform/ProgramFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Stream.h"
@@ -29,6 +32,14 @@ void MakeErrorImage() {
     Job.WorkBitmap->SetTransparent(false);
     for (const std::string& line : UsageLines()) Job.TextLines.Add(line);
     Job.TextLines.Add(Job.ErrorMessage);
+}
+
+void DrawAndSave() {
+    DrawTextLines();
+    ApplyEffects();
+    // A file without pixels would pass for a result while showing nothing.
+    if (Job.WorkBitmap->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
+    SaveAsGif(*Job.WorkBitmap, Job.OutputName);
 }
 
 }  // namespace
@@ -72,9 +83,12 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
     if (Job.ErrorFlag) MakeErrorImage();
     if (Job.OutputName.empty()) Job.OutputName = ExecutableFolder() + "QuillonError.gif";
 
-    DrawTextLines();
-    ApplyEffects();
-    SaveAsGif(*Job.WorkBitmap, Job.OutputName);
+    if (!Job.ErrorFlag) return DrawAndSave();
+    try {
+        DrawAndSave();
+    } catch (const GIFException& error) {
+        throw ErrorImageUnavailable(Job.ErrorMessage, error.what());
+    }
 }
 
 }  // namespace quillon

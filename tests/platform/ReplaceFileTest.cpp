@@ -119,8 +119,19 @@ TEST_F(ReplaceFileTest, SymbolicLinksStayAndTheirTargetsGetTheContent) {
 }
 
 TEST_F(ReplaceFileTest, DevicesAndFifosAreWrittenNotReplaced) {
-    Replace("/dev/null", "discarded");
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // A terminal stands for the devices: a file system of terminals takes no new files, so even
+    // a broken writer cannot replace it.
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string device = ::ptsname(terminal);
+    Replace(device, "to the terminal");
+    EXPECT_TRUE(fs::is_character_file(device));
+    char echoed[64] = {};
+    EXPECT_GT(::read(terminal, echoed, sizeof echoed - 1), 0);
+    EXPECT_EQ(std::string(echoed).substr(0, 15), "to the terminal");
+    ::close(terminal);
 
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
