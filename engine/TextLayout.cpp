@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <optional>
 #include <vector>
 
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFException.h"
@@ -63,6 +66,20 @@ std::optional<int> LineLeft(int border, int widest, int width) {
     }
 }
 
+// One warning for the whole text, naming each character once.
+void ReportMissingCharacters(const std::vector<char32_t>& missing) {
+    if (missing.empty()) return;
+    constexpr std::size_t Named = 16;
+    std::string list;
+    for (std::size_t i = 0; i < std::min(missing.size(), Named); ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%sU+%04X", i == 0 ? "" : " ", static_cast<unsigned>(missing[i]));
+        list += code;
+    }
+    if (missing.size() > Named) list += " and " + std::to_string(missing.size() - Named) + " more";
+    ReportWarning(engmsg::MissingCharacters + list);
+}
+
 }  // namespace
 
 void FillBackground(ColourValue colour) {
@@ -111,6 +128,7 @@ void DrawTextLines() {
         }
         ReportProgress(i, count - 1);
     }
+    ReportMissingCharacters(renderer.MissingCharacters());
 }
 
 }  // namespace quillon

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/FontMatcher.h"
+#include "platform/InvisibleCharacters.h"
 #include "platform/Utf8.h"
 
 namespace quillon {
@@ -43,6 +45,8 @@ struct PlacedGlyph {
     unsigned glyph;
     FT_Pos x;  // 26.6, from the start of the line
     FT_Pos y;  // 26.6, up from the baseline
+    FT_Pos advance;
+    bool missing;  // no installed face has the character: drawn as a box
 };
 
 struct ShapedLine {
@@ -137,6 +141,7 @@ struct TextRenderer::Impl {
     std::optional<FaceList> faces;
     std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
     std::unordered_map<char32_t, std::size_t> fallbackFor;
+    std::set<char32_t> missing;  // visible characters no face has
     int pixelSize = 0;
     int ascent = 0;
     int descent = 0;
@@ -185,15 +190,13 @@ struct TextRenderer::Impl {
         if (previous && ClingsToPrevious(c) && (*previous == 0 || faces->HasChar(*previous, c))) return *previous;
         const auto known = fallbackFor.find(c);
         if (known != fallbackFor.end()) return known->second;
-        std::size_t chosen = 0;  // no face has it: the face's own missing-glyph shape
-        for (std::size_t i = 1; i < faces->Count(); ++i) {
-            if (faces->HasChar(i, c)) {
-                chosen = i;
-                break;
-            }
+        std::optional<std::size_t> chosen;
+        for (std::size_t i = 1; i < faces->Count() && !chosen; ++i) {
+            if (faces->HasChar(i, c)) chosen = i;
         }
-        fallbackFor.emplace(c, chosen);
-        return chosen;
+        if (!chosen && !IsInvisibleCharacter(c)) missing.insert(c);
+        fallbackFor.emplace(c, chosen.value_or(0));
+        return chosen.value_or(0);
     }
 
     std::vector<Run> Itemise(const std::u32string& text) {
@@ -243,8 +246,9 @@ struct TextRenderer::Impl {
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
             for (unsigned g = 0; g < count; ++g) {
-                shaped.glyphs.push_back(
-                    PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset, positions[g].y_offset});
+                const bool lacking = infos[g].codepoint == 0 && missing.contains(text[infos[g].cluster]);
+                shaped.glyphs.push_back(PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset,
+                                                    positions[g].y_offset, positions[g].x_advance, lacking});
                 pen += positions[g].x_advance + (positions[g].x_advance != 0 ? face.extraAdvance : 0);
             }
         }
@@ -252,7 +256,27 @@ struct TextRenderer::Impl {
         return shaped;
     }
 
+    // An outlined box in the glyph's advance, from the baseline up to most of the ascent: many
+    // faces' own missing-glyph shape is blank, and a character must never vanish unseen.
+    void DrawMissingBox(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        const int left = originX + RoundPixels(placed.x) + 1;
+        const int right = std::max(left + 3, originX + RoundPixels(placed.x + placed.advance) - 1);
+        const int top = baseline - std::max(3, ascent * 7 / 10);
+        const int bottom = baseline;
+        const int t = std::max(1, pixelSize / 20);
+        const auto fill = [&](int x0, int y0, int x1, int y1) {
+            for (int y = std::max(0, y0); y < std::min(y1, bitmap.GetHeight()); ++y) {
+                for (int x = std::max(0, x0); x < std::min(x1, bitmap.GetWidth()); ++x) bitmap.SetPixel(x, y, colour);
+            }
+        };
+        fill(left, top, right, top + t);
+        fill(left, bottom - t, right, bottom);
+        fill(left, top, left + t, bottom);
+        fill(right - t, top, right, bottom);
+    }
+
     void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline);
         FT_Face face = placed.face->face.get();
         if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
         if (placed.face->syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
@@ -324,6 +348,10 @@ void TextRenderer::SetFont(const Font& font) {
 }
 
 int TextRenderer::TextWidth(const std::string& line) { return impl_->Shape(line).width; }
+
+std::vector<char32_t> TextRenderer::MissingCharacters() const {
+    return {impl_->missing.begin(), impl_->missing.end()};
+}
 
 int TextRenderer::TextHeight() const { return impl_->ascent + impl_->descent; }
 

@@ -6,11 +6,13 @@
 // The face is found through fontconfig (a face that is not installed is substituted by the best
 // match), glyphs come from FreeType with the hinting whose advances the platform uses, and each
 // line is put in display order (bidirectional text) and shaped by HarfBuzz. A character the face
-// lacks is taken from the first fallback face that has it.
+// lacks is taken from the first fallback face that has it; one that no face has is drawn as a
+// box and listed by MissingCharacters.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
@@ -36,6 +38,8 @@ public:
 
     // The advance of the line in whole pixels (0 for an empty line).
     int TextWidth(const std::string& line);
+    // The visible characters measured or drawn so far that no installed face has, in code point order.
+    std::vector<char32_t> MissingCharacters() const;
     // The height of the font's character cell: ascent plus descent, each rounded up to whole pixels.
     int TextHeight() const;
     // The distance from the top of the cell to the baseline.
