@@ -2,10 +2,10 @@
 // One conversion from an option string (and optionally lines of text) to a GIF file.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 #include "platform/StringList.h"
 
 namespace quillon {
@@ -21,10 +21,10 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
 
 // The error image of an option error could not be made (its message is too long for a GIF, say):
 // what() is the option error's message, Reason() why there is no image.
-class ErrorImageUnavailable : public std::runtime_error {
+class ErrorImageUnavailable : public PlatformError {
 public:
     ErrorImageUnavailable(const std::string& optionError, std::string reason)
-        : std::runtime_error(optionError), reason_(std::move(reason)) {}
+        : PlatformError(optionError), reason_(std::move(reason)) {}
     const std::string& Reason() const { return reason_; }
 
 private:

@@ -167,7 +167,11 @@ struct TextRenderer::Impl {
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
-        FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize));
+        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            FT_Done_Face(raw);
+            throw InvalidGraphic("The font \"" + file.Path + "\" cannot be set to " + std::to_string(pixelSize) +
+                                 " pixels");
+        }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
         face->syntheticBold = file.SyntheticBold;

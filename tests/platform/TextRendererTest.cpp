@@ -149,6 +149,18 @@ TEST_F(TextRendererTest, MissingGlyphComesFromAFallbackFace) {
     EXPECT_TRUE(differ);
 }
 
+TEST_F(TextRendererTest, ACharacterNoFaceHasIsAVisibleBoxAndListedOnce) {
+    renderer.SetFont(MakeFont("Times New Roman", 30));
+    // Plane 16's private use point is in no installed face; the joiner and the tab draw nothing.
+    const auto bitmap = Draw("\U0010FFFD\u200D\t\U0010FFFD");
+    int solid = 0;
+    for (int y = 0; y < bitmap->GetHeight(); ++y) {
+        for (int x = 0; x < bitmap->GetWidth(); ++x) solid += bitmap->GetPixel(x, y) == Red;
+    }
+    EXPECT_GT(solid, 2 * renderer.TextHeight()) << "two outlined boxes in the font colour";
+    EXPECT_EQ(renderer.MissingCharacters(), std::vector<char32_t>{0x10FFFD});
+}
+
 TEST_F(TextRendererTest, CombiningAccentIsShapedLikeThePrecomposedLetter) {
     renderer.SetFont(MakeFont("Times New Roman"));
     EXPECT_EQ(renderer.TextWidth("e\u0301"), renderer.TextWidth("\u00E9"));
