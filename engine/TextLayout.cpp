@@ -45,7 +45,7 @@ std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, s
     widest = 0;
     total = 0;
     for (const std::string& line : lines) {
-        const LineBox box{renderer.TextWidth(line), cellHeight};
+        const LineBox box{renderer.TextWidth(line, MaxImageSide), cellHeight};
         widest = std::max<std::int64_t>(widest, box.width);
         total += box.height;
         if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {

@@ -10,6 +10,8 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -224,9 +226,8 @@ struct TextRenderer::Impl {
         return runs;
     }
 
-    ShapedLine Shape(const std::string& line) {
+    ShapedLine Shape(const std::u32string& text) {
         ShapedLine shaped;
-        const std::u32string text = DecodeUtf8(line);
         if (text.empty()) return shaped;
         // The platform's plain text output neither kerns nor forms optional ligatures.
         static const hb_feature_t features[] = {
@@ -351,7 +352,39 @@ void TextRenderer::SetFont(const Font& font) {
     impl.underlineOffset = centre - impl.underlineThickness / 2;
 }
 
-int TextRenderer::TextWidth(const std::string& line) { return impl_->Shape(line).width; }
+namespace {
+
+// A line longer than this many bytes is shaped piece by piece, so that its cost in memory stays
+// bounded however long it is.
+constexpr std::size_t PieceBytes = 1 << 16;
+
+// Calls visit with each piece of the line in order until it returns false. Pieces end at a
+// character boundary, at a blank when one lies in the piece's second half.
+void ForEachPiece(const std::string& line, const std::function<bool(const std::u32string&)>& visit) {
+    for (std::size_t start = 0;;) {
+        std::size_t end = line.size();
+        if (line.size() - start > PieceBytes) {
+            end = start + PieceBytes;
+            while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;  // not inside a character
+            const std::size_t blank = line.rfind(' ', end - 1);
+            if (blank != std::string::npos && blank > start + PieceBytes / 2) end = blank + 1;
+        }
+        if (!visit(DecodeUtf8(std::string_view(line).substr(start, end - start)))) return;
+        if (end == line.size()) return;
+        start = end;
+    }
+}
+
+}  // namespace
+
+int TextRenderer::TextWidth(const std::string& line, int limit) {
+    std::int64_t width = 0;
+    ForEachPiece(line, [&](const std::u32string& piece) {
+        width += impl_->Shape(piece).width;
+        return width <= limit;  // beyond the limit the rest need not be measured
+    });
+    return static_cast<int>(std::min<std::int64_t>(width, std::int64_t{limit} + 1));
+}
 
 std::vector<char32_t> TextRenderer::MissingCharacters() const {
     return {impl_->missing.begin(), impl_->missing.end()};
@@ -363,15 +396,19 @@ int TextRenderer::Ascent() const { return impl_->ascent; }
 
 void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Impl& impl = *impl_;
-    const ShapedLine shaped = impl.Shape(line);
-    if (shaped.width == 0 && shaped.glyphs.empty()) return;
-    bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
     const int baseline = y + impl.ascent;
-    for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
-    if (font_.Style.Underline) {
-        const int top = std::min(baseline + impl.underlineOffset, y + TextHeight() - impl.underlineThickness);
-        bitmap.FillRect(Rect{x, top, x + shaped.width, top + impl.underlineThickness}, impl.colour);
-    }
+    ForEachPiece(line, [&](const std::u32string& piece) {
+        const ShapedLine shaped = impl.Shape(piece);
+        if (shaped.width == 0 && shaped.glyphs.empty()) return true;
+        bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
+        for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
+        if (font_.Style.Underline) {
+            const int top = std::min(baseline + impl.underlineOffset, y + TextHeight() - impl.underlineThickness);
+            bitmap.FillRect(Rect{x, top, x + shaped.width, top + impl.underlineThickness}, impl.colour);
+        }
+        x += shaped.width;
+        return x < bitmap.GetWidth();  // the rest would be clipped away
+    });
 }
 
 }  // namespace quillon

@@ -185,6 +185,7 @@ TEST_F(CommandLineFiles, BombsAreRefusedWithinAHundredMegabytes) {
     std::string lines;
     for (int i = 0; i < 4'000'000; ++i) lines += "y\n";
     WriteFile(dir_ / "lines.txt", lines);
+    WriteFile(dir_ / "line.txt", std::string(16'000'000, 'a'));
     const std::string out = "outp=" + (dir_ / "out.gif").string();
     struct Bomb {
         const char* name;
@@ -194,6 +195,7 @@ TEST_F(CommandLineFiles, BombsAreRefusedWithinAHundredMegabytes) {
     const Bomb bombs[] = {
         {"picture of 20000 x 20000 in 64 bytes", {"bimg=" + (dir_ / "bomb.bmp").string(), "text=Hi", out}, test::Input::Nothing},
         {"four million lines", {"file=" + (dir_ / "lines.txt").string(), out}, test::Input::Nothing},
+        {"one line of sixteen million letters", {"file=" + (dir_ / "line.txt").string(), out}, test::Input::Nothing},
         {"endless standard input", {"file=/dev/stdin", out}, test::Input::Endless},
     };
     for (const Bomb& bomb : bombs) {

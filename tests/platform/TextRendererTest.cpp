@@ -161,6 +161,20 @@ TEST_F(TextRendererTest, ACharacterNoFaceHasIsAVisibleBoxAndListedOnce) {
     EXPECT_EQ(renderer.MissingCharacters(), std::vector<char32_t>{0x10FFFD});
 }
 
+TEST_F(TextRendererTest, AVeryLongLineIsMeasuredInPiecesAndStopsPastTheLimit) {
+    renderer.SetFont(MakeFont("Times New Roman"));
+    // Whole-pixel advances without kerning add up, so the pieces must give the sum exactly.
+    std::string line;
+    for (int i = 0; i < 40000; ++i) line += "ab ";
+    const int word = renderer.TextWidth("ab ");
+    EXPECT_EQ(renderer.TextWidth(line), 40000 * word);
+    EXPECT_EQ(renderer.TextWidth(line, 1000), 1001);
+    // Drawing goes piece after piece: the last word ends where the measure says.
+    auto bitmap = std::make_unique<Bitmap>(40000 * word, renderer.TextHeight());
+    renderer.TextOut(*bitmap, 0, 0, line, White);
+    EXPECT_GT(InkPixels(*bitmap, 40000 * word - word, 40000 * word), 0);
+}
+
 TEST_F(TextRendererTest, CombiningAccentIsShapedLikeThePrecomposedLetter) {
     renderer.SetFont(MakeFont("Times New Roman"));
     EXPECT_EQ(renderer.TextWidth("e\u0301"), renderer.TextWidth("\u00E9"));
