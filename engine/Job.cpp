@@ -6,12 +6,12 @@
 #include "engine/OptionParser.h"
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
-#include "gif/GIFException.h"
 #include "gif/GIFImage.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

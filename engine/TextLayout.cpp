@@ -10,8 +10,9 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "platform/TextRenderer.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

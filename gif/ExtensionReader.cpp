@@ -5,11 +5,12 @@
 
 #include "gif/DataBlocks.h"
 #include "gif/ExtensionRegistry.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFStreamIO.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFUnknownExtension.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
@@ -64,9 +65,7 @@ void ReadLines(Stream& stream, StringList& lines) {
 
 }  // namespace
 
-void TGIFExtensionList::LoadFromStream(Stream& stream, Object* parent) {
-    auto* frame = dynamic_cast<TGIFSubImage*>(parent);
-    if (!frame) throw GIFException(gifmsg::ObjectTypeNotSupported);
+void TGIFExtensionList::LoadFromStream(Stream& stream, TGIFSubImage& frame) {
     std::uint8_t introducer = 0;
     while (TryReadByte(stream, introducer)) {
         if (introducer == ImageSeparator || introducer == Trailer) {
@@ -80,7 +79,7 @@ void TGIFExtensionList::LoadFromStream(Stream& stream, Object* parent) {
         }
         const TGIFExtensionClass& extensionClass = ResolveExtensionClass(stream, *this);
         StepBack(stream);
-        std::unique_ptr<TGIFExtension> extension = extensionClass.Create(*frame);
+        std::unique_ptr<TGIFExtension> extension = extensionClass.Create(frame);
         extension->LoadFromStream(stream);
         Add(std::move(extension));
     }

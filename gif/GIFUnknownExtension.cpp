@@ -1,7 +1,8 @@
 #include "gif/GIFUnknownExtension.h"
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFStreamIO.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

@@ -9,13 +9,13 @@
 #include "platform/BitmapOrientation.h"
 #include "platform/Errors.h"
 #include "platform/PictureHeader.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr const char* NotValid = "Bitmap image is not valid";
 // Larger files are refused unread: no picture of an acceptable size needs them.
 constexpr std::size_t MaxFileBytes = std::size_t{1} << 30;
 
@@ -37,12 +37,12 @@ void ReadMore(FileStream& file, std::string& bytes, std::size_t limit) {
 }
 
 std::unique_ptr<Bitmap> DecodeWithLibrary(std::string_view bytes) {
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidGraphic(NotValid);
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidGraphic(platmsg::InvalidBitmap);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, StbDeleter> pixels(
         stbi_load_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &channels, 3));
-    if (!pixels) throw InvalidGraphic(NotValid);
+    if (!pixels) throw InvalidGraphic(platmsg::InvalidBitmap);
     auto bitmap = std::make_unique<Bitmap>(width, height);
     const stbi_uc* source = pixels.get();
     for (int y = 0; y < height; ++y) {
@@ -66,7 +66,7 @@ std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t m
     // never end.
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::status(fileName, error))) {
-        throw FileOpenError("Cannot open file \"" + fileName + "\". Not a regular file.");
+        throw FileOpenError(platmsg::CannotOpenFile(fileName, platmsg::NotARegularFile));
     }
     FileStream file(fileName, FileMode::OpenRead);
     std::string bytes;
@@ -75,19 +75,19 @@ std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t m
     if (!header) {
         ReadMore(file, bytes, MaxFileBytes);
         header = ReadPictureHeader(bytes);
-        if (!header) throw InvalidGraphic(NotValid);
+        if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
     }
     CheckPictureSize(*header, maxPixels);
     ReadMore(file, bytes, MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes) throw InvalidGraphic(NotValid);
+    if (bytes.size() > MaxFileBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
     return DecodePicture(bytes, maxPixels);
 }
 
 std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels) {
     const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
-    if (!header) throw InvalidGraphic(NotValid);
+    if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
     CheckPictureSize(*header, maxPixels);
-    if (bytes.size() < header->minimumBytes) throw InvalidGraphic(NotValid);  // rows cut off
+    if (bytes.size() < header->minimumBytes) throw InvalidGraphic(platmsg::InvalidBitmap);  // rows cut off
     std::unique_ptr<Bitmap> bitmap;
     if (header->kind == PictureHeader::Kind::Bmp) bitmap = DecodeRleBitmap(bytes, maxPixels);
     if (!bitmap) bitmap = DecodeWithLibrary(bytes);

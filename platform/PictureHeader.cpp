@@ -1,16 +1,13 @@
 #include "platform/PictureHeader.h"
 
-#include <string>
-
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr const char* NotValid = "Bitmap image is not valid";
-
-[[noreturn]] void Invalid() { throw InvalidGraphic(NotValid); }
+[[noreturn]] void Invalid() { throw InvalidGraphic(platmsg::InvalidBitmap); }
 
 bool StartsWith(std::string_view bytes, std::string_view signature) { return bytes.substr(0, signature.size()) == signature; }
 
@@ -136,8 +133,7 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
 
 void CheckPictureSize(const PictureHeader& header, std::uint64_t maxPixels) {
     if (static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) > maxPixels) {
-        throw InvalidGraphic("Bitmap image is too large (" + std::to_string(header.width) + " x " +
-                             std::to_string(header.height) + " pixels)");
+        throw InvalidGraphic(platmsg::BitmapTooLarge(header.width, header.height));
     }
 }
 

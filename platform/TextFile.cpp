@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
 #include "platform/Utf8.h"
 
@@ -99,13 +100,13 @@ StringList LoadTextFile(const std::string& fileName, const TextFileLimits& limit
         if (n == 0) break;
         bytes.append(chunk, n);
         if (bytes.size() > limits.MaxBytes) {
-            throw ReadError("Text file \"" + fileName + "\" is larger than " + std::to_string(limits.MaxBytes) + " bytes");
+            throw ReadError(platmsg::TextFileTooLarge(fileName, limits.MaxBytes));
         }
         if (!HasUtf16Mark(bytes) && bytes.find('\0', bytes.size() - n) != std::string::npos) break;
     }
     const std::string text = DecodeText(std::move(bytes));
     if (CountLines(text) > limits.MaxLines) {
-        throw ReadError("Text file \"" + fileName + "\" has more than " + std::to_string(limits.MaxLines) + " lines");
+        throw ReadError(platmsg::TextFileTooTall(fileName, limits.MaxLines));
     }
     StringList lines;
     lines.SetText(text);

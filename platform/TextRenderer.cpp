@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/FontMatcher.h"
 #include "platform/InvisibleCharacters.h"
 #include "platform/Utf8.h"
@@ -153,7 +154,7 @@ struct TextRenderer::Impl {
 
     Impl() {
         FT_Library raw = nullptr;
-        if (FT_Init_FreeType(&raw) != 0) throw OutOfResources("Cannot start the glyph engine");
+        if (FT_Init_FreeType(&raw) != 0) throw OutOfResources(platmsg::NoGlyphEngine);
         // FreeType's default TrueType hinting rounds each advance to whole pixels from the linear
         // advance, which is what the platform measures with for the metric-compatible faces (the
         // classic interpreter narrows Liberation Serif's "l" and "H" by a pixel at 12 points).
@@ -165,14 +166,13 @@ struct TextRenderer::Impl {
         const FaceFile& file = (*faces)[i];
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
-            throw InvalidGraphic("Cannot load the font \"" + file.Path + "\"");
+            throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
         if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             FT_Done_Face(raw);
-            throw InvalidGraphic("The font \"" + file.Path + "\" cannot be set to " + std::to_string(pixelSize) +
-                                 " pixels");
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
         }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
@@ -325,7 +325,7 @@ int TextRenderer::PixelSize(int points) {
 void TextRenderer::SetFont(const Font& font) {
     const int pixelSize = PixelSize(font.Size);
     if (pixelSize > MaxPixelSize) {
-        throw InvalidGraphic("Font size " + std::to_string(font.Size) + " is too large to draw");
+        throw InvalidGraphic(platmsg::FontSizeTooLarge(font.Size));
     }
     font_ = font;
     Impl& impl = *impl_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/EngineMessages.h"
+#include "platform/PlatformMessages.h"
 #include "tests/app/RunQuillon.h"
 #include "tests/support/Paths.h"
 
@@ -82,10 +83,12 @@ const Case Cases[] = {
      Output::Kept},
     {"picture_truncated",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "cut.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\nBitmap image is not valid.\n", Output::Kept},
+     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(platmsg::InvalidBitmap) + ".\n",
+     Output::Kept},
     {"picture_is_a_device",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=/dev/zero", "text=Hi", Outp(d)}; }, 1,
-     "Exception EFOpenError in module quillon at 00000000.\nCannot open file \"/dev/zero\". Not a regular file.\n",
+     "Exception EFOpenError in module quillon at 00000000.\nCannot open file \"/dev/zero\". " +
+         std::string(platmsg::NotARegularFile) + "\n",
      Output::Kept},
     {"text_file_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"file=" + (d / "big.txt").string(), Outp(d)}; }, 1,

@@ -1,4 +1,5 @@
 #include "platform/PictureFile.h"
+#include "platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -169,7 +170,7 @@ TEST(PictureFile, RefusesWhatIsNoPicture) {
             DecodePicture(bytes, 1000);
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
         }
     }
 }
@@ -200,7 +201,7 @@ TEST(PictureFile, RefusesWhatIsNoRegularFileBeforeReadingIt) {
             LoadPicture(name, 1000);
             ADD_FAILURE() << "read " << name;
         } catch (const FileOpenError& error) {
-            EXPECT_EQ(error.what(), "Cannot open file \"" + name + "\". Not a regular file.");
+            EXPECT_EQ(error.what(), platmsg::CannotOpenFile(name, platmsg::NotARegularFile));
         }
     }
     std::filesystem::remove_all(dir);
@@ -231,7 +232,7 @@ TEST(PictureFile, RefusesAHugeDeclaredSizeFromTheHeaderAlone) {
             LoadPicture(path, 64'000'000);
             ADD_FAILURE() << "decoded " << name;
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), "Bitmap image is too large (20000 x 20000 pixels)") << name;
+            EXPECT_EQ(error.what(), platmsg::BitmapTooLarge(20000, 20000)) << name;
         }
     }
     std::filesystem::remove_all(dir);
@@ -252,7 +253,7 @@ TEST(PictureFile, ATruncatedBmpIsNotValid) {
                 DecodePicture(whole.substr(0, size), 1000);
                 ADD_FAILURE() << bits << " bits, " << size << " bytes accepted";
             } catch (const InvalidGraphic& error) {
-                EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+                EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
             }
         }
     }

@@ -1,3 +1,4 @@
+#include "platform/PlatformMessages.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(TextFile, MissingFileGivesTheOpenError) {
         LoadTextFile(name);
         FAIL() << "no error";
     } catch (const FileOpenError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + name + "\". No such file or directory.");
+        EXPECT_EQ(error.what(), platmsg::CannotOpenFile(name, "No such file or directory."));
     }
 }
 
@@ -70,8 +71,8 @@ TEST(TextFile, RefusesMoreBytesOrLinesThanItsLimits) {
         TextFileLimits limits;
         std::string message;
     } cases[] = {
-        {{.MaxBytes = 14}, "Text file \"" + path.string() + "\" is larger than 14 bytes"},
-        {{.MaxLines = 2}, "Text file \"" + path.string() + "\" has more than 2 lines"},
+        {{.MaxBytes = 14}, platmsg::TextFileTooLarge(path.string(), 14)},
+        {{.MaxLines = 2}, platmsg::TextFileTooTall(path.string(), 2)},
     };
     for (const auto& c : cases) {
         try {
