@@ -57,9 +57,10 @@ void TGIFSubImage::DrawFrame(Canvas& canvas, const Rect& rect, bool tile, bool t
             canvas.StretchDraw(target, *bitmap);
         }
     };
+    // Parts of a frame that lie off the logical screen stay out of the rectangle too.
+    const ClipScope clip(canvas, rect);
     if (tile) {
-        // Unscaled copies a screen apart, kept inside the rectangle.
-        const ClipScope clip(canvas, rect);
+        // Unscaled copies a screen apart.
         for (long long y = static_cast<long long>(rect.Top) + Top(); y < rect.Bottom; y += screenHeight)
             for (long long x = static_cast<long long>(rect.Left) + Left(); x < rect.Right; x += screenWidth)
                 draw(Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + Width(),
