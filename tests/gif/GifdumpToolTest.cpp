@@ -1,7 +1,6 @@
 // The gifdump tool's interface, which other decoders are checked against: the raw frame files
 // and the summary lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GifdumpRun.h"
 #include "tests/support/Paths.h"
 
 namespace quillon::test {
@@ -19,29 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Outcome RunGifdump(const std::string& arguments) {
-    const fs::path tool = fs::path(BinaryDir()) / "tools" / "gifdump";
-    if (!fs::exists(tool)) throw std::runtime_error("build the gifdump tool first: " + tool.string());
-    const fs::path scratch = ProcessTempDir("quillon_gifdump_run");
-    fs::create_directories(scratch);
-    const std::string command = tool.string() + " " + arguments + " >" + (scratch / "out").string() + " 2>" +
-                                (scratch / "err").string();
-    const int status = std::system(command.c_str());
-    Outcome outcome{WEXITSTATUS(status), ReadText(scratch / "out"), ReadText(scratch / "err")};
-    fs::remove_all(scratch);
-    return outcome;
-}
+using Outcome = GifdumpOutcome;
 
 const fs::path Corpus = fs::path(SharedDir()) / "corpus" / "wuffs";
 
