@@ -10,7 +10,6 @@
 #include "platform/SystemPalettes.h"
 #include "reduce/BitmapImport.h"
 #include "reduce/ColorLookup.h"
-#include "reduce/DIB.h"
 #include "reduce/DitherEngine.h"
 
 namespace quillon {
@@ -19,9 +18,6 @@ namespace {
 
 constexpr const char* RenderingMessage = "Rendering...";
 constexpr int ProgressRowInterval = 32;
-// Above this many pixels the bitmap is made 1 bit deep before it is sized, so that no
-// full-depth bitmap is held while the 8-bit rows are built beside it.
-constexpr long long LargeBitmapPixels = 500000;
 
 void Report(const TGIFSubImage& frame, ProgressStage stage, int percent, bool redraw = false) {
     if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, redraw, RenderingMessage);
@@ -59,14 +55,17 @@ private:
     bool marked_ = false;
 };
 
-// The steps shared by both renderings: the writer, the mask decision, progress per row.
+// The steps shared by both renderings: the 8-bit target, the mask decision, progress per row.
 class FrameRenderer {
 public:
+    // The target is made 8 bits deep with the frame's palette before it is sized, so that it never
+    // holds pixels of another depth (a wider bitmap of a large frame would be a waste of memory).
     FrameRenderer(TGIFSubImage& frame, Bitmap& target)
-        : frame_(frame), width_(frame.Width()), height_(frame.Height()) {
+        : frame_(frame), target_(target), width_(frame.Width()), height_(frame.Height()) {
         const Palette* palette = frame.FramePalette();
-        if (static_cast<long long>(width_) * height_ > LargeBitmapPixels) target.SetPixelFormat(PixelFormat::Bits1);
-        writer_ = std::make_unique<TDIBWriter>(target, PixelFormat::Bits8, width_, height_, palette);
+        target.SetPixelFormat(PixelFormat::Bits8);
+        target.SetPalette(palette ? std::make_unique<Palette>(palette->Entries()) : nullptr);
+        target.SetSize(width_, height_);
         maskNeeded_ = frame.MaskStale && frame.HasTransparency && frame.ControlExtension;
         if (maskNeeded_) {
             transparentIndex_ = frame.ControlExtension->TransparentIndex();
@@ -77,7 +76,7 @@ public:
     void RenderDirect() {
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
-            std::memcpy(writer_->RowAddress(y), indices, static_cast<std::size_t>(width_));
+            std::memcpy(target_.ScanLine(y), indices, static_cast<std::size_t>(width_));
             if (maskNeeded_)
                 for (int x = 0; x < width_; ++x)
                     if (indices[x] == transparentIndex_) mask_->Mark(x, y);
@@ -97,7 +96,7 @@ public:
         std::uint8_t r, g, b;
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
-            std::uint8_t* out = writer_->RowAddress(y);
+            std::uint8_t* out = target_.ScanLine(y);
             for (int n = 0; n < width_; ++n) {
                 const int x = ditherer.Column;
                 const std::uint8_t index = indices[x];
@@ -119,7 +118,6 @@ public:
             frame_.MaskHandle = mask_->Marked() ? mask_->MakeBitmap() : nullptr;
             frame_.MaskStale = false;
         }
-        writer_->Finish();
     }
 
 private:
@@ -131,8 +129,8 @@ private:
     }
 
     TGIFSubImage& frame_;
+    Bitmap& target_;
     const int width_, height_;
-    std::unique_ptr<TDIBWriter> writer_;
     bool maskNeeded_ = false;
     std::uint8_t transparentIndex_ = 0;
     std::unique_ptr<MaskBuffer> mask_;
