@@ -227,10 +227,11 @@ TEST(Draw, NestedDrawDoesNothing) {
     EXPECT_EQ(PixelsOf(inner), (Colours{R, G, B, W}));
 }
 
-TEST(DrawProgress, ReportsRenderingEvery32RowsOnce) {
-    TestFrame frame{0, 0, 1, 70, std::vector<unsigned>(70, 1)};
+TEST(FrameBitmap, RenderedOnceWithRenderingProgressEvery32Rows) {
+    TestFrame tall{0, 0, 1, 70, std::vector<unsigned>(70, 1)};
+    tall.pixels[69] = 2;
     Loaded loaded;
-    LoadTestGif(loaded, {1, 70, Rgbw, {frame}});
+    LoadTestGif(loaded, {1, 70, Rgbw, {tall}});
     struct Report {
         ProgressStage stage;
         int percent;
@@ -243,9 +244,13 @@ TEST(DrawProgress, ReportsRenderingEvery32RowsOnce) {
         EXPECT_EQ(message, "Rendering...");
         reports.push_back({stage, percent});
     };
-    Canvas canvas(1, 70, CanvasLayout::Rgba32);
-    loaded.image.Draw(canvas, canvas.Bounds());
-    loaded.image.Draw(canvas, canvas.Bounds());  // the rendering is kept
+    TGIFSubImage& frame = *loaded.image.Frames.Frame(0);
+    Bitmap* rendered = frame.GetFrameBitmap();
+    ASSERT_NE(rendered, nullptr);
+    EXPECT_EQ(frame.GetFrameBitmap(), rendered);  // kept, not rendered again
+    EXPECT_EQ(rendered->GetPixelFormat(), PixelFormat::Bits8);
+    EXPECT_EQ(rendered->GetPixel(0, 0), Green);
+    EXPECT_EQ(rendered->GetPixel(0, 69), Blue);
     // Rows 0, 32 and 64 of 70: 0 %, 45.7 % and 91.4 %.
     EXPECT_EQ(reports, (std::vector<Report>{{ProgressStage::Starting, 0},
                                             {ProgressStage::Running, 0},
