@@ -7,6 +7,7 @@
 
 #include "platform/Errors.h"
 #include "platform/PixelCodec.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
@@ -82,7 +83,7 @@ Rect IntersectRect(const Rect& a, const Rect& b) {
 }
 
 Canvas::Canvas(int width, int height, CanvasLayout layout) : layout_(layout) {
-    if (width < 0 || height < 0) throw InvalidGraphic("Invalid image dimensions");
+    if (width < 0 || height < 0) throw InvalidGraphic(platmsg::InvalidImageDimensions);
     width_ = width;
     height_ = height;
     stride_ = static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel());
@@ -95,7 +96,7 @@ Canvas::Canvas(std::uint8_t* pixels, int width, int height, std::size_t stride, 
     : pixels_(pixels), width_(width), height_(height), stride_(stride), layout_(layout) {
     if (width < 0 || height < 0 || stride < static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerPixel()) ||
         (!pixels && width > 0 && height > 0))
-        throw InvalidGraphic("Invalid image dimensions");
+        throw InvalidGraphic(platmsg::InvalidImageDimensions);
     clip_ = Bounds();
 }
 
@@ -120,7 +121,7 @@ void Canvas::FillRect(const Rect& rect, std::uint32_t rgba) {
 
 void Canvas::CopyRect(const Rect& rect, const Canvas& source) {
     if (source.width_ != width_ || source.height_ != height_ || source.layout_ != layout_)
-        throw InvalidGraphicOperation("Canvases differ in size or layout");
+        throw InvalidGraphicOperation(platmsg::CanvasesDiffer);
     const Rect area = IntersectRect(rect, clip_);
     const std::size_t bpp = static_cast<std::size_t>(BytesPerPixel());
     for (int y = area.Top; y < area.Bottom; ++y)

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"

@@ -10,7 +10,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
-#include <stb_image.h>
+#include <stb/stb_image.h>
 
 #include "tests/support/Paths.h"
 
