@@ -20,6 +20,7 @@ inline constexpr const char* StreamSeekError = "Stream seek error";
 inline constexpr const char* NoFontConfiguration = "Cannot create the font configuration";
 inline constexpr const char* NoFontInstalled = "No font is installed";
 inline constexpr const char* NoGlyphEngine = "Cannot start the glyph engine";
+inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout";
 // The reason given for a picture path that names a device, a FIFO or a folder.
 inline constexpr const char* NotARegularFile = "Not a regular file.";
 

@@ -1,0 +1,153 @@
+// Rendering a frame's colour indices into its platform bitmap, and its transparency mask.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "gif/GIFExtension.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFSubImage.h"
+#include "platform/SystemPalettes.h"
+#include "gif/BitmapImport.h"
+#include "reduce/ColorLookup.h"
+#include "reduce/DitherEngine.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* RenderingMessage = "Rendering...";
+constexpr int ProgressRowInterval = 32;
+
+void Report(const TGIFSubImage& frame, ProgressStage stage, int percent, bool redraw = false) {
+    if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, redraw, RenderingMessage);
+}
+
+// The transparency mask of a frame: rows padded to 16 bits while it is built, top row first, the
+// leftmost pixel in the most significant bit, a set bit for each pixel of the transparent index;
+// then a monochrome bitmap (bit 1, white, for a transparent pixel). Null when no pixel is transparent.
+std::unique_ptr<Bitmap> MakeMask(const TGIFSubImage& frame, std::uint8_t transparent) {
+    const int width = frame.Width(), height = frame.Height();
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 15) / 16 * 2;
+    std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(height), 0);
+    bool marked = false;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* indices = frame.PixelData.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        std::uint8_t* row = bits.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x)
+            if (indices[x] == transparent) {
+                row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+                marked = true;
+            }
+    }
+    if (!marked) return nullptr;
+    auto mask = std::make_unique<Bitmap>(width, height, PixelFormat::Bits1);
+    mask->SetPalette(MakeStandardMonochromePalette());
+    const std::size_t used = (static_cast<std::size_t>(width) + 7) / 8;
+    for (int y = 0; y < height; ++y) std::memcpy(mask->ScanLine(y), bits.data() + static_cast<std::size_t>(y) * rowBytes, used);
+    return mask;
+}
+
+// The frame's indices into an 8-bit bitmap, progress every 32 rows. The target is made 8 bits deep
+// with the frame's palette before it is sized, so that it never holds pixels of another depth.
+class FrameRenderer {
+public:
+    FrameRenderer(TGIFSubImage& frame, Bitmap& target)
+        : frame_(frame), target_(target), width_(frame.Width()), height_(frame.Height()) {
+        const Palette* palette = frame.FramePalette();
+        target.SetPixelFormat(PixelFormat::Bits8);
+        target.SetPalette(palette ? std::make_unique<Palette>(palette->Entries()) : nullptr);
+        target.SetSize(width_, height_);
+    }
+
+    void RenderDirect() {
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(target_.ScanLine(y), StartRow(y), static_cast<std::size_t>(width_));
+    }
+
+    // Every pixel's colour mapped to the web palette with Floyd-Steinberg error diffusion, rows in
+    // alternating directions; transparent pixels take the plain nearest web colour and pass no error on.
+    void RenderWebPalette() {
+        const TGIFColorMap& map = frame_.ActiveColorMap();
+        const int colourCount = map.ColorCount();
+        const std::uint8_t* triples = map.Triples();
+        const bool stepOverTransparent = frame_.HasTransparency && frame_.ControlExtension;
+        const std::uint8_t transparent = stepOverTransparent ? frame_.ControlExtension->TransparentIndex() : 0;
+        TNetscapeColorLookup lookup;
+        TFloydSteinbergDitherer ditherer(width_, lookup);
+        std::uint8_t r, g, b;
+        for (int y = 0; y < height_; ++y) {
+            const std::uint8_t* indices = StartRow(y);
+            std::uint8_t* out = target_.ScanLine(y);
+            for (int n = 0; n < width_; ++n) {
+                const int x = ditherer.Column;
+                const std::uint8_t index = indices[x];
+                const std::uint8_t* rgb = index < colourCount ? triples + 3 * index : Black;
+                if (stepOverTransparent && index == transparent) {
+                    out[x] = lookup.MapColor(rgb[0], rgb[1], rgb[2], r, g, b);
+                    ditherer.SkipPixel();
+                } else {
+                    out[x] = ditherer.MapPixel(rgb[0], rgb[1], rgb[2], r, g, b);
+                }
+            }
+            ditherer.AdvanceRow();
+        }
+    }
+
+private:
+    static constexpr std::uint8_t Black[3] = {0, 0, 0};
+
+    const std::uint8_t* StartRow(int y) {
+        if (y % ProgressRowInterval == 0) Report(frame_, ProgressStage::Running, RoundedPercent(y, height_));
+        return frame_.PixelData.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    }
+
+    TGIFSubImage& frame_;
+    Bitmap& target_;
+    const int width_, height_;
+};
+
+}  // namespace
+
+Bitmap* TGIFSubImage::GetFrameBitmap() {
+    if (FrameBitmap) return FrameBitmap.get();
+    if (IsEmpty()) return nullptr;
+    Report(*this, ProgressStage::Starting, 0);
+    try {
+        auto bitmap = std::make_unique<Bitmap>();
+        FrameRenderer renderer(*this, *bitmap);
+        if (OwnerImage && OwnerImage->UseWebPalette()) {
+            renderer.RenderWebPalette();
+        } else {
+            renderer.RenderDirect();
+        }
+        FrameBitmap = std::move(bitmap);
+        EnsureMask();
+    } catch (...) {
+        Report(*this, ProgressStage::Ending, 0);
+        throw;
+    }
+    const bool paletteModified = OwnerImage && OwnerImage->PaletteIsModified;
+    Report(*this, ProgressStage::Ending, 100, paletteModified);
+    if (paletteModified) {
+        OwnerImage->PaletteIsModified = false;
+        OwnerImage->ReportChange(this);
+    }
+    return FrameBitmap.get();
+}
+
+bool TGIFSubImage::EnsureMask() {
+    if (MaskStale && HasTransparency && ControlExtension && !IsEmpty()) {
+        MaskHandle = MakeMask(*this, ControlExtension->TransparentIndex());
+        MaskStale = false;
+    }
+    return MaskHandle != nullptr;
+}
+
+void TGIFSubImage::FreeBitmap() { FrameBitmap.reset(); }
+
+void TGIFSubImage::FreeMask() {
+    MaskHandle.reset();
+    MaskStale = true;
+}
+
+}  // namespace quillon
