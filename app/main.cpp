@@ -1,10 +1,13 @@
-// The program's entry: command mode with arguments; --help and --version alone answer at once.
+// The program's entry: command mode with arguments; --help, --version and --batch FILE alone
+// are answered before any option is parsed.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/BatchMode.h"
 #include "app/CommandMode.h"
+#include "app/JobOutcome.h"
 #include "engine/Job.h"
 #include "engine/Version.h"
 
@@ -21,11 +24,20 @@ int main(int argc, char** argv) {
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
         for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());
+        std::printf("        %s --batch FILE  (one option string per line; - reads standard input)\n",
+                    programName.c_str());
         return ExitSuccess;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
         std::printf("Quillon v%s\n", VersionText);
         return ExitSuccess;
+    }
+    if (arguments[0] == "--batch") {
+        if (arguments.size() != 2) {
+            std::fprintf(stderr, "%s: --batch takes one file name (- for standard input)\n", programName.c_str());
+            return ExitOptionError;
+        }
+        return RunBatchMode(programName, arguments[1]);
     }
     return RunCommandMode(programName, arguments);
 }

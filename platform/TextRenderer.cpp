@@ -10,6 +10,8 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -132,8 +134,12 @@ void ReorderRuns(std::vector<Run>& runs) {
 
 }  // namespace
 
-struct TextRenderer::Impl {
-    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
+// The faces of one font (family, style, size) with its metrics. A renderer keeps the fonts it
+// has used, so that one drawing many images loads, sizes and shapes with each face only once.
+using SizedFontKey = std::tuple<std::string, bool, bool, int>;  // family, bold, italic, pixel size
+
+struct SizedFont {
+    SizedFontKey key;
     std::optional<FaceList> faces;
     std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
     std::unordered_map<char32_t, std::size_t> fallbackFor;
@@ -142,6 +148,15 @@ struct TextRenderer::Impl {
     int descent = 0;
     int underlineOffset = 0;  // from the baseline down to the top of the underline
     int underlineThickness = 1;
+};
+
+// More fonts than one job uses; past it the kept fonts are dropped all at once.
+constexpr std::size_t KeptFonts = 16;
+
+struct TextRenderer::Impl {
+    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
+    std::map<SizedFontKey, std::unique_ptr<SizedFont>> fonts;
+    SizedFont* current = nullptr;
     std::uint32_t colour = 0;
 
     Impl() {
@@ -153,16 +168,22 @@ struct TextRenderer::Impl {
         library.reset(raw);
     }
 
+    ~Impl() {
+        current = nullptr;
+        fonts.clear();  // the faces go before the library
+    }
+
     LoadedFace& Face(std::size_t i) {
-        if (loaded[i]) return *loaded[i];
-        const FaceFile& file = (*faces)[i];
+        SizedFont& sized = *current;
+        if (sized.loaded[i]) return *sized.loaded[i];
+        const FaceFile& file = (*sized.faces)[i];
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic("Cannot load the font \"" + file.Path + "\"");
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
-        FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize));
+        FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize));
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
         face->syntheticBold = file.SyntheticBold;
@@ -172,28 +193,91 @@ struct TextRenderer::Impl {
             const FT_Pos strength = FT_MulFix(raw->units_per_EM, raw->size->metrics.y_scale) / 24;
             face->extraAdvance = std::max<FT_Pos>(64, (strength + 32) & ~63);
         }
-        loaded[i] = std::move(face);
-        return *loaded[i];
+        sized.loaded[i] = std::move(face);
+        return *sized.loaded[i];
+    }
+
+    // A face list remembered from an earlier run names the face alone; the fallbacks are looked
+    // up the first time a character needs one.
+    const FaceList& Fallbacks() {
+        SizedFont& sized = *current;
+        if (!sized.faces->Complete()) {
+            const auto& [family, bold, italic, pixelSize] = sized.key;
+            FaceList all = FontMatcher::Instance().MatchAll(family, bold, italic);
+            std::unique_ptr<LoadedFace> first = (all[0] == (*sized.faces)[0]) ? std::move(sized.loaded[0]) : nullptr;
+            sized.faces.emplace(std::move(all));
+            sized.loaded.clear();
+            sized.loaded.resize(sized.faces->Count());
+            sized.loaded[0] = std::move(first);
+        }
+        return *sized.faces;
     }
 
     bool FaceHas(std::size_t i, char32_t c) {
-        return i == 0 ? FT_Get_Char_Index(Face(0).face.get(), c) != 0 : faces->HasChar(i, c);
+        return i == 0 ? FT_Get_Char_Index(Face(0).face.get(), c) != 0 : Fallbacks().HasChar(i, c);
     }
 
     std::size_t FaceFor(char32_t c, std::optional<std::size_t> previous) {
         if (FaceHas(0, c)) return 0;
-        if (previous && ClingsToPrevious(c) && (*previous == 0 || faces->HasChar(*previous, c))) return *previous;
-        const auto known = fallbackFor.find(c);
-        if (known != fallbackFor.end()) return known->second;
+        const FaceList& faces = Fallbacks();
+        if (previous && ClingsToPrevious(c) && (*previous == 0 || faces.HasChar(*previous, c))) return *previous;
+        const auto known = current->fallbackFor.find(c);
+        if (known != current->fallbackFor.end()) return known->second;
         std::size_t chosen = 0;  // no face has it: the face's own missing-glyph shape
-        for (std::size_t i = 1; i < faces->Count(); ++i) {
-            if (faces->HasChar(i, c)) {
+        for (std::size_t i = 1; i < faces.Count(); ++i) {
+            if (faces.HasChar(i, c)) {
                 chosen = i;
                 break;
             }
         }
-        fallbackFor.emplace(c, chosen);
+        current->fallbackFor.emplace(c, chosen);
         return chosen;
+    }
+
+    // Makes the font current, measuring it the first time it is used.
+    void Select(const Font& wanted, int pixelSize) {
+        colour = wanted.Color & 0xFFFFFF;
+        const SizedFontKey key{wanted.Name, wanted.Style.Bold, wanted.Style.Italic, pixelSize};
+        if (const auto kept = fonts.find(key); kept != fonts.end()) {
+            current = kept->second.get();
+            return;
+        }
+        if (fonts.size() >= KeptFonts) {
+            current = nullptr;
+            fonts.clear();
+        }
+        auto sized = std::make_unique<SizedFont>();
+        sized->key = key;
+        sized->faces.emplace(FontMatcher::Instance().Match(wanted.Name, wanted.Style.Bold, wanted.Style.Italic));
+        sized->loaded.resize(sized->faces->Count());
+        sized->pixelSize = pixelSize;
+        current = sized.get();
+        try {
+            Measure();
+        } catch (...) {
+            current = nullptr;
+            throw;
+        }
+        fonts.emplace(key, std::move(sized));
+    }
+
+    void Measure() {
+        SizedFont& sized = *current;
+        FT_Face face = Face(0).face.get();
+        const int pixelSize = sized.pixelSize;
+        const std::int64_t em = face->units_per_EM;
+        std::int64_t ascender = face->ascender;
+        std::int64_t descender = -face->descender;
+        if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+            ascender = os2->usWinAscent;
+            descender = os2->usWinDescent;
+        }
+        sized.ascent = std::max(0, CeilDiv(ascender * pixelSize, em));
+        sized.descent = std::max(0, CeilDiv(descender * pixelSize, em));
+        // FreeType gives the underline's centre line and thickness in font units.
+        sized.underlineThickness = std::max(1, static_cast<int>((face->underline_thickness * pixelSize + em / 2) / em));
+        const auto centre = static_cast<int>((-face->underline_position * pixelSize + em / 2) / em);
+        sized.underlineOffset = centre - sized.underlineThickness / 2;
     }
 
     std::vector<Run> Itemise(const std::u32string& text) {
@@ -298,47 +382,27 @@ void TextRenderer::SetFont(const Font& font) {
     if (pixelSize > MaxPixelSize) {
         throw InvalidGraphic("Font size " + std::to_string(font.Size) + " is too large to draw");
     }
+    impl_->Select(font, pixelSize);
     font_ = font;
-    Impl& impl = *impl_;
-    impl.loaded.clear();
-    impl.fallbackFor.clear();
-    impl.faces.emplace(FontMatcher::Instance().Match(font.Name, font.Style.Bold, font.Style.Italic));
-    impl.loaded.resize(impl.faces->Count());
-    impl.pixelSize = pixelSize;
-    impl.colour = font.Color & 0xFFFFFF;
-
-    FT_Face face = impl.Face(0).face.get();
-    const std::int64_t em = face->units_per_EM;
-    std::int64_t ascender = face->ascender;
-    std::int64_t descender = -face->descender;
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
-        ascender = os2->usWinAscent;
-        descender = os2->usWinDescent;
-    }
-    impl.ascent = std::max(0, CeilDiv(ascender * pixelSize, em));
-    impl.descent = std::max(0, CeilDiv(descender * pixelSize, em));
-    // FreeType gives the underline's centre line and thickness in font units.
-    impl.underlineThickness = std::max(1, static_cast<int>((face->underline_thickness * pixelSize + em / 2) / em));
-    const auto centre = static_cast<int>((-face->underline_position * pixelSize + em / 2) / em);
-    impl.underlineOffset = centre - impl.underlineThickness / 2;
 }
 
 int TextRenderer::TextWidth(const std::string& line) { return impl_->Shape(line).width; }
 
-int TextRenderer::TextHeight() const { return impl_->ascent + impl_->descent; }
+int TextRenderer::TextHeight() const { return impl_->current->ascent + impl_->current->descent; }
 
-int TextRenderer::Ascent() const { return impl_->ascent; }
+int TextRenderer::Ascent() const { return impl_->current->ascent; }
 
 void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Impl& impl = *impl_;
     const ShapedLine shaped = impl.Shape(line);
     if (shaped.width == 0 && shaped.glyphs.empty()) return;
     bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
-    const int baseline = y + impl.ascent;
+    const int baseline = y + impl.current->ascent;
     for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
     if (font_.Style.Underline) {
-        const int top = std::min(baseline + impl.underlineOffset, y + TextHeight() - impl.underlineThickness);
-        bitmap.FillRect(Rect{x, top, x + shaped.width, top + impl.underlineThickness}, impl.colour);
+        const SizedFont& sized = *impl.current;
+        const int top = std::min(baseline + sized.underlineOffset, y + TextHeight() - sized.underlineThickness);
+        bitmap.FillRect(Rect{x, top, x + shaped.width, top + sized.underlineThickness}, impl.colour);
     }
 }
 

@@ -6,7 +6,8 @@
 // The face is found through fontconfig (a face that is not installed is substituted by the best
 // match), glyphs come from FreeType with the hinting whose advances the platform uses, and each
 // line is put in display order (bidirectional text) and shaped by HarfBuzz. A character the face
-// lacks is taken from the first fallback face that has it.
+// lacks is taken from the first fallback face that has it. A renderer keeps the faces of the fonts
+// it has drawn with, so that drawing many images with one renderer loads each face once.
 
 #include <cstdint>
 #include <memory>
