@@ -21,7 +21,7 @@ void BatchProgress::Update(std::size_t done) {
     if (now - start_ < ShowAfter || now - lastShown_ < RedrawEvery) return;
     lastShown_ = now;
     shown_ = true;
-    std::fprintf(stderr, "\rquillon: %zu of %zu images\033[K", done, total_);
+    std::fprintf(stderr, "\rquillon: %zu of %zu lines\033[K", done, total_);
     std::fflush(stderr);
 }
 

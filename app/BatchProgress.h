@@ -6,7 +6,7 @@
 
 namespace quillon {
 
-// Shows "quillon: DONE of TOTAL images" on stderr, rewritten in place, once the batch has run
+// Shows "quillon: DONE of TOTAL lines" on stderr, rewritten in place, once the batch has run
 // for a second, and only when stderr is a terminal: piped or logged stderr gets only the errors.
 class BatchProgress {
 public:
