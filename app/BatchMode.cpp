@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/AppMessages.h"
 #include "app/BatchProgress.h"
 #include "app/CommandMode.h"
 #include "app/JobOutcome.h"
@@ -20,7 +21,7 @@ std::string ReadAll(const std::string& source) {
     if (source == "-") {
         std::size_t count = 0;
         while ((count = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, count);
-        if (std::ferror(stdin)) throw ReadError("Cannot read the standard input");
+        if (std::ferror(stdin)) throw ReadError(appmsg::CannotReadStandardInput);
         return text;
     }
     FileStream file(source, FileMode::OpenRead);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppMessages.h"
 #include "app/BatchMode.h"
 #include "app/CommandMode.h"
 #include "app/JobOutcome.h"
@@ -17,9 +18,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     if (arguments.empty()) {
-        std::fprintf(stderr,
-                     "quillon: this build has no settings window; give the options on the command line "
-                     "(quillon --help)\n");
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::NoSettingsWindow);
         return ExitOptionError;
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
@@ -34,7 +33,7 @@ int main(int argc, char** argv) {
     }
     if (arguments[0] == "--batch") {
         if (arguments.size() != 2) {
-            std::fprintf(stderr, "%s: --batch takes one file name (- for standard input)\n", programName.c_str());
+            std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::BatchNeedsOneFile);
             return ExitOptionError;
         }
         return RunBatchMode(programName, arguments[1]);

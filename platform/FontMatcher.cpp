@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FontMatchCache.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
@@ -84,7 +85,7 @@ FontMatcher::~FontMatcher() = default;
 FcConfig* FontMatcher::Config() {
     if (config_) return config_.get();
     config_.reset(FcConfigCreate());
-    if (!config_) throw OutOfResources("Cannot create the font configuration");
+    if (!config_) throw OutOfResources(platmsg::NoFontConfiguration);
     FcConfigParseAndLoadFromMemory(config_.get(), reinterpret_cast<const FcChar8*>(QuillonAliases), FcTrue);
     // A null name loads the system's default configuration file (or FONTCONFIG_FILE).
     FcConfigParseAndLoad(config_.get(), nullptr, FcTrue);
@@ -112,9 +113,9 @@ FaceList FontMatcher::MatchAll(const std::string& family, bool bold, bool italic
 
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontSort(config, pattern.get(), FcTrue, nullptr, &result));
-    if (!set) throw OutOfResources("No font is installed");
+    if (!set) throw OutOfResources(platmsg::NoFontInstalled);
     FaceList faces(std::move(set), bold, italic);
-    if (faces.Count() == 0) throw OutOfResources("No font is installed");
+    if (faces.Count() == 0) throw OutOfResources(platmsg::NoFontInstalled);
     return faces;
 }
 

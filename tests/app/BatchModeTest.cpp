@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppMessages.h"
 #include "tests/support/Paths.h"
 #include "tests/support/RunProgram.h"
 
@@ -94,7 +95,7 @@ TEST_F(BatchModeTest, BatchFileAndArgumentErrors) {
                                                       std::vector<std::string>{"--batch", "a", "b"}}) {
         const test::ProgramRun run = Quillon(arguments);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, "quillon: --batch takes one file name (- for standard input)\n");
+        EXPECT_EQ(run.err, std::string("quillon: ") + appmsg::BatchNeedsOneFile + "\n");
     }
 }
 
