@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place: the program, its manual page and bash completion, the
-# AppStream description and, in the build with the settings window, the desktop entry and icons.
+# AppStream description and, when the program has its settings window, the desktop entry and
+# icons. Included after the windows' folder, whose library tells whether they exist.
 include(GNUInstallDirs)
 
 set(QUILLON_APP_ID com.holmvane.Quillon)
@@ -21,7 +22,13 @@ set(QUILLON_LAUNCHABLE "")
 configure_file(${QUILLON_DIST}/${QUILLON_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/dist/console/${QUILLON_APP_ID}.metainfo.xml @ONLY)
 
-if(QUILLON_GUI)
+# Kept in the cache so that scripts/package.sh can tell which files to expect.
+if(TARGET quillon_ui)
+  set(QUILLON_INSTALLS_WINDOWS ON CACHE INTERNAL "")
+else()
+  set(QUILLON_INSTALLS_WINDOWS OFF CACHE INTERNAL "")
+endif()
+if(QUILLON_INSTALLS_WINDOWS)
   install(FILES ${CMAKE_BINARY_DIR}/dist/gui/${QUILLON_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${QUILLON_DIST}/${QUILLON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package (build-package/quillon_VERSION_ARCH.deb) from a clean release build
 # and checks its fields, files and dependencies with dpkg-deb. QUILLON_GUI=ON packages the build
-# with the settings window. With --try-install it also installs the package with apt, converts
+# with the settings window (and its desktop entry and icons). With --try-install it also installs the package with apt, converts
 # with the installed program, removes the package and checks that nothing is left behind (this
 # changes the machine: meant for a throwaway one).
 set -euo pipefail
@@ -15,7 +15,8 @@ cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_GUI="$
 cmake --build build-package -j"$(nproc)"
 (cd build-package && cpack -G DEB)
 deb=$(ls build-package/quillon_*.deb)
-tests/install/check_package.sh "$deb" "$gui"
+windows=$(grep -q '^QUILLON_INSTALLS_WINDOWS:INTERNAL=ON' build-package/CMakeCache.txt && echo ON || echo OFF)
+tests/install/check_package.sh "$deb" "$windows"
 
 if [[ ${1:-} == --try-install ]]; then
   SUDO=""
