@@ -2,28 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 
-#include "engine/Job.h"
+#include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "platform/Errors.h"
 
 namespace quillon {
-
-namespace {
-
-constexpr std::uint8_t QuantizeMethod = 7;
-
-// The text of the platform's box for an error nothing caught. The code address is printed as a
-// fixed value so that the report is the same on every run.
-void ReportUnhandled(const std::string& programName, const char* kind, const std::string& message) {
-    const bool fullStop = !message.empty() && message.back() == '.';
-    std::fprintf(stderr, "Exception %s in module %s at %08X.\n%s%s\n", kind, programName.c_str(), 0u,
-                 message.c_str(), fullStop ? "" : ".");
-}
-
-}  // namespace
 
 std::string RestoreApostrophes(const std::string& argument) {
     const std::size_t equals = argument.find('=');
@@ -49,28 +33,21 @@ int RunCommandMode(const std::string& programName, const std::vector<std::string
     JobWarnings = [&programName](const std::string& message) {
         std::fprintf(stderr, "%s: warning: %s\n", programName.c_str(), message.c_str());
     };
-    try {
-        MakeGif(JoinArguments(arguments), nullptr, "", false, false, 10, JustifyLeft);
-    } catch (const ErrorImageUnavailable& error) {
-        std::fprintf(stderr, "%s: %s\n%s: no error image written: %s\n", programName.c_str(), error.what(),
-                     programName.c_str(), error.Reason().c_str());
-        return ExitOptionError;
-    } catch (const PlatformError& error) {
-        ReportUnhandled(programName, error.Kind(), error.what());
-        return ExitPlatformError;
-    } catch (const std::bad_alloc&) {
-        ReportUnhandled(programName, "EOutOfMemory", "Out of memory");
-        return ExitPlatformError;
-    } catch (const std::exception& error) {
-        ReportUnhandled(programName, "Exception", error.what());
-        return ExitPlatformError;
+    const JobOutcome outcome = RunOptionJob(JoinArguments(arguments));
+    if (outcome.ExitCode == ExitPlatformError) {
+        // The text of the platform's box for an error nothing caught. The code address is
+        // printed as a fixed value so that the report is the same on every run.
+        std::fprintf(stderr, "Exception %s in module %s at %08X.\n%s\n", outcome.Kind.c_str(), programName.c_str(), 0u,
+                     WithFullStop(outcome.Message).c_str());
+    } else if (outcome.ExitCode == ExitOptionError) {
+        // The error image has been written, unless ErrorImageReason says why not; a script must
+        // still learn that the request failed.
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), outcome.Message.c_str());
+        if (!outcome.ErrorImageReason.empty())
+            std::fprintf(stderr, "%s: no error image written: %s\n", programName.c_str(),
+                         outcome.ErrorImageReason.c_str());
     }
-    // The error image has been written; a script must still learn that the request failed.
-    if (Job.ErrorFlag) {
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), Job.ErrorMessage.c_str());
-        return ExitOptionError;
-    }
-    return ExitSuccess;
+    return outcome.ExitCode;
 }
 
 }  // namespace quillon

@@ -1,15 +1,14 @@
 #pragma once
 // The program's command mode: one conversion from the command-line arguments.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quillon {
 
-// Exit codes of the program.
-inline constexpr int ExitSuccess = 0;
-inline constexpr int ExitPlatformError = 1;
-inline constexpr int ExitOptionError = 2;
+// The reduction method both run modes set before any conversion ("Quantize").
+inline constexpr std::uint8_t QuantizeMethod = 7;
 
 // A POSIX shell takes the apostrophes of colr='red' as its own quotes and passes colr=red; an
 // argument of letters, "=" and a value without any apostrophe gets them back, whatever the

@@ -1,10 +1,14 @@
-// The program's entry: command mode with arguments; --help and --version alone answer at once.
+// The program's entry: command mode with arguments; --help, --version and --batch FILE alone
+// are answered before any option is parsed.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/AppMessages.h"
+#include "app/BatchMode.h"
 #include "app/CommandMode.h"
+#include "app/JobOutcome.h"
 #include "engine/Job.h"
 #include "engine/Version.h"
 
@@ -14,18 +18,25 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     if (arguments.empty()) {
-        std::fprintf(stderr,
-                     "quillon: this build has no settings window; give the options on the command line "
-                     "(quillon --help)\n");
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::NoSettingsWindow);
         return ExitOptionError;
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
         for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());
+        std::printf("        %s --batch FILE  (one option string per line; - reads standard input)\n",
+                    programName.c_str());
         return ExitSuccess;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
         std::printf("Quillon v%s\n", VersionText);
         return ExitSuccess;
+    }
+    if (arguments[0] == "--batch") {
+        if (arguments.size() != 2) {
+            std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::BatchNeedsOneFile);
+            return ExitOptionError;
+        }
+        return RunBatchMode(programName, arguments[1]);
     }
     return RunCommandMode(programName, arguments);
 }

@@ -8,7 +8,6 @@
 #include "engine/Version.h"
 #include "gif/GIFImage.h"
 #include "platform/Errors.h"
-#include "platform/ProgramFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Stream.h"
 #include "reduce/GIFException.h"
@@ -81,7 +80,9 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
         }
     }
     if (Job.ErrorFlag) MakeErrorImage();
-    if (Job.OutputName.empty()) Job.OutputName = ExecutableFolder() + "QuillonError.gif";
+    // A relative name: the default lands in the current folder. The program's own folder
+    // (/usr/bin once installed) belongs to the system and is not the user's to write in.
+    if (Job.OutputName.empty()) Job.OutputName = DefaultOutputName;
 
     if (!Job.ErrorFlag) return DrawAndSave();
     try {

@@ -10,6 +10,9 @@
 
 namespace quillon {
 
+// The file a job writes when the options name none, in the current folder.
+inline constexpr const char* DefaultOutputName = "QuillonError.gif";
+
 // Parses the options, draws the lines (the caller's, a text file's or the text value; the usage
 // block and the last message when an option was wrong), applies the background picture and the
 // bevel, and writes the GIF to the output path. Option errors never stop the job; platform

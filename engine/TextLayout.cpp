@@ -101,7 +101,8 @@ void FillBackground(ColourValue colour) {
 }
 
 void DrawTextLines() {
-    TextRenderer renderer;
+    // One renderer for every job of the process: a batch of many images loads each face once.
+    static TextRenderer renderer;
     renderer.SetFont(Job.TextFont);
     // A negative border would crop the text; it counts as no border.
     const int border = std::max(0, Job.BorderWidth);

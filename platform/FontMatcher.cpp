@@ -1,6 +1,7 @@
 #include "platform/FontMatcher.h"
 
 #include "platform/Errors.h"
+#include "platform/FontMatchCache.h"
 #include "platform/PlatformMessages.h"
 
 namespace quillon {
@@ -61,6 +62,8 @@ FaceList::FaceList(std::unique_ptr<FcFontSet, FontSetDeleter> set, bool bold, bo
     }
 }
 
+FaceList::FaceList(FaceFile face) { faces_.push_back(std::move(face)); }
+
 bool FaceList::HasChar(std::size_t i, char32_t codePoint) const {
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(patterns_[i], FC_CHARSET, 0, &charset) != FcResultMatch) return false;
@@ -68,28 +71,48 @@ bool FaceList::HasChar(std::size_t i, char32_t codePoint) const {
 }
 
 FontMatcher& FontMatcher::Instance() {
-    static FontMatcher matcher;
+    static FontMatcher matcher(FontMatchCache::DefaultFile());
     return matcher;
 }
 
-FontMatcher::FontMatcher() : config_(FcConfigCreate()) {
+FontMatcher::FontMatcher(std::optional<std::filesystem::path> cacheFile) {
+    if (cacheFile) cache_ = std::make_unique<FontMatchCache>(*cacheFile);
+    else Config();
+}
+
+FontMatcher::~FontMatcher() = default;
+
+FcConfig* FontMatcher::Config() {
+    if (config_) return config_.get();
+    config_.reset(FcConfigCreate());
     if (!config_) throw OutOfResources(platmsg::NoFontConfiguration);
     FcConfigParseAndLoadFromMemory(config_.get(), reinterpret_cast<const FcChar8*>(QuillonAliases), FcTrue);
     // A null name loads the system's default configuration file (or FONTCONFIG_FILE).
     FcConfigParseAndLoad(config_.get(), nullptr, FcTrue);
     FcConfigBuildFonts(config_.get());
+    return config_.get();
 }
 
-FaceList FontMatcher::Match(const std::string& family, bool bold, bool italic) const {
+FaceList FontMatcher::Match(const std::string& family, bool bold, bool italic) {
+    if (cache_ && !ConfigLoaded()) {
+        if (std::optional<FaceFile> face = cache_->Find(family, bold, italic)) return FaceList(std::move(*face));
+    }
+    FaceList faces = MatchAll(family, bold, italic);
+    if (cache_) cache_->Store(Config(), family, bold, italic, faces[0]);
+    return faces;
+}
+
+FaceList FontMatcher::MatchAll(const std::string& family, bool bold, bool italic) {
+    FcConfig* config = Config();
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontSort(config_.get(), pattern.get(), FcTrue, nullptr, &result));
+    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontSort(config, pattern.get(), FcTrue, nullptr, &result));
     if (!set) throw OutOfResources(platmsg::NoFontInstalled);
     FaceList faces(std::move(set), bold, italic);
     if (faces.Count() == 0) throw OutOfResources(platmsg::NoFontInstalled);

@@ -4,7 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +21,20 @@ struct FaceFile {
     int Index = 0;
     bool SyntheticBold = false;    // bold was asked for and the face is not bold
     bool SyntheticItalic = false;  // italic was asked for and the face is upright
+    bool operator==(const FaceFile&) const = default;
 };
 
 // The outline faces for one request, best first; the first is the face itself, the others are
-// fallbacks in fontconfig's order of preference.
+// fallbacks in fontconfig's order of preference. A list remembered from an earlier run holds the
+// face alone and is not Complete: its fallbacks come from FontMatcher::MatchAll when needed.
 class FaceList {
 public:
     FaceList(std::unique_ptr<FcFontSet, FontSetDeleter> set, bool bold, bool italic);
+    explicit FaceList(FaceFile face);
     std::size_t Count() const { return faces_.size(); }
     const FaceFile& operator[](std::size_t i) const { return faces_[i]; }
     bool HasChar(std::size_t i, char32_t codePoint) const;
+    bool Complete() const { return set_ != nullptr; }
 
 private:
     std::unique_ptr<FcFontSet, FontSetDeleter> set_;
@@ -36,22 +42,35 @@ private:
     std::vector<FcPattern*> patterns_;  // borrowed from set_, parallel to faces_
 };
 
+class FontMatchCache;
+
 // Matches families against the installed fonts. The configuration is the system's, preceded by
 // Quillon's own aliases, so that the faces Quillon names itself resolve the same on every machine
 // whatever other fonts a package has brought along.
 class FontMatcher {
 public:
-    // The matcher shared by every renderer of the process.
+    // The matcher shared by every renderer of the process, with the user's match cache.
     static FontMatcher& Instance();
-    FontMatcher();
-    // Fails with OutOfResources when no outline font is installed at all.
-    FaceList Match(const std::string& family, bool bold, bool italic) const;
+    // Without a cache file the configuration is read at once; with one, only when an answer is
+    // not in the cache.
+    explicit FontMatcher(std::optional<std::filesystem::path> cacheFile = std::nullopt);
+    ~FontMatcher();
+    // The faces for a request; from the cache, only the face itself (not Complete). Fails with
+    // OutOfResources when no outline font is installed at all.
+    FaceList Match(const std::string& family, bool bold, bool italic);
+    // The complete list, fallbacks included.
+    FaceList MatchAll(const std::string& family, bool bold, bool italic);
+    // Whether the font configuration has been read (it is what a cached answer saves).
+    bool ConfigLoaded() const { return config_ != nullptr; }
 
 private:
     struct ConfigDeleter {
         void operator()(FcConfig* config) const { FcConfigDestroy(config); }
     };
+    FcConfig* Config();
+
     std::unique_ptr<FcConfig, ConfigDeleter> config_;
+    std::unique_ptr<FontMatchCache> cache_;
 };
 
 }  // namespace quillon

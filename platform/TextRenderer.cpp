@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -139,18 +141,32 @@ void ReorderRuns(std::vector<Run>& runs) {
 
 }  // namespace
 
-struct TextRenderer::Impl {
-    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
+// The faces of one font (family, style, size) with its metrics. A renderer keeps the fonts it
+// has used, so that one drawing many images loads, sizes and shapes with each face only once.
+using SizedFontKey = std::tuple<std::string, bool, bool, int>;  // family, bold, italic, pixel size
+
+struct SizedFont {
+    SizedFontKey key;
     std::optional<FaceList> faces;
     std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
     std::unordered_map<char32_t, std::size_t> fallbackFor;
-    std::set<char32_t> missing;  // visible characters no face has
+    std::set<char32_t> missing;  // visible characters no face has, drawn as boxes
     int pixelSize = 0;
     int ascent = 0;
     int descent = 0;
     int underlineOffset = 0;  // from the baseline down to the top of the underline
     int underlineThickness = 1;
+};
+
+// More fonts than one job uses; past it the kept fonts are dropped all at once.
+constexpr std::size_t KeptFonts = 16;
+
+struct TextRenderer::Impl {
+    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
+    std::map<SizedFontKey, std::unique_ptr<SizedFont>> fonts;
+    SizedFont* current = nullptr;
     std::uint32_t colour = 0;
+    std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
 
     Impl() {
         FT_Library raw = nullptr;
@@ -161,18 +177,24 @@ struct TextRenderer::Impl {
         library.reset(raw);
     }
 
+    ~Impl() {
+        current = nullptr;
+        fonts.clear();  // the faces go before the library
+    }
+
     LoadedFace& Face(std::size_t i) {
-        if (loaded[i]) return *loaded[i];
-        const FaceFile& file = (*faces)[i];
+        SizedFont& sized = *current;
+        if (sized.loaded[i]) return *sized.loaded[i];
+        const FaceFile& file = (*sized.faces)[i];
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
-        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) != 0) {
             FT_Done_Face(raw);
-            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
         }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
@@ -183,26 +205,89 @@ struct TextRenderer::Impl {
             const FT_Pos strength = FT_MulFix(raw->units_per_EM, raw->size->metrics.y_scale) / 24;
             face->extraAdvance = std::max<FT_Pos>(64, (strength + 32) & ~63);
         }
-        loaded[i] = std::move(face);
-        return *loaded[i];
+        sized.loaded[i] = std::move(face);
+        return *sized.loaded[i];
+    }
+
+    // A face list remembered from an earlier run names the face alone; the fallbacks are looked
+    // up the first time a character needs one.
+    const FaceList& Fallbacks() {
+        SizedFont& sized = *current;
+        if (!sized.faces->Complete()) {
+            const auto& [family, bold, italic, pixelSize] = sized.key;
+            FaceList all = FontMatcher::Instance().MatchAll(family, bold, italic);
+            std::unique_ptr<LoadedFace> first = (all[0] == (*sized.faces)[0]) ? std::move(sized.loaded[0]) : nullptr;
+            sized.faces.emplace(std::move(all));
+            sized.loaded.clear();
+            sized.loaded.resize(sized.faces->Count());
+            sized.loaded[0] = std::move(first);
+        }
+        return *sized.faces;
     }
 
     bool FaceHas(std::size_t i, char32_t c) {
-        return i == 0 ? FT_Get_Char_Index(Face(0).face.get(), c) != 0 : faces->HasChar(i, c);
+        return i == 0 ? FT_Get_Char_Index(Face(0).face.get(), c) != 0 : Fallbacks().HasChar(i, c);
     }
 
     std::size_t FaceFor(char32_t c, std::optional<std::size_t> previous) {
         if (FaceHas(0, c)) return 0;
-        if (previous && ClingsToPrevious(c) && (*previous == 0 || faces->HasChar(*previous, c))) return *previous;
-        const auto known = fallbackFor.find(c);
-        if (known != fallbackFor.end()) return known->second;
+        const FaceList& faces = Fallbacks();
+        if (previous && ClingsToPrevious(c) && (*previous == 0 || faces.HasChar(*previous, c))) return *previous;
+        const auto known = current->fallbackFor.find(c);
+        if (known != current->fallbackFor.end()) return known->second;
         std::optional<std::size_t> chosen;
-        for (std::size_t i = 1; i < faces->Count() && !chosen; ++i) {
-            if (faces->HasChar(i, c)) chosen = i;
+        for (std::size_t i = 1; i < faces.Count() && !chosen; ++i) {
+            if (faces.HasChar(i, c)) chosen = i;
         }
-        if (!chosen && !IsInvisibleCharacter(c)) missing.insert(c);
-        fallbackFor.emplace(c, chosen.value_or(0));
+        if (!chosen && !IsInvisibleCharacter(c)) current->missing.insert(c);
+        current->fallbackFor.emplace(c, chosen.value_or(0));
         return chosen.value_or(0);
+    }
+
+    // Makes the font current, measuring it the first time it is used.
+    void Select(const Font& wanted, int pixelSize) {
+        colour = wanted.Color & 0xFFFFFF;
+        const SizedFontKey key{wanted.Name, wanted.Style.Bold, wanted.Style.Italic, pixelSize};
+        if (const auto kept = fonts.find(key); kept != fonts.end()) {
+            current = kept->second.get();
+            return;
+        }
+        if (fonts.size() >= KeptFonts) {
+            current = nullptr;
+            fonts.clear();
+        }
+        auto sized = std::make_unique<SizedFont>();
+        sized->key = key;
+        sized->faces.emplace(FontMatcher::Instance().Match(wanted.Name, wanted.Style.Bold, wanted.Style.Italic));
+        sized->loaded.resize(sized->faces->Count());
+        sized->pixelSize = pixelSize;
+        current = sized.get();
+        try {
+            Measure();
+        } catch (...) {
+            current = nullptr;
+            throw;
+        }
+        fonts.emplace(key, std::move(sized));
+    }
+
+    void Measure() {
+        SizedFont& sized = *current;
+        FT_Face face = Face(0).face.get();
+        const int pixelSize = sized.pixelSize;
+        const std::int64_t em = face->units_per_EM;
+        std::int64_t ascender = face->ascender;
+        std::int64_t descender = -face->descender;
+        if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+            ascender = os2->usWinAscent;
+            descender = os2->usWinDescent;
+        }
+        sized.ascent = std::max(0, CeilDiv(ascender * pixelSize, em));
+        sized.descent = std::max(0, CeilDiv(descender * pixelSize, em));
+        // FreeType gives the underline's centre line and thickness in font units.
+        sized.underlineThickness = std::max(1, static_cast<int>((face->underline_thickness * pixelSize + em / 2) / em));
+        const auto centre = static_cast<int>((-face->underline_position * pixelSize + em / 2) / em);
+        sized.underlineOffset = centre - sized.underlineThickness / 2;
     }
 
     std::vector<Run> Itemise(const std::u32string& text) {
@@ -251,7 +336,8 @@ struct TextRenderer::Impl {
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
             for (unsigned g = 0; g < count; ++g) {
-                const bool lacking = infos[g].codepoint == 0 && missing.contains(text[infos[g].cluster]);
+                const bool lacking = infos[g].codepoint == 0 && current->missing.contains(text[infos[g].cluster]);
+                if (lacking) metMissing.insert(text[infos[g].cluster]);
                 shaped.glyphs.push_back(PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset,
                                                     positions[g].y_offset, positions[g].x_advance, lacking});
                 pen += positions[g].x_advance + (positions[g].x_advance != 0 ? face.extraAdvance : 0);
@@ -327,29 +413,9 @@ void TextRenderer::SetFont(const Font& font) {
     if (pixelSize > MaxPixelSize) {
         throw InvalidGraphic(platmsg::FontSizeTooLarge(font.Size));
     }
+    impl_->Select(font, pixelSize);
+    impl_->metMissing.clear();
     font_ = font;
-    Impl& impl = *impl_;
-    impl.loaded.clear();
-    impl.fallbackFor.clear();
-    impl.faces.emplace(FontMatcher::Instance().Match(font.Name, font.Style.Bold, font.Style.Italic));
-    impl.loaded.resize(impl.faces->Count());
-    impl.pixelSize = pixelSize;
-    impl.colour = font.Color & 0xFFFFFF;
-
-    FT_Face face = impl.Face(0).face.get();
-    const std::int64_t em = face->units_per_EM;
-    std::int64_t ascender = face->ascender;
-    std::int64_t descender = -face->descender;
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
-        ascender = os2->usWinAscent;
-        descender = os2->usWinDescent;
-    }
-    impl.ascent = std::max(0, CeilDiv(ascender * pixelSize, em));
-    impl.descent = std::max(0, CeilDiv(descender * pixelSize, em));
-    // FreeType gives the underline's centre line and thickness in font units.
-    impl.underlineThickness = std::max(1, static_cast<int>((face->underline_thickness * pixelSize + em / 2) / em));
-    const auto centre = static_cast<int>((-face->underline_position * pixelSize + em / 2) / em);
-    impl.underlineOffset = centre - impl.underlineThickness / 2;
 }
 
 namespace {
@@ -387,24 +453,25 @@ int TextRenderer::TextWidth(const std::string& line, int limit) {
 }
 
 std::vector<char32_t> TextRenderer::MissingCharacters() const {
-    return {impl_->missing.begin(), impl_->missing.end()};
+    return {impl_->metMissing.begin(), impl_->metMissing.end()};
 }
 
-int TextRenderer::TextHeight() const { return impl_->ascent + impl_->descent; }
+int TextRenderer::TextHeight() const { return impl_->current->ascent + impl_->current->descent; }
 
-int TextRenderer::Ascent() const { return impl_->ascent; }
+int TextRenderer::Ascent() const { return impl_->current->ascent; }
 
 void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Impl& impl = *impl_;
-    const int baseline = y + impl.ascent;
+    const SizedFont& sized = *impl.current;
+    const int baseline = y + sized.ascent;
     ForEachPiece(line, [&](const std::u32string& piece) {
         const ShapedLine shaped = impl.Shape(piece);
         if (shaped.width == 0 && shaped.glyphs.empty()) return true;
         bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
         for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
         if (font_.Style.Underline) {
-            const int top = std::min(baseline + impl.underlineOffset, y + TextHeight() - impl.underlineThickness);
-            bitmap.FillRect(Rect{x, top, x + shaped.width, top + impl.underlineThickness}, impl.colour);
+            const int top = std::min(baseline + sized.underlineOffset, y + TextHeight() - sized.underlineThickness);
+            bitmap.FillRect(Rect{x, top, x + shaped.width, top + sized.underlineThickness}, impl.colour);
         }
         x += shaped.width;
         return x < bitmap.GetWidth();  // the rest would be clipped away

@@ -7,7 +7,8 @@
 // match), glyphs come from FreeType with the hinting whose advances the platform uses, and each
 // line is put in display order (bidirectional text) and shaped by HarfBuzz. A character the face
 // lacks is taken from the first fallback face that has it; one that no face has is drawn as a
-// box and listed by MissingCharacters.
+// box and listed by MissingCharacters. A renderer keeps the faces of the fonts it has drawn with,
+// so that drawing many images with one renderer loads each face once.
 
 #include <climits>
 #include <cstdint>

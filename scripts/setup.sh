@@ -13,6 +13,9 @@ packages=(
   libstb-dev                               # background picture decoding (BMP, PNG, JPEG)
   libfribidi-dev                           # bidirectional order of right-to-left text
   time                                     # /usr/bin/time for peak-memory figures
+  fontconfig                               # fc-match, the reference for face matching
+  man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
+  dpkg-dev                                 # dpkg-shlibdeps for the Debian package
 )
 if [[ "${QUILLON_GUI:-OFF}" == "ON" ]]; then
   packages+=(qt6-base-dev xvfb xauth)

@@ -7,25 +7,23 @@
 #include <iterator>
 #include <vector>
 
-#include "tests/app/RunQuillon.h"
 #include "tests/support/Paths.h"
+#include "tests/support/RunProgram.h"
 
 namespace quillon {
 namespace {
 
-using test::Outcome;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Outcome = test::ProgramRun;
+using test::ReadWholeFile;
 
 class CommandLineTest : public testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    Outcome Quillon(const std::vector<std::string>& arguments) { return test::RunQuillon(arguments, dir_); }
+    Outcome Quillon(const std::vector<std::string>& arguments) {
+        return test::RunProgram(test::BinaryDir() + "/quillon", arguments, dir_);
+    }
 
     std::string Out() const { return (dir_ / "out.gif").string(); }
 
@@ -36,7 +34,7 @@ TEST_F(CommandLineTest, ConvertsAndExitsWithZero) {
     const Outcome o = Quillon({"colr='red'", "back='white'", "text='Hello'", "outp='" + Out() + "'"});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(ReadFile(Out()).substr(0, 6), "GIF87a");
+    EXPECT_EQ(ReadWholeFile(Out()).substr(0, 6), "GIF87a");
 }
 
 TEST_F(CommandLineTest, ApostrophesTakenByTheShellAreRestored) {
@@ -55,7 +53,7 @@ TEST_F(CommandLineTest, OptionErrorWritesTheErrorImageAndExitsWithTwo) {
     const Outcome o = Quillon({"text='Hi'", "SIZE='12'", "outp='" + Out() + "'"});
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(o.err, "quillon: Unknown parameter - SIZE\n");
-    EXPECT_EQ(ReadFile(Out()).substr(0, 6), "GIF87a");
+    EXPECT_EQ(ReadWholeFile(Out()).substr(0, 6), "GIF87a");
 }
 
 TEST_F(CommandLineTest, PlatformErrorsPrintTheReportExitWithOneAndKeepTheOldFile) {
@@ -82,7 +80,7 @@ TEST_F(CommandLineTest, PlatformErrorsPrintTheReportExitWithOneAndKeepTheOldFile
         const Outcome o = Quillon(c.arguments);
         EXPECT_EQ(o.exitCode, 1) << c.arguments[0];
         EXPECT_EQ(o.err, c.report);
-        EXPECT_EQ(ReadFile(Out()), "previous");
+        EXPECT_EQ(ReadWholeFile(Out()), "previous");
     }
     const Outcome o = Quillon({"text='Hi'", "outp='" + (dir_ / "no" / "out.gif").string() + "'"});
     EXPECT_EQ(o.exitCode, 1);
@@ -104,6 +102,35 @@ TEST_F(CommandLineTest, HelpVersionAndNoArguments) {
     EXPECT_EQ(none.out, "");
     // --help among other arguments is an option error like any other.
     EXPECT_EQ(Quillon({"--help", "text='Hi'", "outp='" + Out() + "'"}).exitCode, 2);
+}
+
+// Without outp the image goes into the current folder, whatever folder the program is in.
+TEST_F(CommandLineTest, WithoutOutputNameTheImageGoesIntoTheCurrentFolder) {
+    const test::ProgramRun run =
+        test::RunProgram(test::BinaryDir() + "/quillon", {"text='Hi'"}, dir_, {"", {}, dir_});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(dir_ / "QuillonError.gif").substr(0, 6), "GIF87a");
+    EXPECT_FALSE(std::filesystem::exists(test::BinaryDir() + "/QuillonError.gif"));
+}
+
+// The face match cache only saves time: without it, when it is made and when it is used (also
+// for a character that needs a fallback face), the image is the same.
+TEST_F(CommandLineTest, FontMatchCacheNeverChangesTheImage) {
+    const std::string program = test::BinaryDir() + "/quillon";
+    const std::vector<std::string> arguments = {"text='Snow \xE2\x98\x83 man'", "font='Times New Roman'", "bold='true'",
+                                                "outp='out.gif'"};
+    const auto cache = dir_ / "cache";
+    const test::ProgramOptions noCache{"", {"XDG_CACHE_HOME", "HOME"}, dir_};
+    const test::ProgramOptions withCache{"", {"XDG_CACHE_HOME=" + cache.string()}, dir_};
+
+    ASSERT_EQ(test::RunProgram(program, arguments, dir_, noCache).exitCode, 0);
+    const std::string uncached = ReadWholeFile(dir_ / "out.gif");
+    EXPECT_FALSE(std::filesystem::exists(cache));
+    ASSERT_EQ(test::RunProgram(program, arguments, dir_, withCache).exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(dir_ / "out.gif"), uncached);
+    ASSERT_TRUE(std::filesystem::exists(cache / "quillon"));
+    ASSERT_EQ(test::RunProgram(program, arguments, dir_, withCache).exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(dir_ / "out.gif"), uncached);
 }
 
 }  // namespace

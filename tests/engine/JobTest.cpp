@@ -11,7 +11,6 @@
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "platform/Errors.h"
-#include "platform/ProgramFile.h"
 #include "platform/TextRenderer.h"
 #include "reduce/GIFException.h"
 #include "tests/support/GiflibDecode.h"
@@ -158,12 +157,12 @@ TEST_F(JobTest, CallersLinesAndSettings) {
     EXPECT_EQ(ColourAt(gif, 0, 5), (GiflibColor{0, 0, 0}));  // pressed: the left edge turns black
 }
 
-TEST_F(JobTest, WithoutOutputNameTheFileGoesBesideTheProgram) {
-    const std::string fallback = ExecutableFolder() + "QuillonError.gif";
-    std::filesystem::remove(fallback);
+TEST_F(JobTest, WithoutOutputNameTheFileGoesIntoTheCurrentFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
     Run("text='Hi' ");
-    EXPECT_TRUE(std::filesystem::exists(fallback));
-    std::filesystem::remove(fallback);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(DecodeWithGiflib(Bytes(Out("QuillonError.gif"))).frames.size(), 1u);
 }
 
 TEST_F(JobTest, FailingJobLeavesTheExistingFileAndNoLeftovers) {

@@ -95,7 +95,7 @@ TEST_F(TextRendererTest, AliasesHoldAgainstOtherConfiguration) {
 <alias binding="strong"><family>Times New Roman</family><prefer><family>DejaVu Serif</family></prefer></alias>
 </fontconfig>)";
     setenv("FONTCONFIG_FILE", file.c_str(), 1);
-    const FontMatcher matcher;
+    FontMatcher matcher;
     unsetenv("FONTCONFIG_FILE");
     const FaceList mono = matcher.Match("courier", false, false);
     EXPECT_NE(mono[0].Path.find("LiberationMono-Regular"), std::string::npos) << mono[0].Path;

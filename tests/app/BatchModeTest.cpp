@@ -1,0 +1,135 @@
+// Runs quillon --batch and checks what each kind of line does to the exit code, stderr and files,
+// and that a batch writes the very bytes of the same conversions run one process each.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/AppMessages.h"
+#include "tests/support/Paths.h"
+#include "tests/support/RunProgram.h"
+
+namespace quillon {
+namespace {
+
+using test::ReadWholeFile;
+
+class BatchModeTest : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(dir_); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    test::ProgramRun Quillon(const std::vector<std::string>& arguments, const std::string& input = "") {
+        return test::RunProgram(test::BinaryDir() + "/quillon", arguments, dir_, {input, {}, dir_});
+    }
+
+    // Runs the text as a batch file.
+    test::ProgramRun Batch(const std::string& text) {
+        std::ofstream(dir_ / "batch.txt", std::ios::binary) << text;
+        return Quillon({"--batch", (dir_ / "batch.txt").string()});
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_ = test::ProcessTempDir("quillon_batch_mode_test");
+};
+
+TEST_F(BatchModeTest, EachKindOfLine) {
+    struct Case {
+        const char* name;
+        std::string batch;
+        int exitCode;
+        std::string err;
+        bool writesImage;  // out.gif exists afterwards
+    };
+    const std::string out = " outp='" + Path("out.gif") + "'";
+    const std::string missing = Path("missing.txt");
+    const Case cases[] = {
+        {"valid", "colr='red' text='Hi'" + out + "\n", 0, "", true},
+        {"valid_without_final_line_feed", "text='Hi'" + out, 0, "", true},
+        {"valid_with_trailing_blanks", "text='Hi'" + out + "   \n", 0, "", true},
+        {"crlf_line_end", "text='Hi'" + out + "\r\n", 0, "", true},
+        {"option_error", "text='Hi' SIZE='12'" + out + "\n", 2, "1: Unknown parameter - SIZE\n", true},
+        {"no_text", out.substr(1) + "\n", 2, "1: Can't understand command line! - no text to output!\n", true},
+        {"unreadable_text_file", "file='" + missing + "'" + out + "\n", 1,
+         "1: Cannot open file \"" + missing + "\". No such file or directory.\n", false},
+        {"bad_integer", "bord='ten' text='Hi'" + out + "\n", 1, "1: 'ten' is not a valid integer value.\n", false},
+        {"empty_and_comment_lines", "\n\r\n   \n# text='Hi'" + out + "\n  # indented\n", 0, "", false},
+        {"empty_batch", "", 0, "", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Path("out.gif"));
+        const test::ProgramRun run = Batch(c.batch);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(std::filesystem::exists(Path("out.gif")), c.writesImage) << c.name;
+    }
+}
+
+TEST_F(BatchModeTest, FailuresAreNumberedByLineAndTheBatchGoesOn) {
+    const std::string batch = "# buttons\n"
+                              "text='one' outp='one.gif'\n"
+                              "\n"
+                              "text='two' colr='pink' outp='two.gif'\r\n"
+                              "bord='x' text='three' outp='three.gif'\n"
+                              "text='four' outp='four.gif'\n";
+    const test::ProgramRun run = Quillon({"--batch", "-"}, batch);
+    // A line that wrote nothing outranks one that wrote the error image.
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "4: Invalid colr or back specification\n5: 'x' is not a valid integer value.\n");
+    for (const char* name : {"one.gif", "two.gif", "four.gif"}) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(Path("three.gif")));
+
+    EXPECT_EQ(Quillon({"--batch", "-"}, "text='a' outp='a.gif'\ntext='b' xxxx='1' outp='b.gif'\n").exitCode, 2);
+}
+
+TEST_F(BatchModeTest, BatchFileAndArgumentErrors) {
+    const test::ProgramRun missing = Quillon({"--batch", Path("none.txt")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory.\n");
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--batch"},
+                                                      std::vector<std::string>{"--batch", "a", "b"}}) {
+        const test::ProgramRun run = Quillon(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, std::string("quillon: ") + appmsg::BatchNeedsOneFile + "\n");
+    }
+}
+
+// The batch keeps fonts, faces and tables between images; none of that may leak into the next
+// image. Fonts, sizes and styles change back and forth, an error image (courier 10) comes in
+// between, and one line needs a fallback face for a character Liberation Serif lacks.
+TEST_F(BatchModeTest, ImagesAreByteIdenticalToOneProcessEach) {
+    std::ofstream(dir_ / "lines.txt") << "first line\r\nsecond, longer line\r\n";
+    const std::vector<std::string> lines = {
+        "colr='red' back='white' text='Hello'",
+        "colr='navy' back='$E0E0FF' text='Hello, Quillon!' font='Times New Roman' size='24' bold='true' butn='true' "
+        "bbrd='6'",
+        "text='error image' SIZE='3'",
+        "colr='white' back='$205080' text='Pressed' font='Liberation Sans' size='18' butn='true' prsd='true' bbrd='4'",
+        "colr='maroon' back='yellow' file='lines.txt' just='center' ital='true' size='16' bord='12'",
+        "colr='green' back='white' text='courier, underlined' font='courier' undr='true' size='14' tran='true'",
+        "colr='black' text='Snow \xE2\x98\x83 man' font='Times New Roman'",
+        "colr='red' back='white' text='Hello'",
+        "colr='teal' text='Hello' size='24' bold='true'",
+    };
+    std::string batch;
+    for (std::size_t i = 0; i < lines.size(); ++i) batch += lines[i] + " outp='batch" + std::to_string(i) + ".gif'\n";
+    const test::ProgramRun run = Quillon({"--batch", "-"}, batch);
+    EXPECT_EQ(run.exitCode, 2);  // the error image line
+    EXPECT_EQ(run.err, "3: Unknown parameter - SIZE\n");
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string single = "single" + std::to_string(i) + ".gif";
+        Quillon({lines[i] + " outp='" + single + "'"});
+        const std::string fromBatch = ReadWholeFile(Path("batch" + std::to_string(i) + ".gif"));
+        ASSERT_FALSE(fromBatch.empty()) << lines[i];
+        EXPECT_EQ(fromBatch, ReadWholeFile(Path(single))) << lines[i];
+    }
+}
+
+}  // namespace
+}  // namespace quillon
