@@ -15,13 +15,13 @@ JobOutcome RunOptionJob(const std::string& options) {
     } catch (const ErrorImageUnavailable& error) {
         return {ExitOptionError, "", error.what(), error.Reason()};
     } catch (const PlatformError& error) {
-        return {ExitPlatformError, error.Kind(), error.what()};
+        return {ExitPlatformError, error.Kind(), error.what(), ""};
     } catch (const std::bad_alloc&) {
-        return {ExitPlatformError, "EOutOfMemory", "Out of memory"};
+        return {ExitPlatformError, "EOutOfMemory", "Out of memory", ""};
     } catch (const std::exception& error) {
-        return {ExitPlatformError, "Exception", error.what()};
+        return {ExitPlatformError, "Exception", error.what(), ""};
     }
-    if (Job.ErrorFlag) return {ExitOptionError, "", Job.ErrorMessage};
+    if (Job.ErrorFlag) return {ExitOptionError, "", Job.ErrorMessage, ""};
     return {};
 }
 

@@ -352,9 +352,9 @@ struct TextRenderer::Impl {
     void DrawMissingBox(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
         const int left = originX + RoundPixels(placed.x) + 1;
         const int right = std::max(left + 3, originX + RoundPixels(placed.x + placed.advance) - 1);
-        const int top = baseline - std::max(3, ascent * 7 / 10);
+        const int top = baseline - std::max(3, current->ascent * 7 / 10);
         const int bottom = baseline;
-        const int t = std::max(1, pixelSize / 20);
+        const int t = std::max(1, current->pixelSize / 20);
         const auto fill = [&](int x0, int y0, int x1, int y1) {
             for (int y = std::max(0, y0); y < std::min(y1, bitmap.GetHeight()); ++y) {
                 for (int x = std::max(0, x0); x < std::min(x1, bitmap.GetWidth()); ++x) bitmap.SetPixel(x, y, colour);
