@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "gif/ColorMap.h"
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
 #include "platform/Bitmap.h"
 #include "platform/Notifications.h"
-#include "reduce/ColorMap.h"
 
 namespace quillon {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
 
 namespace {
 
