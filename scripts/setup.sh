@@ -16,10 +16,9 @@ packages=(
   fontconfig                               # fc-match, the reference for face matching
   man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
   dpkg-dev                                 # dpkg-shlibdeps for the Debian package
+  qt6-base-dev                             # the settings window and its controls
+  xvfb xauth                               # a display for the screenshots of the windows
 )
-if [[ "${QUILLON_GUI:-OFF}" == "ON" ]]; then
-  packages+=(qt6-base-dev xvfb xauth)
-fi
 
 missing=()
 for p in "${packages[@]}"; do
