@@ -74,8 +74,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
     MakeLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
     StaticText3 = MakeLink(panel3, AuthorEmail, QRect(177, 9, 147, 17));
+    StaticText3->setObjectName("StaticText3");
     MakeLabel(panel3, "Authors Homepage :", QPoint(12, 27));
     StaticText4 = MakeLink(panel3, MakerWebSite, QRect(111, 27, 161, 17));
+    StaticText4->setObjectName("StaticText4");
     StaticText4->setToolTip("Click here for lots more freeware/shareware\nincluding GIF utils....");
     auto* moreSoftware = new QLabel("Loads more cool shareware and freeware", panel3);
     moreSoftware->setGeometry(108, 42, 202, 16);
@@ -85,6 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     mailingList->setGeometry(12, 201, 310, 28);
     mailingList->setWordWrap(true);
     StaticText7 = MakeLink(panel1, "More info...", QRect(144, 214, 57, 17));
+    StaticText7->setObjectName("StaticText7");
 
     // The upgrade flow is not part of this window yet: it connects BitBtn1's clicked signal and
     // enables the button.

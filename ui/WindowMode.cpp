@@ -6,13 +6,9 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "ui/AboutBox.h"
 #include "ui/BuiltInPictures.h"
-#include "ui/ColRedHelp.h"
-#include "ui/CommandLineBox.h"
 #include "ui/ErrorBox.h"
-#include "ui/GifForm.h"
-#include "ui/Mainform.h"
+#include "ui/ProgramWindows.h"
 #include "ui/UiMessages.h"
 
 namespace quillon {
@@ -48,15 +44,9 @@ int RunWindowMode(int argc, char** argv) {
     SetApplicationTitle("Set automatically");
     application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
 
-    TMainform mainform;
-    TAboutBox aboutBox(&mainform);
-    TGifForm gifForm(&mainform);
-    TCommandLineBox commandLineBox(&mainform);
-    TColRedHelp colRedHelp(&mainform);
-    mainform.SetCompanions(MainformCompanions{&aboutBox, &gifForm, &commandLineBox, &colRedHelp});
-    QObject::connect(&mainform, &TMainform::Closed, &application, &QApplication::quit);
-
-    mainform.show();
+    ProgramWindows windows;
+    QObject::connect(&windows.Mainform, &TMainform::Closed, &application, &QApplication::quit);
+    windows.Mainform.show();
     return application.exec();
 }
 
