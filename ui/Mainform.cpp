@@ -31,6 +31,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/SettingsStore.h"
 #include "ui/TFontComboBox.h"
 #include "ui/TGauge.h"
 #include "ui/TSaveCheckBox.h"
@@ -328,6 +329,8 @@ void TMainform::FormCreate() {
     // A setting that cannot be read is reported, and the others are still restored: closing the
     // window saves every control, so skipping them would overwrite the user's settings with defaults.
     ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Restore(); }); });
+    if (const std::optional<QString> damage = SettingsStore::TakeDamageReport())
+        QMessageBox::warning(this, uimsg::ProgramCaption, *damage);
 
     FillWhenEmpty(SV_Font, "Times New Roman");
     FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));

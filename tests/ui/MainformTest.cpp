@@ -3,7 +3,9 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -328,6 +330,35 @@ private slots:
         QCOMPARE(form.SP_Size->value(), 10);
         QVERIFY(form.CK_Italic->isChecked());
         QCOMPARE(form.SP_Border->value(), 33);
+    }
+
+    void DamagedStoreIsReportedOnceAndKeptUntilTheNextSave() {
+        ConfigHome home;
+        const QString path = SettingsStore::UserStorePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray damaged = "{ \"Software\\\\Holmvane\\\\Quillon\\\\Settings\": { \"CK_Bold\": 1, ";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        ModalAnswerer answerer;
+        {
+            ProgramWindows first;
+            QTRY_COMPARE(answerer.Messages.size(), 1);
+            QCOMPARE(answerer.Messages[0].Text, uimsg::FormatMessage(uimsg::DamagedStore, path));
+            QVERIFY(!first.Mainform.CK_Bold->isChecked());
+            QVERIFY(first.Mainform.CK_Transparent->isChecked());
+            ProgramWindows second;  // the same file in the same process is reported once
+            QTest::qWait(50);
+            QCOMPARE(answerer.Messages.size(), 1);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), damaged);
+            first.Mainform.CK_Italic->setChecked(true);
+            first.Mainform.close();
+        }
+        QCOMPARE(SettingsStore().ReadNumber(SettingsKey, "CK_Italic"), std::optional<std::int32_t>(1));
     }
 };
 
