@@ -12,6 +12,7 @@
 // The image must outlive the sequencer and stay unchanged while it plays.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Canvas.h"
 
@@ -44,22 +45,22 @@ public:
     int FrameIndex() const { return frameIndex_; }
     // How long the frame composed last stays on screen.
     int DelayMilliseconds() const { return delayMilliseconds_; }
-    // Completed passes over all frames.
-    int PassesPlayed() const { return passesPlayed_; }
 
 private:
+    static constexpr int EndlessPasses = -1;
     int PassesAllowed() const;
-    void DisposePrevious();
+    void DisposeLastFrame();
     void ComposeFrame(int index);
 
     TGIFImage& image_;
+    const int passesAllowed_;
+    const std::uint32_t background_;
     Canvas screen_;
-    Canvas previous_;  // the screen before the last frame, kept when that frame restores it
-    std::uint32_t background_;
+    std::unique_ptr<Canvas> previous_;  // the screen before the last frame, when that frame restores it
     int frameIndex_ = -1;
     int delayMilliseconds_ = 0;
-    int passesPlayed_ = 0;
-    std::uint8_t pendingDisposal_ = 0;  // of the frame composed last
+    int passesStarted_ = 0;
+    std::uint8_t lastDisposal_ = 0;  // of the frame composed last
 };
 
 }  // namespace quillon

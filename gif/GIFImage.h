@@ -49,6 +49,8 @@ public:
     int ScreenResolutionBits() const;
     // A colour table changed: the image's palette is stale.
     void PaletteModified();
+    // The image changed (sender tells where): the cached rendering goes and OnChange is told.
+    void ReportChange(const Object* sender);
     void ReportProgress(const Object* sender, ProgressStage stage, int percent, bool redraw,
                         const std::string& message) const;
 
@@ -62,7 +64,7 @@ public:
     // change. Fails with "No global or local color table defined" when there is no colour table.
     const Palette* GetPalette();
     // Takes the palette as the image's; a cached rendering in other colours is dropped.
-    void SetPalette(PaletteHandle palette);
+    void SetPalette(std::unique_ptr<Palette> palette);
     // The logical screen with frame 0 drawn on it unstretched and opaque, kept until the image
     // changes; null for an image without frames.
     Bitmap* RenderedBitmap();
@@ -79,6 +81,12 @@ public:
     // the bitmap; any other format, or no data, fails with "Unsupported clipboard format".
     void LoadFromClipboardFormat(const ClipboardData& data);
 
+private:
+    friend class TGIFSubImage;
+    // The palette made from the colour tables (steps after the cached rendering's palette).
+    const Palette* ColourTablePalette();
+
+public:
     // Declared before the frames and the header, whose colour maps drop it as they go.
     std::unique_ptr<Palette> PaletteHandle;  // made on demand from the colour maps
     std::unique_ptr<Bitmap> CachedBitmap;     // made on demand by RenderedBitmap

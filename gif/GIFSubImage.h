@@ -71,7 +71,7 @@ public:
     // when the image uses it), else the image's. Owned by the frame or the image.
     const Palette* FramePalette();
     // Takes the palette as the frame's; the rendered bitmap goes with the old one.
-    void SetFramePalette(PaletteHandle palette);
+    void SetFramePalette(std::unique_ptr<Palette> palette);
     void FreeBitmap();
     // Drops the mask and marks it stale.
     void FreeMask();
