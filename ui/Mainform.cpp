@@ -336,6 +336,8 @@ void TMainform::FormCreate() {
 
     FillWhenEmpty(SV_Font, "Times New Roman");
     FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));
+    // A remembered face that is not installed is still the one the settings use: the box shows it.
+    FontBox->setPlaceholderText(SV_Font->text());
     FillWhenEmpty(SV_ColF, "32768");
     ForePanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColF, "32768")));
     FillWhenEmpty(SV_ColB, "0");
