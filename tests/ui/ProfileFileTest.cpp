@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("checked");
         QTest::newRow("0x10") << QByteArray("[MyKey]\nCK_Bold=0x10\n") << true;
-        QTest::newRow("0X1f") << QByteArray("[MyKey]\nCK_Bold=0X1f\n") << true;
+        QTest::newRow("0XaF") << QByteArray("[MyKey]\nCK_Bold=0XaF\n") << true;
         QTest::newRow("0x0") << QByteArray("[MyKey]\nCK_Bold=0x0\n") << false;
         QTest::newRow("0") << QByteArray("[MyKey]\nCK_Bold=0\n") << false;
         QTest::newRow("padded 7") << QByteArray("[MyKey]\nCK_Bold =  7  \n") << true;
