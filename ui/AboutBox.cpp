@@ -10,6 +10,7 @@
 #include "ui/BuiltInPictures.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DesignFonts.h"
+#include "ui/PlacedWidgets.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
 
@@ -22,13 +23,6 @@ QFrame* MakePanel(QWidget* parent, const QRect& place, QFrame::Shadow shadow) {
     panel->setGeometry(place);
     panel->setFrameStyle(QFrame::Panel | shadow);
     return panel;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->move(place);
-    label->adjustSize();
-    return label;
 }
 
 ClickableLabel* MakeLink(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
@@ -57,10 +51,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     programIcon->setScaledContents(true);
     programIcon->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
 
-    QLabel* productName = MakeLabel(panel1, "Quillon", QPoint(49, 7));
+    QLabel* productName = PlaceLabel(panel1, "Quillon", QPoint(49, 7));
     productName->setFont(DialogFont(19));
     productName->adjustSize();
-    VersionLabel = MakeLabel(panel1, "", QPoint(49, 31));
+    VersionLabel = PlaceLabel(panel1, "", QPoint(49, 31));
 
     auto* description = new QLabel(
         "This program converts input text into a GIF image. Can also make buttons, and be used from the "
@@ -73,10 +67,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     credit->setGeometry(114, 31, 130, 17);
 
     QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
-    MakeLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
+    PlaceLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
     // A little right of its designed 177: the stand-in face makes the label before it wider.
     StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, QRect(182, 9, 142, 17));
-    MakeLabel(panel3, "Authors Homepage :", QPoint(12, 27));
+    PlaceLabel(panel3, "Authors Homepage :", QPoint(12, 27));
     StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, QRect(111, 27, 161, 17));
     StaticText4->setToolTip("Click here for lots more freeware/shareware\nincluding GIF utils....");
     auto* moreSoftware = new QLabel("Loads more cool shareware and freeware", panel3);

@@ -28,6 +28,7 @@
 #include "ui/ColourSwatch.h"
 #include "ui/CommandLineBox.h"
 #include "ui/DesignFonts.h"
+#include "ui/PlacedWidgets.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
 #include "ui/ScreenPlacement.h"
@@ -67,13 +68,6 @@ QWidget* MakeRow(QWidget* parent, const QRect& place) {
     row->setGeometry(place);
     row->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return row;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->move(place);
-    label->adjustSize();
-    return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
@@ -190,7 +184,7 @@ void TMainform::BuildBanner() {
 }
 
 void TMainform::BuildColourRow(QWidget* row) {
-    MakeLabel(row, "Choose colours :", QPoint(6, 3));
+    PlaceLabel(row, "Choose colours :", QPoint(6, 3));
     Button2 = MakeButton(row, "Foreground :", QRect(9, 21, 75, 25));
     Button3 = MakeButton(row, "Background :", QRect(9, 48, 75, 25));
     ForePanel = new ColourSwatch(row);
@@ -218,11 +212,11 @@ void TMainform::BuildFontRow(QWidget* row) {
     FontBox = new TFontComboBox(row);
     FontBox->setGeometry(6, 6, 145, 22);
     SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX, 12);
-    MakeLabel(row, "Size", QPoint(210, 9));
+    PlaceLabel(row, "Size", QPoint(210, 9));
     const QString borderHint = "Amount of space around text";
     SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100, 10);
     SP_Border->setToolTip(borderHint);
-    MakeLabel(row, "Border Width", QPoint(210, 36))->setToolTip(borderHint);
+    PlaceLabel(row, "Border Width", QPoint(210, 36))->setToolTip(borderHint);
     CK_Bold = MakeCheck(row, "CK_Bold", "Bold", QPoint(6, 30));
     CK_Italic = MakeCheck(row, "CK_Italic", "Italic", QPoint(54, 30));
     CK_Underline = MakeCheck(row, "CK_Underline", "Underline", QPoint(6, 48));
@@ -240,11 +234,11 @@ void TMainform::BuildEffectRow(QWidget* row) {
     CK_Pressed->setEnabled(false);
     SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX, 10);
     SP_BBord->setEnabled(false);
-    ST_BBord = MakeLabel(row, "buttonize border", QPoint(63, 45));
+    ST_BBord = PlaceLabel(row, "buttonize border", QPoint(63, 45));
     ST_BBord->setToolTip("Width of button effect");
     ST_BBord->setEnabled(false);
 
-    MakeLabel(row, "Justification :", QPoint(191, 3));
+    PlaceLabel(row, "Justification :", QPoint(191, 3));
     SpeedButton1 = MakeJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
     SpeedButton3 = MakeJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
     SpeedButton2 = MakeJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
@@ -253,7 +247,7 @@ void TMainform::BuildEffectRow(QWidget* row) {
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) m_justification->addButton(button);
     SpeedButton2->setChecked(true);
 
-    MakeLabel(row, "Color Reduction Method :", QPoint(293, 3));
+    PlaceLabel(row, "Color Reduction Method :", QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
     ComboBox1->setGeometry(293, 21, 145, 21);
     ComboBox1->setEditable(true);
@@ -265,7 +259,7 @@ void TMainform::BuildEffectRow(QWidget* row) {
 }
 
 void TMainform::BuildTextRow(QWidget* row) {
-    MakeLabel(row, "Text to convert :", QPoint(9, 6));
+    PlaceLabel(row, "Text to convert :", QPoint(9, 6));
     Text = new QPlainTextEdit(row);
     Text->setGeometry(6, 24, 436, 94);
     Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);

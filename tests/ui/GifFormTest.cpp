@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gif/GIFException.h"
-#include "platform/Errors.h"
 #include "support/ModalAnswerer.h"
 #include "ui/GifForm.h"
 #include "ui/GifPictureView.h"
