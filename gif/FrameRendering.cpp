@@ -1,5 +1,4 @@
-// Rendering a frame's colour indices into its platform bitmap, and its transparency mask in the
-// same pass over the pixels.
+// Rendering a frame's colour indices into its platform bitmap, and its transparency mask.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "platform/SystemPalettes.h"
 #include "gif/BitmapImport.h"
 #include "reduce/ColorLookup.h"
-#include "reduce/DIB.h"
 #include "reduce/DitherEngine.h"
 
 namespace quillon {
@@ -19,69 +17,51 @@ namespace {
 
 constexpr const char* RenderingMessage = "Rendering...";
 constexpr int ProgressRowInterval = 32;
-// Above this many pixels the bitmap is made 1 bit deep before it is sized, so that no
-// full-depth bitmap is held while the 8-bit rows are built beside it.
-constexpr long long LargeBitmapPixels = 500000;
 
 void Report(const TGIFSubImage& frame, ProgressStage stage, int percent, bool redraw = false) {
     if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, redraw, RenderingMessage);
 }
 
-// The transparency mask while it is built: rows padded to 16 bits, top row first, the leftmost
-// pixel in the most significant bit, a set bit for a transparent pixel.
-class MaskBuffer {
-public:
-    MaskBuffer(int width, int height)
-        : width_(width), height_(height), rowBytes_((static_cast<std::size_t>(width) + 15) / 16 * 2),
-          bits_(rowBytes_ * static_cast<std::size_t>(height), 0) {}
-
-    void Mark(int x, int y) {
-        bits_[static_cast<std::size_t>(y) * rowBytes_ + static_cast<std::size_t>(x >> 3)] |=
-            static_cast<std::uint8_t>(0x80u >> (x & 7));
-        marked_ = true;
+// The transparency mask of a frame: rows padded to 16 bits while it is built, top row first, the
+// leftmost pixel in the most significant bit, a set bit for each pixel of the transparent index;
+// then a monochrome bitmap (bit 1, white, for a transparent pixel). Null when no pixel is transparent.
+std::unique_ptr<Bitmap> MakeMask(const TGIFSubImage& frame, std::uint8_t transparent) {
+    const int width = frame.Width(), height = frame.Height();
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 15) / 16 * 2;
+    std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(height), 0);
+    bool marked = false;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* indices = frame.PixelData.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        std::uint8_t* row = bits.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x)
+            if (indices[x] == transparent) {
+                row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+                marked = true;
+            }
     }
-    bool Marked() const { return marked_; }
+    if (!marked) return nullptr;
+    auto mask = std::make_unique<Bitmap>(width, height, PixelFormat::Bits1);
+    mask->SetPalette(MakeStandardMonochromePalette());
+    const std::size_t used = (static_cast<std::size_t>(width) + 7) / 8;
+    for (int y = 0; y < height; ++y) std::memcpy(mask->ScanLine(y), bits.data() + static_cast<std::size_t>(y) * rowBytes, used);
+    return mask;
+}
 
-    // The monochrome bitmap of the mask: bit 1 (white) for a transparent pixel.
-    std::unique_ptr<Bitmap> MakeBitmap() const {
-        auto mask = std::make_unique<Bitmap>(width_, height_, PixelFormat::Bits1);
-        mask->SetPalette(MakeStandardMonochromePalette());
-        const std::size_t used = (static_cast<std::size_t>(width_) + 7) / 8;
-        for (int y = 0; y < height_; ++y)
-            std::memcpy(mask->ScanLine(y), bits_.data() + static_cast<std::size_t>(y) * rowBytes_, used);
-        return mask;
-    }
-
-private:
-    int width_, height_;
-    std::size_t rowBytes_;
-    std::vector<std::uint8_t> bits_;
-    bool marked_ = false;
-};
-
-// The steps shared by both renderings: the writer, the mask decision, progress per row.
+// The frame's indices into an 8-bit bitmap, progress every 32 rows. The target is made 8 bits deep
+// with the frame's palette before it is sized, so that it never holds pixels of another depth.
 class FrameRenderer {
 public:
     FrameRenderer(TGIFSubImage& frame, Bitmap& target)
-        : frame_(frame), width_(frame.Width()), height_(frame.Height()) {
+        : frame_(frame), target_(target), width_(frame.Width()), height_(frame.Height()) {
         const Palette* palette = frame.FramePalette();
-        if (static_cast<long long>(width_) * height_ > LargeBitmapPixels) target.SetPixelFormat(PixelFormat::Bits1);
-        writer_ = std::make_unique<TDIBWriter>(target, PixelFormat::Bits8, width_, height_, palette);
-        maskNeeded_ = frame.MaskStale && frame.HasTransparency && frame.ControlExtension;
-        if (maskNeeded_) {
-            transparentIndex_ = frame.ControlExtension->TransparentIndex();
-            mask_ = std::make_unique<MaskBuffer>(width_, height_);
-        }
+        target.SetPixelFormat(PixelFormat::Bits8);
+        target.SetPalette(palette ? std::make_unique<Palette>(palette->Entries()) : nullptr);
+        target.SetSize(width_, height_);
     }
 
     void RenderDirect() {
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* indices = StartRow(y);
-            std::memcpy(writer_->RowAddress(y), indices, static_cast<std::size_t>(width_));
-            if (maskNeeded_)
-                for (int x = 0; x < width_; ++x)
-                    if (indices[x] == transparentIndex_) mask_->Mark(x, y);
-        }
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(target_.ScanLine(y), StartRow(y), static_cast<std::size_t>(width_));
     }
 
     // Every pixel's colour mapped to the web palette with Floyd-Steinberg error diffusion, rows in
@@ -97,13 +77,12 @@ public:
         std::uint8_t r, g, b;
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
-            std::uint8_t* out = writer_->RowAddress(y);
+            std::uint8_t* out = target_.ScanLine(y);
             for (int n = 0; n < width_; ++n) {
                 const int x = ditherer.Column;
                 const std::uint8_t index = indices[x];
                 const std::uint8_t* rgb = index < colourCount ? triples + 3 * index : Black;
                 if (stepOverTransparent && index == transparent) {
-                    if (maskNeeded_) mask_->Mark(x, y);
                     out[x] = lookup.MapColor(rgb[0], rgb[1], rgb[2], r, g, b);
                     ditherer.SkipPixel();
                 } else {
@@ -112,14 +91,6 @@ public:
             }
             ditherer.AdvanceRow();
         }
-    }
-
-    void Finish() {
-        if (maskNeeded_) {
-            frame_.MaskHandle = mask_->Marked() ? mask_->MakeBitmap() : nullptr;
-            frame_.MaskStale = false;
-        }
-        writer_->Finish();
     }
 
 private:
@@ -131,11 +102,8 @@ private:
     }
 
     TGIFSubImage& frame_;
+    Bitmap& target_;
     const int width_, height_;
-    std::unique_ptr<TDIBWriter> writer_;
-    bool maskNeeded_ = false;
-    std::uint8_t transparentIndex_ = 0;
-    std::unique_ptr<MaskBuffer> mask_;
 };
 
 }  // namespace
@@ -152,8 +120,8 @@ Bitmap* TGIFSubImage::GetFrameBitmap() {
         } else {
             renderer.RenderDirect();
         }
-        renderer.Finish();
         FrameBitmap = std::move(bitmap);
+        EnsureMask();
     } catch (...) {
         Report(*this, ProgressStage::Ending, 0);
         throw;
@@ -168,10 +136,9 @@ Bitmap* TGIFSubImage::GetFrameBitmap() {
 }
 
 bool TGIFSubImage::EnsureMask() {
-    if (MaskStale && HasTransparency) {
-        FreeBitmap();
-        MaskHandle.reset();
-        GetFrameBitmap();
+    if (MaskStale && HasTransparency && ControlExtension && !IsEmpty()) {
+        MaskHandle = MakeMask(*this, ControlExtension->TransparentIndex());
+        MaskStale = false;
     }
     return MaskHandle != nullptr;
 }

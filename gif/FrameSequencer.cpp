@@ -1,7 +1,5 @@
 #include "gif/FrameSequencer.h"
 
-#include <algorithm>
-
 #include "gif/GIFDefaults.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
@@ -54,28 +52,31 @@ void FrameSequencer::Rewind() {
     lastDisposal_ = 0;
 }
 
+int FrameSequencer::NextShownFrame(int after) const {
+    for (int i = after + 1; i < image_.Frames.Count(); ++i)
+        if (!image_.Frames.Frame(i)->IsEmpty()) return i;
+    return -1;
+}
+
 bool FrameSequencer::Advance() {
-    const int count = image_.Frames.Count();
-    if (count == 0) return false;
-    int next = frameIndex_ + 1;
-    if (next >= count || passesStarted_ == 0) {
-        if (passesAllowed_ != EndlessPasses && passesStarted_ >= passesAllowed_) return false;
-        ++passesStarted_;
-        next = 0;
+    int next = passesStarted_ == 0 ? -1 : NextShownFrame(frameIndex_);
+    bool cleared = false;
+    if (next < 0) {
+        next = NextShownFrame(-1);
+        if (next < 0 || (passesAllowed_ != EndlessPasses && passesStarted_ >= passesAllowed_)) return false;
+        if (++passesStarted_ > 1 && (image_.DrawFlags & drawflag::ClearOnLoop)) {
+            screen_.FillRect(screen_.Bounds(), background_);
+            cleared = true;
+        }
     }
-    if (next == 0 && (image_.DrawFlags & drawflag::ClearOnLoop)) {
-        screen_.FillRect(screen_.Bounds(), background_);
-    } else {
-        DisposeLastFrame();
-    }
+    if (!cleared) DisposeLastFrame();
     ComposeFrame(next);
     return true;
 }
 
 void FrameSequencer::ComposeUpTo(int index) {
     Rewind();
-    const int last = std::min(index, image_.Frames.Count() - 1);
-    for (int i = 0; i <= last; ++i) Advance();
+    for (int next = NextShownFrame(-1); next >= 0 && next <= index; next = NextShownFrame(next)) Advance();
 }
 
 void FrameSequencer::DisposeLastFrame() {

@@ -30,13 +30,13 @@ public:
     explicit FrameSequencer(TGIFImage& image);
 
     // Composes the next frame onto the screen; false, leaving the screen as it is, once the
-    // animation has ended. A pass over the frames is repeated per the looping extension's count
+    // animation has ended. Frames without an image (only extensions) are passed over. A pass over the frames is repeated per the looping extension's count
     // (0: without end; n: n more passes), or without end under drawflag::LoopForever; only one
     // pass is played when drawflag::Loop is clear or the image has no looping extension.
     bool Advance();
     // Starts again from an empty screen before frame 0.
     void Rewind();
-    // Rewinds and composes frames 0 to index (clamped to the last frame).
+    // Rewinds and composes frames 0 to index (clamped to the last frame) in one pass.
     void ComposeUpTo(int index);
 
     // The logical screen, Rgba32.
@@ -49,6 +49,8 @@ public:
 private:
     static constexpr int EndlessPasses = -1;
     int PassesAllowed() const;
+    // The first frame with an image after the given index, or -1.
+    int NextShownFrame(int after) const;
     void DisposeLastFrame();
     void ComposeFrame(int index);
 

@@ -45,21 +45,29 @@ void TGIFSubImage::DrawFrame(Canvas& canvas, const Rect& rect, bool tile, bool t
     const int screenWidth = OwnerImage ? OwnerImage->GetWidth() : Left() + Width();
     const int screenHeight = OwnerImage ? OwnerImage->GetHeight() : Top() + Height();
     if (screenWidth <= 0 || screenHeight <= 0) return;
-    // The mask comes first: making it may render the bitmap anew.
-    const bool masked = transparent && HasTransparency && EnsureMask();
-    const Bitmap* bitmap = GetFrameBitmap();
-    if (!bitmap) return;
+    const Bitmap* mask = transparent && HasTransparency && EnsureMask() ? MaskHandle.get() : nullptr;
+    // Indices in the frame's own colours are drawn as they are: a rendering of them would cost a
+    // copy of the frame and buy nothing. Bitmaps the frame was assigned from, and renderings in the
+    // web palette, are drawn instead when there are any.
+    const bool drawIndices = !FrameBitmap && !(OwnerImage && OwnerImage->UseWebPalette());
+    const Bitmap* bitmap = drawIndices ? nullptr : GetFrameBitmap();
+    if (drawIndices ? IsEmpty() : !bitmap) return;
+    const IndexedRows indices{PixelData.get(), Width(), Height(), static_cast<std::size_t>(Width()),
+                              drawIndices ? FramePalette() : nullptr};
 
     const auto draw = [&](const Rect& target) {
-        if (masked) {
-            canvas.StretchDrawMasked(target, *bitmap, *MaskHandle);
+        if (drawIndices) {
+            canvas.StretchDrawIndexed(target, indices, mask);
+        } else if (mask) {
+            canvas.StretchDrawMasked(target, *bitmap, *mask);
         } else {
             canvas.StretchDraw(target, *bitmap);
         }
     };
+    // Parts of a frame that lie off the logical screen stay out of the rectangle too.
+    const ClipScope clip(canvas, rect);
     if (tile) {
-        // Unscaled copies a screen apart, kept inside the rectangle.
-        const ClipScope clip(canvas, rect);
+        // Unscaled copies a screen apart.
         for (long long y = static_cast<long long>(rect.Top) + Top(); y < rect.Bottom; y += screenHeight)
             for (long long x = static_cast<long long>(rect.Left) + Left(); x < rect.Right; x += screenWidth)
                 draw(Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + Width(),

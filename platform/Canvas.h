@@ -24,6 +24,15 @@ namespace quillon {
 
 enum class CanvasLayout { Rgb24, Rgba32 };
 
+// Rows of 8-bit palette indices in the caller's memory, top row first, as a drawing source.
+struct IndexedRows {
+    const std::uint8_t* Pixels = nullptr;
+    int Width = 0;
+    int Height = 0;
+    std::size_t Stride = 0;            // bytes from the start of one row to the next
+    const Palette* Colors = nullptr;   // indices past it (or all, when null) draw black
+};
+
 // The colour value of an opaque colour 0x00BBGGRR.
 inline constexpr std::uint32_t Opaque(std::uint32_t colour) { return (colour & 0x00FFFFFFu) | 0xFF000000u; }
 
@@ -67,13 +76,17 @@ public:
     // The same, except that target pixels whose source pixel has its bit set in mask (a 1-bit
     // bitmap of the source's size) keep what they had. A mask of another size draws nothing.
     void StretchDrawMasked(const Rect& dest, const Bitmap& source, const Bitmap& mask);
+    // Draws rows of indices the same way, through the mask when one is given.
+    void StretchDrawIndexed(const Rect& dest, const IndexedRows& source, const Bitmap* mask = nullptr);
 
     // Told after a picture has drawn onto the canvas (what the window repaints from).
     std::function<void(const Canvas& canvas)> OnChange;
     void Changed() const;
 
 private:
-    void DrawScaled(const Rect& dest, const Bitmap& source, const Bitmap* mask);
+    // How a drawing reads its source's rows.
+    struct Source;
+    void DrawScaled(const Rect& dest, const Source& source, const Bitmap* mask);
 
     std::vector<std::uint8_t> owned_;
     std::uint8_t* pixels_ = nullptr;

@@ -19,6 +19,7 @@ inline constexpr const char* StreamSeekError = "Stream seek error";
 inline constexpr const char* NoFontConfiguration = "Cannot create the font configuration";
 inline constexpr const char* NoFontInstalled = "No font is installed";
 inline constexpr const char* NoGlyphEngine = "Cannot start the glyph engine";
+inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout";
 
 // "Cannot open file "NAME". REASON"
 std::string CannotOpenFile(const std::string& fileName, const std::string& reason);

@@ -1,7 +1,6 @@
 // The gifdump tool's interface, which other decoders are checked against: the raw frame files
 // and the summary lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/gif/DrawFixtures.h"
+#include "tests/support/GifdumpRun.h"
 #include "tests/support/Paths.h"
 
 namespace quillon::test {
@@ -19,29 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Outcome RunGifdump(const std::string& arguments) {
-    const fs::path tool = fs::path(BinaryDir()) / "tools" / "gifdump";
-    if (!fs::exists(tool)) throw std::runtime_error("build the gifdump tool first: " + tool.string());
-    const fs::path scratch = ProcessTempDir("quillon_gifdump_run");
-    fs::create_directories(scratch);
-    const std::string command = tool.string() + " " + arguments + " >" + (scratch / "out").string() + " 2>" +
-                                (scratch / "err").string();
-    const int status = std::system(command.c_str());
-    Outcome outcome{WEXITSTATUS(status), ReadText(scratch / "out"), ReadText(scratch / "err")};
-    fs::remove_all(scratch);
-    return outcome;
-}
+using Outcome = GifdumpOutcome;
 
 const fs::path Corpus = fs::path(SharedDir()) / "corpus" / "wuffs";
 
@@ -85,6 +64,60 @@ TEST(GifdumpTool, ReaderErrorsGoToStandardErrorWithExitCodeOne) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "Invalid GIF signature\n");
     EXPECT_EQ(run.out, "");
+    fs::remove_all(scratch);
+}
+
+// A 2 x 1 animation: frame 0 red and green with green transparent, frame 1 blue on the right.
+fs::path WriteTwoFrameGif(const fs::path& folder) {
+    TestFrame first(0, 0, 2, 1, {0, 1}, {}, 1), second(1, 0, 1, 1, {2});
+    const Bytes bytes = BytesOf({2, 1, {Red, Green, Blue, White}, {first, second}});
+    const fs::path gif = folder / "two.gif";
+    std::ofstream(gif, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    return gif;
+}
+
+TEST(GifdumpTool, PngHoldsTheScreenComposedUpToTheFrameWithTransparencyAsAlpha) {
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_png");
+    fs::create_directories(scratch);
+    const fs::path gif = WriteTwoFrameGif(scratch), png = scratch / "out.png";
+    struct Row {
+        std::string frameOption;
+        std::vector<std::uint8_t> rgba;
+    };
+    for (const Row& row : {Row{"", {255, 0, 0, 255, 0, 0, 0, 0}}, Row{" --frame 0", {255, 0, 0, 255, 0, 0, 0, 0}},
+                           Row{" --frame 1", {255, 0, 0, 255, 0, 0, 255, 255}}}) {
+        const Outcome run = RunGifdump("--png " + gif.string() + " " + png.string() + row.frameOption);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const RgbaPicture picture = ReadPng(png);
+        EXPECT_EQ(picture.width, 2);
+        EXPECT_EQ(picture.height, 1);
+        EXPECT_EQ(picture.rgba, row.rgba) << row.frameOption;
+    }
+    fs::remove_all(scratch);
+}
+
+TEST(GifdumpTool, PngRefusesMissingFramesAndBadFrameNumbers) {
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_png_bad");
+    fs::create_directories(scratch);
+    const fs::path gif = WriteTwoFrameGif(scratch), png = scratch / "out.png";
+    struct Row {
+        std::string arguments;
+        int exitCode;
+        std::string err;
+    };
+    const std::string files = gif.string() + " " + png.string();
+    for (const Row& row :
+         {Row{"--png " + files + " --frame 2", 1, "gifdump: frame 2 does not exist; the image has 2\n"},
+          Row{"--png " + files + " --frame -1", 2, ""}, Row{"--png " + files + " --frame x", 2, ""},
+          Row{"--png " + files + " --frames 1", 2, ""}, Row{"--png " + gif.string(), 2, ""}}) {
+        const Outcome run = RunGifdump(row.arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.arguments;
+        if (!row.err.empty()) {
+            EXPECT_EQ(run.err, row.err);
+        }
+        EXPECT_FALSE(fs::exists(png)) << row.arguments;
+    }
     fs::remove_all(scratch);
 }
 

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Errors.h"
+
+namespace quillon {
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, White = 0xFFFFFF;
+constexpr std::uint32_t R = Opaque(Red), G = Opaque(Green), B = Opaque(Blue), W = Opaque(White);
+constexpr std::uint32_t Clear = 0;  // an untouched Rgba32 pixel
+
+// Every pixel of the canvas as a colour value, rows top to bottom.
+Pixels PixelsOf(const Canvas& canvas) {
+    Pixels pixels;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.PixelAt(x, y));
+    return pixels;
+}
+
+// A 2 x 2 bitmap in the format:  red   green
+//                                blue  white
+std::unique_ptr<Bitmap> QuadBitmap(PixelFormat format) {
+    auto bitmap = std::make_unique<Bitmap>(2, 2, PixelFormat::Device);
+    bitmap->SetPixel(0, 0, Red);
+    bitmap->SetPixel(1, 0, Green);
+    bitmap->SetPixel(0, 1, Blue);
+    bitmap->SetPixel(1, 1, White);
+    bitmap->SetPixelFormat(format);
+    return bitmap;
+}
+const Bitmap& Quad(PixelFormat format) {
+    static std::map<PixelFormat, std::unique_ptr<Bitmap>> made;
+    auto& bitmap = made[format];
+    if (!bitmap) bitmap = QuadBitmap(format);
+    return *bitmap;
+}
+
+struct ScaleCase {
+    const char* name;
+    Rect dest;
+    Rect clip;  // of a 4 x 4 canvas
+    Pixels expected;
+};
+
+class CanvasScaleTest : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScaleTest, DrawsEachTargetPixelFromTheSourcePixelUnderItsCentre) {
+    const ScaleCase& c = GetParam();
+    Canvas canvas(4, 4, CanvasLayout::Rgba32);
+    canvas.SetClipRect(c.clip);
+    canvas.StretchDraw(c.dest, Quad(PixelFormat::Bits8));
+    EXPECT_EQ(PixelsOf(canvas), c.expected);
+}
+
+const Rect Whole{0, 0, 4, 4};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasScaleTest,
+    testing::Values(
+        ScaleCase{"unscaled", {1, 1, 3, 3}, Whole,
+                  {Clear, Clear, Clear, Clear,
+                   Clear, R, G, Clear,
+                   Clear, B, W, Clear,
+                   Clear, Clear, Clear, Clear}},
+        ScaleCase{"twice", {0, 0, 4, 4}, Whole,
+                  {R, R, G, G,
+                   R, R, G, G,
+                   B, B, W, W,
+                   B, B, W, W}},
+        ScaleCase{"wide_and_flat", {0, 1, 4, 2}, Whole,  // one row from the centre line: row 1
+                  {Clear, Clear, Clear, Clear,
+                   B, B, W, W,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear}},
+        ScaleCase{"three_wide", {0, 0, 3, 2}, Whole,  // centres 0.5, 1.5, 2.5 of 3 -> 0, 1, 1
+                  {R, G, G, Clear,
+                   B, W, W, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear}},
+        ScaleCase{"hanging_off_the_top_left", {-2, -2, 2, 2}, Whole,
+                  {W, W, Clear, Clear,
+                   W, W, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear}},
+        ScaleCase{"hanging_off_the_bottom_right", {3, 3, 5, 5}, Whole,
+                  {Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, R}},
+        ScaleCase{"clipped", {0, 0, 4, 4}, {1, 1, 3, 4},
+                  {Clear, Clear, Clear, Clear,
+                   Clear, R, G, Clear,
+                   Clear, B, W, Clear,
+                   Clear, B, W, Clear}},
+        ScaleCase{"clip_outside_the_canvas", {0, 0, 4, 4}, {5, 5, 9, 9},
+                  {Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear}},
+        ScaleCase{"empty_dest", {2, 2, 2, 4}, Whole,
+                  {Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear}},
+        ScaleCase{"inverted_dest", {4, 4, 0, 0}, Whole,
+                  {Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear,
+                   Clear, Clear, Clear, Clear}}),
+    [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+class CanvasSourceFormatTest : public testing::TestWithParam<PixelFormat> {};
+
+// Every pixel format a bitmap can have reads back as the colours it was given (all four
+// colours survive every format exactly, the 1-bit one aside).
+TEST_P(CanvasSourceFormatTest, DrawsTheBitmapsColours) {
+    Canvas canvas(2, 2, CanvasLayout::Rgba32);
+    canvas.StretchDraw(canvas.Bounds(), Quad(GetParam()));
+    EXPECT_EQ(PixelsOf(canvas), (Pixels{R, G, B, W}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CanvasSourceFormatTest,
+                         testing::Values(PixelFormat::Device, PixelFormat::Bits4, PixelFormat::Bits8,
+                                         PixelFormat::Bits15, PixelFormat::Bits16, PixelFormat::Bits24,
+                                         PixelFormat::Bits32));
+
+TEST(Canvas, OneBitSourceDrawsItsPaletteColours) {
+    Bitmap bitmap(3, 1, PixelFormat::Bits1);  // standard palette: black, white
+    bitmap.SetPixel(0, 0, 0x000000);
+    bitmap.SetPixel(1, 0, White);
+    bitmap.SetPixel(2, 0, 0x000000);
+    Canvas canvas(3, 1, CanvasLayout::Rgba32);
+    canvas.StretchDraw(canvas.Bounds(), bitmap);
+    EXPECT_EQ(PixelsOf(canvas), (Pixels{Opaque(0), W, Opaque(0)}));
+}
+
+TEST(Canvas, IndexPastThePaletteDrawsBlack) {
+    Bitmap bitmap(2, 1, PixelFormat::Bits8);
+    bitmap.SetPalette(std::make_unique<Palette>(std::vector<PaletteEntry>{{255, 0, 0, 0}}));
+    bitmap.ScanLine(0)[0] = 0;
+    bitmap.ScanLine(0)[1] = 200;
+    Canvas canvas(2, 1, CanvasLayout::Rgba32);
+    canvas.StretchDraw(canvas.Bounds(), bitmap);
+    EXPECT_EQ(PixelsOf(canvas), (Pixels{R, Opaque(0)}));
+}
+
+// A 1-bit mask of the quad's size with a set bit (keep the target) at red and white.
+const Bitmap& QuadMask() {
+    static const std::unique_ptr<Bitmap> mask = [] {
+        auto m = std::make_unique<Bitmap>(2, 2, PixelFormat::Bits1);
+        m->ScanLine(0)[0] = 0x80;  // x 0 of row 0
+        m->ScanLine(1)[0] = 0x40;  // x 1 of row 1
+        return m;
+    }();
+    return *mask;
+}
+
+TEST(Canvas, MaskedPixelsKeepTheTargetUnscaledAndStretched) {
+    const std::uint32_t k = Opaque(0x123456);
+    Canvas canvas(4, 4, CanvasLayout::Rgba32);
+    canvas.FillRect(canvas.Bounds(), k);
+    canvas.StretchDrawMasked(Rect{0, 0, 2, 2}, Quad(PixelFormat::Bits8), QuadMask());
+    EXPECT_EQ(PixelsOf(canvas), (Pixels{k, G, k, k,
+                                        B, k, k, k,
+                                        k, k, k, k,
+                                        k, k, k, k}));
+    canvas.FillRect(canvas.Bounds(), k);
+    canvas.StretchDrawMasked(canvas.Bounds(), Quad(PixelFormat::Bits24), QuadMask());
+    EXPECT_EQ(PixelsOf(canvas), (Pixels{k, k, G, G,
+                                        k, k, G, G,
+                                        B, B, k, k,
+                                        B, B, k, k}));
+}
+
+TEST(Canvas, MaskOfAnotherSizeDrawsNothing) {
+    Canvas canvas(2, 2, CanvasLayout::Rgba32);
+    canvas.StretchDrawMasked(canvas.Bounds(), Quad(PixelFormat::Bits8), Bitmap(3, 2, PixelFormat::Bits1));
+    EXPECT_EQ(PixelsOf(canvas), (Pixels{Clear, Clear, Clear, Clear}));
+}
+
+// The byte layouts the window code relies on, over borrowed memory with padded rows.
+TEST(Canvas, BorrowedRowsHoldRedGreenBlueAndAlphaBytes) {
+    struct Layout {
+        CanvasLayout layout;
+        std::size_t stride;
+        std::vector<std::uint8_t> row0, row1;
+    };
+    const std::vector<Layout> layouts = {
+        {CanvasLayout::Rgba32, 9, {255, 0, 0, 255, 0, 255, 0, 255, 0xEE}, {0, 0, 255, 255, 255, 255, 255, 255, 0xEE}},
+        {CanvasLayout::Rgb24, 7, {255, 0, 0, 0, 255, 0, 0xEE}, {0, 0, 255, 255, 255, 255, 0xEE}},
+    };
+    for (const Layout& l : layouts) {
+        std::vector<std::uint8_t> memory(2 * l.stride, 0xEE);
+        Canvas canvas(memory.data(), 2, 2, l.stride, l.layout);
+        canvas.StretchDraw(canvas.Bounds(), Quad(PixelFormat::Bits8));
+        EXPECT_EQ(std::vector<std::uint8_t>(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(l.stride)), l.row0);
+        EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + static_cast<std::ptrdiff_t>(l.stride), memory.end()), l.row1);
+    }
+}
+
+TEST(Canvas, FillAndCopyStayInsideTheClip) {
+    Canvas screen(3, 1, CanvasLayout::Rgba32), saved(3, 1, CanvasLayout::Rgba32);
+    saved.FillRect(saved.Bounds(), B);
+    screen.SetClipRect(Rect{1, 0, 2, 1});
+    screen.FillRect(Rect{-5, -5, 9, 9}, R);
+    EXPECT_EQ(PixelsOf(screen), (Pixels{Clear, R, Clear}));
+    screen.ResetClipRect();
+    screen.CopyRect(Rect{0, 0, 2, 1}, saved);
+    EXPECT_EQ(PixelsOf(screen), (Pixels{B, B, Clear}));
+    Canvas other(2, 1, CanvasLayout::Rgba32);
+    EXPECT_THROW(screen.CopyRect(screen.Bounds(), other), InvalidGraphicOperation);
+}
+
+TEST(Canvas, RefusesImpossibleSizes) {
+    std::uint8_t memory[8] = {};
+    EXPECT_THROW(Canvas(-1, 2, CanvasLayout::Rgba32), InvalidGraphic);
+    EXPECT_THROW(Canvas(memory, 3, 1, 8, CanvasLayout::Rgba32), InvalidGraphic);  // a row needs 12 bytes
+    EXPECT_THROW(Canvas(nullptr, 1, 1, 4, CanvasLayout::Rgba32), InvalidGraphic);
+}
+
+}  // namespace
+}  // namespace quillon
