@@ -1,5 +1,6 @@
 #include "app/CommandMode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -25,8 +26,13 @@ void ReportUnhandled(const std::string& programName, const char* kind, const std
 }  // namespace
 
 std::string RestoreApostrophes(const std::string& argument) {
-    const bool keyWithBareValue = argument.size() >= 5 && argument[4] == '=' && argument.find('\'') == std::string::npos;
-    return keyWithBareValue ? argument.substr(0, 5) + "'" + argument.substr(5) + "'" : argument;
+    const std::size_t equals = argument.find('=');
+    const bool keyWithBareValue =
+        equals != std::string::npos && equals > 0 && argument.find('\'') == std::string::npos &&
+        std::all_of(argument.begin(), argument.begin() + static_cast<std::ptrdiff_t>(equals),
+                    [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    if (!keyWithBareValue) return argument;
+    return argument.substr(0, equals + 1) + "'" + argument.substr(equals + 1) + "'";
 }
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
@@ -40,8 +46,15 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 
 int RunCommandMode(const std::string& programName, const std::vector<std::string>& arguments) {
     DefaultReductionMethod = QuantizeMethod;
+    JobWarnings = [&programName](const std::string& message) {
+        std::fprintf(stderr, "%s: warning: %s\n", programName.c_str(), message.c_str());
+    };
     try {
         MakeGif(JoinArguments(arguments), nullptr, "", false, false, 10, JustifyLeft);
+    } catch (const ErrorImageUnavailable& error) {
+        std::fprintf(stderr, "%s: %s\n%s: no error image written: %s\n", programName.c_str(), error.what(),
+                     programName.c_str(), error.Reason().c_str());
+        return ExitOptionError;
     } catch (const PlatformError& error) {
         ReportUnhandled(programName, error.Kind(), error.what());
         return ExitPlatformError;

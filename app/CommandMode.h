@@ -12,7 +12,8 @@ inline constexpr int ExitPlatformError = 1;
 inline constexpr int ExitOptionError = 2;
 
 // A POSIX shell takes the apostrophes of colr='red' as its own quotes and passes colr=red; an
-// argument of a four-letter key, "=" and a value without any apostrophe gets them back.
+// argument of letters, "=" and a value without any apostrophe gets them back, whatever the
+// key's length, so that a mistyped key is reported as such instead of swallowing what follows.
 // Arguments with apostrophes (quoted as "colr='red'") pass unchanged.
 std::string RestoreApostrophes(const std::string& argument);
 // The option string of the arguments: each argument, its apostrophes restored, followed by one blank.
@@ -20,7 +21,8 @@ std::string JoinArguments(const std::vector<std::string>& arguments);
 
 // Runs one job with the joined arguments. A platform error prints the platform's report on
 // stderr and gives ExitPlatformError; an option error still writes the error image, then prints
-// its message on stderr and gives ExitOptionError.
+// its message on stderr and gives ExitOptionError, also when even the error image could not be
+// made. Warnings of the job go to stderr as they come.
 int RunCommandMode(const std::string& programName, const std::vector<std::string>& arguments);
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Colours.h"
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "platform/PictureFile.h"
@@ -119,8 +120,9 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
 void ApplyEffects() {
     if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
     std::unique_ptr<Bitmap> background;
-    if (!Job.BackgroundImageName.empty() && PictureFileExists(Job.BackgroundImageName)) {
-        background = LoadPicture(Job.BackgroundImageName, PixelMemoryLimit);
+    if (!Job.BackgroundImageName.empty()) {
+        if (PictureFileExists(Job.BackgroundImageName)) background = LoadPicture(Job.BackgroundImageName, PicturePixelLimit);
+        else ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
     }
     EffectGauge = JobGauge;
     Job.WorkBitmap = Buttonize(background.get(), *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);

@@ -11,4 +11,9 @@ inline constexpr const char* NoText = "Can't understand command line! - no text 
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 
+// Failures and warnings of a job that are no option errors.
+inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
+inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
+inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
+
 }  // namespace quillon::engmsg

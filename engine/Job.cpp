@@ -1,13 +1,17 @@
 #include "engine/Job.h"
 
 #include "engine/Effects.h"
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "engine/OptionParser.h"
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
 #include "gif/GIFImage.h"
+#include "platform/Errors.h"
 #include "platform/ProgramFile.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Stream.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
@@ -30,6 +34,14 @@ void MakeErrorImage() {
     Job.TextLines.Add(Job.ErrorMessage);
 }
 
+void DrawAndSave() {
+    DrawTextLines();
+    ApplyEffects();
+    // A file without pixels would pass for a result while showing nothing.
+    if (Job.WorkBitmap->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
+    SaveAsGif(*Job.WorkBitmap, Job.OutputName);
+}
+
 }  // namespace
 
 StringList UsageLines() {
@@ -46,7 +58,10 @@ StringList UsageLines() {
 void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
     TGIFImage image;
     image.Assign(bitmap);
-    ReplaceFile(path, [&image](const std::string& tempName) { image.SaveToFile(tempName); });
+    MemoryStream bytes;
+    image.SaveToStream(bytes);
+    bytes.SetPosition(0);
+    ReplaceFile(path, bytes);
 }
 
 void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
@@ -68,9 +83,12 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
     if (Job.ErrorFlag) MakeErrorImage();
     if (Job.OutputName.empty()) Job.OutputName = ExecutableFolder() + "QuillonError.gif";
 
-    DrawTextLines();
-    ApplyEffects();
-    SaveAsGif(*Job.WorkBitmap, Job.OutputName);
+    if (!Job.ErrorFlag) return DrawAndSave();
+    try {
+        DrawAndSave();
+    } catch (const GIFException& error) {
+        throw ErrorImageUnavailable(Job.ErrorMessage, error.what());
+    }
 }
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 #include "platform/StringList.h"
 
 namespace quillon {
@@ -12,10 +13,23 @@ namespace quillon {
 // Parses the options, draws the lines (the caller's, a text file's or the text value; the usage
 // block and the last message when an option was wrong), applies the background picture and the
 // bevel, and writes the GIF to the output path. Option errors never stop the job; platform
-// errors (a bad integer, an unreadable file, an image too large) pass to the caller, and then no
-// output file is written or changed.
+// errors (a bad integer, an unreadable file, an image too large) pass to the caller, and so does
+// an image without pixels (InvalidGraphic, engmsg::NoPixels); then no output file is written or
+// changed. When the error image itself cannot be made, ErrorImageUnavailable.
 void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
              bool pressed, std::int32_t bevelWidth, std::uint8_t justification);
+
+// The error image of an option error could not be made (its message is too long for a GIF, say):
+// what() is the option error's message, Reason() why there is no image.
+class ErrorImageUnavailable : public PlatformError {
+public:
+    ErrorImageUnavailable(const std::string& optionError, std::string reason)
+        : PlatformError(optionError), reason_(std::move(reason)) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
 
 // Converts the bitmap to a one-frame GIF with the process's default reduction method and writes
 // it to path; the file appears only once it is complete.

@@ -4,6 +4,7 @@ namespace quillon {
 
 JobState Job;
 Gauge* JobGauge = nullptr;
+std::function<void(const std::string& message)> JobWarnings;
 
 namespace {
 constexpr ColourValue Lime = 0x00FF00;
@@ -37,6 +38,10 @@ void ReleaseJob() {
 void RecordError(const std::string& message) {
     Job.ErrorFlag = true;
     Job.ErrorMessage = message;
+}
+
+void ReportWarning(const std::string& message) {
+    if (JobWarnings) JobWarnings(message);
 }
 
 void ReportProgress(int position, int maximum) {

@@ -3,6 +3,7 @@
 // the effects all read and write it; MakeGif resets it at the start of every job.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,9 @@ struct JobState {
 extern JobState Job;
 // The gauge that shows a job's progress; none in command mode. Jobs never change it.
 extern Gauge* JobGauge;
+// Where a job reports what it had to leave out or change (a missing picture, characters no font
+// has); empty means nobody listens. Jobs never change it.
+extern std::function<void(const std::string& message)> JobWarnings;
 
 // Starts a job: clears the error flag and the output name, gives the job a new empty bitmap and
 // line list, and sets the defaults (lime "Times New Roman" 12 on black, border 10) and the
@@ -57,6 +61,8 @@ void ResetJob(const std::string& options, const JobSettings& settings);
 void ReleaseJob();
 // Records an option error; the latest message wins.
 void RecordError(const std::string& message);
+// Passes the message to JobWarnings, if set.
+void ReportWarning(const std::string& message);
 // Moves JobGauge to position of maximum, back to 0 when the two are equal; nothing without a gauge.
 void ReportProgress(int position, int maximum);
 

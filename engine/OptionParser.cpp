@@ -6,6 +6,7 @@
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
+#include "engine/TextLayout.h"
 #include "platform/IntegerText.h"
 #include "platform/TextFile.h"
 
@@ -25,7 +26,8 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"colr", [](const std::string& v) { Job.TextFont.Color = ColourFromText(v); }},
         {"back", [](const std::string& v) { Job.BackColour = ColourFromText(v); }},
         {"tran", [](const std::string& v) { Job.WorkBitmap->SetTransparent(BooleanFromText(v)); }},
-        {"file", [](const std::string& v) { Job.TextLines = LoadTextFile(v); }},
+        // A line is at least a pixel high, so more lines than a GIF has rows can never fit.
+        {"file", [](const std::string& v) { Job.TextLines = LoadTextFile(v, {.MaxLines = MaxImageSide}); }},
         {"bord", [](const std::string& v) { Job.BorderWidth = TextToInteger(v); }},
         {"bimg", [](const std::string& v) { Job.BackgroundImageName = v; }},
         {"butn", [](const std::string& v) { Job.ButtonEffect = BooleanFromText(v); }},

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <optional>
 #include <vector>
 
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFMessages.h"
@@ -43,7 +46,7 @@ std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, s
     widest = 0;
     total = 0;
     for (const std::string& line : lines) {
-        const LineBox box{renderer.TextWidth(line), cellHeight};
+        const LineBox box{renderer.TextWidth(line, MaxImageSide), cellHeight};
         widest = std::max<std::int64_t>(widest, box.width);
         total += box.height;
         if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {
@@ -62,6 +65,20 @@ std::optional<int> LineLeft(int border, int widest, int width) {
         case JustifyCentre: return border + (widest / 2 - width / 2);  // each half truncated on its own
         default: return std::nullopt;
     }
+}
+
+// One warning for the whole text, naming each character once.
+void ReportMissingCharacters(const std::vector<char32_t>& missing) {
+    if (missing.empty()) return;
+    constexpr std::size_t Named = 16;
+    std::string list;
+    for (std::size_t i = 0; i < std::min(missing.size(), Named); ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%sU+%04X", i == 0 ? "" : " ", static_cast<unsigned>(missing[i]));
+        list += code;
+    }
+    if (missing.size() > Named) list += " and " + std::to_string(missing.size() - Named) + " more";
+    ReportWarning(engmsg::MissingCharacters + list);
 }
 
 }  // namespace
@@ -112,6 +129,7 @@ void DrawTextLines() {
         }
         ReportProgress(i, count - 1);
     }
+    ReportMissingCharacters(renderer.MissingCharacters());
 }
 
 }  // namespace quillon

@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "gif/DataBlocks.h"
 #include "gif/ExtensionRegistry.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFStreamIO.h"
 #include "gif/GIFSubImage.h"
+#include "gif/GIFUnknownExtension.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {
@@ -22,11 +24,16 @@ constexpr std::size_t IdentitySize = std::tuple_size_v<TGIFIdentity>;
 void StepBack(Stream& stream) { stream.Seek(-1, SeekOrigin::Current); }
 
 // The class for the extension whose introducer has just been read; the stream is left there.
-const TGIFExtensionClass& ResolveExtensionClass(Stream& stream) {
+// A label no class is registered for is kept as an unknown extension, with a warning.
+const TGIFExtensionClass& ResolveExtensionClass(Stream& stream, TGIFExtensionList& list) {
     const std::int64_t start = stream.Position();
     std::uint8_t label = 0;
     ReadExact(stream, &label, 1);
     const TGIFExtensionClass* found = ExtensionRegistry().Find(label);
+    if (!found) {
+        list.ReportWarning(WarningSeverity, gifmsg::UnknownExtension);
+        found = &TGIFUnknownExtension::Class;
+    }
     while (found) {
         const TGIFExtensionClass* answer = found->ResolveSubclass(*found, stream);
         if (answer == found) break;
@@ -70,7 +77,7 @@ void TGIFExtensionList::LoadFromStream(Stream& stream, TGIFSubImage& frame) {
             StepBack(stream);
             return;
         }
-        const TGIFExtensionClass& extensionClass = ResolveExtensionClass(stream);
+        const TGIFExtensionClass& extensionClass = ResolveExtensionClass(stream, *this);
         StepBack(stream);
         std::unique_ptr<TGIFExtension> extension = extensionClass.Create(frame);
         extension->LoadFromStream(stream);
@@ -148,15 +155,7 @@ void TGIFAppExtNSLoop::ReadPayload(Stream& stream) {
     }
 }
 
-void TGIFUnknownAppExtension::ReadPayload(Stream& stream) {
-    DataBlocks.clear();
-    std::uint8_t length = 0;
-    while (TryReadByte(stream, length) && length != 0) {
-        auto block = std::make_unique<TGIFBlock>(length);
-        ReadExact(stream, block->BlockBytes.data(), length);
-        DataBlocks.push_back(std::move(block));
-    }
-}
+void TGIFUnknownAppExtension::ReadPayload(Stream& stream) { ReadDataBlocks(stream, DataBlocks); }
 
 // Picks the application class from the block that follows the label: a registered identity, or
 // else an unrecognised extension. The stream is left just after the label.

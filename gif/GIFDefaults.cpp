@@ -14,5 +14,6 @@ std::uint32_t DefaultBackgroundFill = NoColor;
 bool PalettedDisplay = false;
 bool RenderAfterLoad = false;
 std::uint64_t PixelMemoryLimit = std::uint64_t{1} << 30;  // 1 GiB
+std::uint64_t PicturePixelLimit = 64'000'000;
 
 }  // namespace quillon

@@ -23,6 +23,9 @@ extern bool RenderAfterLoad;
 // Checked before each frame's pixels are allocated, so that a small file that claims huge
 // frames is refused instead of exhausting memory.
 extern std::uint64_t PixelMemoryLimit;
+// The most pixels a background picture may have. Its header is checked against this before
+// anything is decoded, so that a small file that claims a huge picture is refused at once.
+extern std::uint64_t PicturePixelLimit;
 
 // DrawFlags bits.
 namespace drawflag {

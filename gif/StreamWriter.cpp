@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gif/DataBlocks.h"
 #include "gif/GIFEncoder.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
@@ -149,14 +150,7 @@ void TGIFAppExtNSLoop::WritePayload(Stream& stream) {
     stream.WriteByte(0x00);
 }
 
-void TGIFUnknownAppExtension::WritePayload(Stream& stream) {
-    for (const auto& block : DataBlocks) {
-        if (block->BlockBytes.empty()) continue;  // a zero length would end the extension early
-        stream.WriteByte(block->BlockLength());
-        stream.WriteBuffer(block->BlockBytes.data(), block->BlockBytes.size());
-    }
-    stream.WriteByte(0x00);
-}
+void TGIFUnknownAppExtension::WritePayload(Stream& stream) { WriteDataBlocks(stream, DataBlocks); }
 
 // 27. Trailer.
 void TGIFTrailer::SaveToStream(Stream& stream) { stream.WriteByte(0x3B); }

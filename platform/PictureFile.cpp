@@ -2,9 +2,13 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "platform/BitmapOrientation.h"
 #include "platform/Errors.h"
+#include "platform/PictureHeader.h"
 #include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
 
@@ -12,65 +16,33 @@ namespace quillon {
 
 namespace {
 
-// Larger files are refused unread: no picture of an acceptable size needs them, and a device
-// that never ends must not be read forever.
+// Larger files are refused unread: no picture of an acceptable size needs them.
 constexpr std::size_t MaxFileBytes = std::size_t{1} << 30;
 
 struct StbDeleter {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-bool StartsWith(std::string_view bytes, std::string_view signature) { return bytes.substr(0, signature.size()) == signature; }
+// The first bytes hold every header we read, except a JPEG's behind large metadata.
+constexpr std::size_t HeaderBytes = 1 << 16;
 
-std::string ReadAll(const std::string& fileName) {
-    FileStream file(fileName, FileMode::OpenRead);
-    std::string bytes;
+// Appends the file's next bytes until it ends or bytes holds limit bytes.
+void ReadMore(FileStream& file, std::string& bytes, std::size_t limit) {
     char chunk[65536];
-    for (;;) {
-        const std::size_t n = file.Read(chunk, sizeof chunk);
-        if (n == 0) return bytes;
-        if (bytes.size() + n > MaxFileBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
+    while (bytes.size() < limit) {
+        const std::size_t n = file.Read(chunk, std::min(sizeof chunk, limit - bytes.size()));
+        if (n == 0) return;
         bytes.append(chunk, n);
     }
 }
 
-}  // namespace
-
-bool PictureFileExists(const std::string& fileName) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels) {
-    return DecodePicture(ReadAll(fileName), maxPixels);
-}
-
-std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels) {
-    // Only the three kinds we promise reach the decoder library, which reads many more.
-    const bool bmp = StartsWith(bytes, "BM");
-    if (!bmp && !StartsWith(bytes, "\x89PNG\r\n\x1A\n") && !StartsWith(bytes, "\xFF\xD8\xFF")) {
-        throw InvalidGraphic(platmsg::InvalidBitmap);
-    }
-    if (bmp) {
-        if (auto rle = DecodeRleBitmap(bytes, maxPixels)) return rle;
-    }
+std::unique_ptr<Bitmap> DecodeWithLibrary(std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidGraphic(platmsg::InvalidBitmap);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    const bool known = stbi_info_from_memory(data, length, &width, &height, &channels);
-    // The library reports a top-down BMP's height as the negative number the file stores.
-    if (bmp && height < 0 && height != INT32_MIN) height = -height;
-    if (!known || width <= 0 || height <= 0) {
-        throw InvalidGraphic(platmsg::InvalidBitmap);
-    }
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
-        throw InvalidGraphic(platmsg::BitmapTooLarge(width, height));
-    }
-    std::unique_ptr<stbi_uc, StbDeleter> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 3));
+    std::unique_ptr<stbi_uc, StbDeleter> pixels(
+        stbi_load_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &channels, 3));
     if (!pixels) throw InvalidGraphic(platmsg::InvalidBitmap);
-
     auto bitmap = std::make_unique<Bitmap>(width, height);
     const stbi_uc* source = pixels.get();
     for (int y = 0; y < height; ++y) {
@@ -80,6 +52,46 @@ std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxP
         }
     }
     return bitmap;
+}
+
+}  // namespace
+
+bool PictureFileExists(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::status(fileName, error));
+}
+
+std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels) {
+    // A device, a FIFO or a folder is refused before it is opened: reading one could block or
+    // never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(fileName, error))) {
+        throw FileOpenError(platmsg::CannotOpenFile(fileName, platmsg::NotARegularFile));
+    }
+    FileStream file(fileName, FileMode::OpenRead);
+    std::string bytes;
+    ReadMore(file, bytes, HeaderBytes);
+    std::optional<PictureHeader> header = ReadPictureHeader(bytes);
+    if (!header) {
+        ReadMore(file, bytes, MaxFileBytes);
+        header = ReadPictureHeader(bytes);
+        if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
+    }
+    CheckPictureSize(*header, maxPixels);
+    ReadMore(file, bytes, MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
+    return DecodePicture(bytes, maxPixels);
+}
+
+std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels) {
+    const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
+    if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
+    CheckPictureSize(*header, maxPixels);
+    if (bytes.size() < header->minimumBytes) throw InvalidGraphic(platmsg::InvalidBitmap);  // rows cut off
+    std::unique_ptr<Bitmap> bitmap;
+    if (header->kind == PictureHeader::Kind::Bmp) bitmap = DecodeRleBitmap(bytes, maxPixels);
+    if (!bitmap) bitmap = DecodeWithLibrary(bytes);
+    return header->orientation == 1 ? std::move(bitmap) : OrientBitmap(*bitmap, header->orientation);
 }
 
 }  // namespace quillon

@@ -18,6 +18,18 @@ std::string CannotLoadFont(const std::string& path) { return "Cannot load the fo
 
 std::string FontSizeTooLarge(int size) { return "Font size " + std::to_string(size) + " is too large to draw"; }
 
+std::string FontSizeNotSet(const std::string& path, int pixels) {
+    return "The font \"" + path + "\" cannot be set to " + std::to_string(pixels) + " pixels";
+}
+
+std::string TextFileTooLarge(const std::string& fileName, std::size_t maxBytes) {
+    return "Text file \"" + fileName + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+std::string TextFileTooTall(const std::string& fileName, std::size_t maxLines) {
+    return "Text file \"" + fileName + "\" has more than " + std::to_string(maxLines) + " lines";
+}
+
 std::string NotAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
 
 std::string CannotAssign(const std::string& source, const std::string& target) {

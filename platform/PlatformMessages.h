@@ -2,6 +2,7 @@
 // The fixed texts of the platform's errors. Callers and tests compare against these; texts that
 // name a file, a size or a reason are put together by the functions below.
 
+#include <cstddef>
 #include <string>
 
 namespace quillon::platmsg {
@@ -20,6 +21,8 @@ inline constexpr const char* NoFontConfiguration = "Cannot create the font confi
 inline constexpr const char* NoFontInstalled = "No font is installed";
 inline constexpr const char* NoGlyphEngine = "Cannot start the glyph engine";
 inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout";
+// The reason given for a picture path that names a device, a FIFO or a folder.
+inline constexpr const char* NotARegularFile = "Not a regular file.";
 
 // "Cannot open file "NAME". REASON"
 std::string CannotOpenFile(const std::string& fileName, const std::string& reason);
@@ -31,6 +34,12 @@ std::string BitmapTooLarge(long long width, long long height);
 std::string CannotLoadFont(const std::string& path);
 // "Font size N is too large to draw"
 std::string FontSizeTooLarge(int size);
+// "The font "PATH" cannot be set to N pixels"
+std::string FontSizeNotSet(const std::string& path, int pixels);
+// "Text file "NAME" is larger than N bytes"
+std::string TextFileTooLarge(const std::string& fileName, std::size_t maxBytes);
+// "Text file "NAME" has more than N lines"
+std::string TextFileTooTall(const std::string& fileName, std::size_t maxLines);
 // "'TEXT' is not a valid integer value"
 std::string NotAnInteger(const std::string& text);
 // "Cannot assign a SOURCE to a TARGET"

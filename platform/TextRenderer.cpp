@@ -10,13 +10,17 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/PlatformMessages.h"
 #include "platform/FontMatcher.h"
+#include "platform/InvisibleCharacters.h"
 #include "platform/Utf8.h"
 
 namespace quillon {
@@ -44,6 +48,8 @@ struct PlacedGlyph {
     unsigned glyph;
     FT_Pos x;  // 26.6, from the start of the line
     FT_Pos y;  // 26.6, up from the baseline
+    FT_Pos advance;
+    bool missing;  // no installed face has the character: drawn as a box
 };
 
 struct ShapedLine {
@@ -138,6 +144,7 @@ struct TextRenderer::Impl {
     std::optional<FaceList> faces;
     std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
     std::unordered_map<char32_t, std::size_t> fallbackFor;
+    std::set<char32_t> missing;  // visible characters no face has
     int pixelSize = 0;
     int ascent = 0;
     int descent = 0;
@@ -163,7 +170,10 @@ struct TextRenderer::Impl {
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
-        FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize));
+        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            FT_Done_Face(raw);
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
+        }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
         face->syntheticBold = file.SyntheticBold;
@@ -186,15 +196,13 @@ struct TextRenderer::Impl {
         if (previous && ClingsToPrevious(c) && (*previous == 0 || faces->HasChar(*previous, c))) return *previous;
         const auto known = fallbackFor.find(c);
         if (known != fallbackFor.end()) return known->second;
-        std::size_t chosen = 0;  // no face has it: the face's own missing-glyph shape
-        for (std::size_t i = 1; i < faces->Count(); ++i) {
-            if (faces->HasChar(i, c)) {
-                chosen = i;
-                break;
-            }
+        std::optional<std::size_t> chosen;
+        for (std::size_t i = 1; i < faces->Count() && !chosen; ++i) {
+            if (faces->HasChar(i, c)) chosen = i;
         }
-        fallbackFor.emplace(c, chosen);
-        return chosen;
+        if (!chosen && !IsInvisibleCharacter(c)) missing.insert(c);
+        fallbackFor.emplace(c, chosen.value_or(0));
+        return chosen.value_or(0);
     }
 
     std::vector<Run> Itemise(const std::u32string& text) {
@@ -218,9 +226,8 @@ struct TextRenderer::Impl {
         return runs;
     }
 
-    ShapedLine Shape(const std::string& line) {
+    ShapedLine Shape(const std::u32string& text) {
         ShapedLine shaped;
-        const std::u32string text = DecodeUtf8(line);
         if (text.empty()) return shaped;
         // The platform's plain text output neither kerns nor forms optional ligatures.
         static const hb_feature_t features[] = {
@@ -244,8 +251,9 @@ struct TextRenderer::Impl {
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
             for (unsigned g = 0; g < count; ++g) {
-                shaped.glyphs.push_back(
-                    PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset, positions[g].y_offset});
+                const bool lacking = infos[g].codepoint == 0 && missing.contains(text[infos[g].cluster]);
+                shaped.glyphs.push_back(PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset,
+                                                    positions[g].y_offset, positions[g].x_advance, lacking});
                 pen += positions[g].x_advance + (positions[g].x_advance != 0 ? face.extraAdvance : 0);
             }
         }
@@ -253,7 +261,27 @@ struct TextRenderer::Impl {
         return shaped;
     }
 
+    // An outlined box in the glyph's advance, from the baseline up to most of the ascent: many
+    // faces' own missing-glyph shape is blank, and a character must never vanish unseen.
+    void DrawMissingBox(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        const int left = originX + RoundPixels(placed.x) + 1;
+        const int right = std::max(left + 3, originX + RoundPixels(placed.x + placed.advance) - 1);
+        const int top = baseline - std::max(3, ascent * 7 / 10);
+        const int bottom = baseline;
+        const int t = std::max(1, pixelSize / 20);
+        const auto fill = [&](int x0, int y0, int x1, int y1) {
+            for (int y = std::max(0, y0); y < std::min(y1, bitmap.GetHeight()); ++y) {
+                for (int x = std::max(0, x0); x < std::min(x1, bitmap.GetWidth()); ++x) bitmap.SetPixel(x, y, colour);
+            }
+        };
+        fill(left, top, right, top + t);
+        fill(left, bottom - t, right, bottom);
+        fill(left, top, left + t, bottom);
+        fill(right - t, top, right, bottom);
+    }
+
     void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline);
         FT_Face face = placed.face->face.get();
         if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
         if (placed.face->syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
@@ -324,7 +352,43 @@ void TextRenderer::SetFont(const Font& font) {
     impl.underlineOffset = centre - impl.underlineThickness / 2;
 }
 
-int TextRenderer::TextWidth(const std::string& line) { return impl_->Shape(line).width; }
+namespace {
+
+// A line longer than this many bytes is shaped piece by piece, so that its cost in memory stays
+// bounded however long it is.
+constexpr std::size_t PieceBytes = 1 << 16;
+
+// Calls visit with each piece of the line in order until it returns false. Pieces end at a
+// character boundary, at a blank when one lies in the piece's second half.
+void ForEachPiece(const std::string& line, const std::function<bool(const std::u32string&)>& visit) {
+    for (std::size_t start = 0;;) {
+        std::size_t end = line.size();
+        if (line.size() - start > PieceBytes) {
+            end = start + PieceBytes;
+            while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;  // not inside a character
+            const std::size_t blank = line.rfind(' ', end - 1);
+            if (blank != std::string::npos && blank > start + PieceBytes / 2) end = blank + 1;
+        }
+        if (!visit(DecodeUtf8(std::string_view(line).substr(start, end - start)))) return;
+        if (end == line.size()) return;
+        start = end;
+    }
+}
+
+}  // namespace
+
+int TextRenderer::TextWidth(const std::string& line, int limit) {
+    std::int64_t width = 0;
+    ForEachPiece(line, [&](const std::u32string& piece) {
+        width += impl_->Shape(piece).width;
+        return width <= limit;  // beyond the limit the rest need not be measured
+    });
+    return static_cast<int>(std::min<std::int64_t>(width, std::int64_t{limit} + 1));
+}
+
+std::vector<char32_t> TextRenderer::MissingCharacters() const {
+    return {impl_->missing.begin(), impl_->missing.end()};
+}
 
 int TextRenderer::TextHeight() const { return impl_->ascent + impl_->descent; }
 
@@ -332,15 +396,19 @@ int TextRenderer::Ascent() const { return impl_->ascent; }
 
 void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Impl& impl = *impl_;
-    const ShapedLine shaped = impl.Shape(line);
-    if (shaped.width == 0 && shaped.glyphs.empty()) return;
-    bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
     const int baseline = y + impl.ascent;
-    for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
-    if (font_.Style.Underline) {
-        const int top = std::min(baseline + impl.underlineOffset, y + TextHeight() - impl.underlineThickness);
-        bitmap.FillRect(Rect{x, top, x + shaped.width, top + impl.underlineThickness}, impl.colour);
-    }
+    ForEachPiece(line, [&](const std::u32string& piece) {
+        const ShapedLine shaped = impl.Shape(piece);
+        if (shaped.width == 0 && shaped.glyphs.empty()) return true;
+        bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
+        for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
+        if (font_.Style.Underline) {
+            const int top = std::min(baseline + impl.underlineOffset, y + TextHeight() - impl.underlineThickness);
+            bitmap.FillRect(Rect{x, top, x + shaped.width, top + impl.underlineThickness}, impl.colour);
+        }
+        x += shaped.width;
+        return x < bitmap.GetWidth();  // the rest would be clipped away
+    });
 }
 
 }  // namespace quillon

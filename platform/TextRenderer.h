@@ -6,11 +6,14 @@
 // The face is found through fontconfig (a face that is not installed is substituted by the best
 // match), glyphs come from FreeType with the hinting whose advances the platform uses, and each
 // line is put in display order (bidirectional text) and shaped by HarfBuzz. A character the face
-// lacks is taken from the first fallback face that has it.
+// lacks is taken from the first fallback face that has it; one that no face has is drawn as a
+// box and listed by MissingCharacters.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
@@ -34,8 +37,13 @@ public:
     void SetFont(const Font& font);
     const Font& GetFont() const { return font_; }
 
-    // The advance of the line in whole pixels (0 for an empty line).
-    int TextWidth(const std::string& line);
+    // The advance of the line in whole pixels (0 for an empty line). A line of more than 64 KiB
+    // is measured and drawn in pieces of about that size, cut at a blank where one is near, so
+    // that its cost stays bounded. Once the width passes limit the rest is not measured, and
+    // limit + 1 is returned.
+    int TextWidth(const std::string& line, int limit = INT_MAX - 1);
+    // The visible characters measured or drawn so far that no installed face has, in code point order.
+    std::vector<char32_t> MissingCharacters() const;
     // The height of the font's character cell: ascent plus descent, each rounded up to whole pixels.
     int TextHeight() const;
     // The distance from the top of the cell to the baseline.

@@ -5,6 +5,14 @@
 
 namespace quillon {
 
+namespace {
+
+std::uint32_t Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+}
+
+}  // namespace
+
 TFastColorLookup::TFastColorLookup(const Palette* palette) : QuickTable(new std::uint16_t[32768]) {
     EntryCount = palette ? static_cast<std::int32_t>(palette->GetEntries(0, PaletteCopy.size(), PaletteCopy.data())) : 0;
     std::fill_n(QuickTable.get(), 32768, NoAnswer);
@@ -13,6 +21,22 @@ TFastColorLookup::TFastColorLookup(const Palette* palette) : QuickTable(new std:
         std::uint16_t& slot = QuickTable[Key(PaletteCopy[i].Red, PaletteCopy[i].Green, PaletteCopy[i].Blue)];
         if (slot == NoAnswer) slot = static_cast<std::uint16_t>(i);
     }
+    for (std::int32_t i = 0; i < EntryCount; ++i) {
+        const PaletteEntry& e = PaletteCopy[i];
+        paletteKeys_.set(Key(e.Red, e.Green, e.Blue));
+        exactColors_.push_back({Rgb(e.Red, e.Green, e.Blue), static_cast<std::uint8_t>(i)});
+    }
+    // Stable, so that of equal colours the lowest index comes first.
+    std::stable_sort(exactColors_.begin(), exactColors_.end(),
+                     [](const ExactColor& a, const ExactColor& b) { return a.Rgb < b.Rgb; });
+}
+
+int TFastColorLookup::FindExact(std::uint16_t key, std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
+    if (!paletteKeys_.test(key)) return -1;
+    const std::uint32_t wanted = Rgb(red, green, blue);
+    const auto found = std::lower_bound(exactColors_.begin(), exactColors_.end(), wanted,
+                                        [](const ExactColor& e, std::uint32_t rgb) { return e.Rgb < rgb; });
+    return found != exactColors_.end() && found->Rgb == wanted ? found->Index : -1;
 }
 
 std::uint8_t TFastColorLookup::Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
@@ -31,13 +55,18 @@ std::uint8_t TFastColorLookup::Search(std::uint8_t red, std::uint8_t green, std:
 
 std::uint8_t TFastColorLookup::MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                                         std::uint8_t& outGreen, std::uint8_t& outBlue) {
-    std::uint16_t& slot = QuickTable[Key(red, green, blue)];
-    if (slot == NoAnswer) slot = Search(red, green, blue);
-    const PaletteEntry& e = PaletteCopy[slot];
+    const std::uint16_t key = Key(red, green, blue);
+    int index = FindExact(key, red, green, blue);
+    if (index < 0) {
+        std::uint16_t& slot = QuickTable[key];
+        if (slot == NoAnswer) slot = Search(red, green, blue);
+        index = slot;
+    }
+    const PaletteEntry& e = PaletteCopy[index];
     outRed = e.Red;
     outGreen = e.Green;
     outBlue = e.Blue;
-    return static_cast<std::uint8_t>(slot);
+    return static_cast<std::uint8_t>(index);
 }
 
 TNetscapeColorLookup::TNetscapeColorLookup(const Palette*) { EntryCount = 216; }

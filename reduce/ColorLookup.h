@@ -4,8 +4,10 @@
 // the other three answer by arithmetic for the palette they stand for.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Palette.h"
 
@@ -43,7 +45,18 @@ public:
     std::unique_ptr<std::uint16_t[]> QuickTable;  // 32768 slots
 
 private:
+    struct ExactColor {
+        std::uint32_t Rgb;  // red << 16 | green << 8 | blue
+        std::uint8_t Index;
+    };
     std::uint8_t Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+    int FindExact(std::uint16_t key, std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+
+    // A colour that is itself a palette entry must come out as that entry (its lowest index),
+    // not as whichever entry first answered for its 15-bit key. Only keys that hold a palette
+    // colour need the exact check.
+    std::bitset<32768> paletteKeys_;
+    std::vector<ExactColor> exactColors_;
 };
 
 // The 216-colour web palette: each channel goes to level (value + 3) div 51.

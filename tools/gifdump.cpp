@@ -22,6 +22,7 @@
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
+#include "gif/GIFUnknownExtension.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 #include "reduce/GIFException.h"
@@ -84,6 +85,12 @@ void PrintLines(const char* kind, const StringList& lines) {
     for (const std::string& line : lines) std::cout << "    \"" << Escaped(line) << "\"\n";
 }
 
+std::string SubBlockSummary(const TGIFBlocks& blocks) {
+    std::size_t bytes = 0;
+    for (const auto& block : blocks) bytes += block->BlockBytes.size();
+    return std::to_string(blocks.size()) + " sub-blocks, " + std::to_string(bytes) + " bytes";
+}
+
 void PrintExtension(const TGIFExtension& extension) {
     if (const auto* control = dynamic_cast<const TGIFGraphicControlExtension*>(&extension)) {
         std::cout << "  graphic control: disposal " << int(control->DisposalCode()) << ", delay "
@@ -109,11 +116,11 @@ void PrintExtension(const TGIFExtension& extension) {
             std::cout << "loop count " << loop->LoopCount;
             if (loop->BufferSizeHint > 0) std::cout << ", buffer size " << loop->BufferSizeHint;
         } else if (const auto* unknown = dynamic_cast<const TGIFUnknownAppExtension*>(application)) {
-            std::size_t bytes = 0;
-            for (const auto& block : unknown->DataBlocks) bytes += block->BlockBytes.size();
-            std::cout << unknown->DataBlocks.size() << " sub-blocks, " << bytes << " bytes";
+            std::cout << SubBlockSummary(unknown->DataBlocks);
         }
         std::cout << '\n';
+    } else if (const auto* unknown = dynamic_cast<const TGIFUnknownExtension*>(&extension)) {
+        std::cout << "  unknown extension " << int(unknown->Label) << ": " << SubBlockSummary(unknown->DataBlocks) << '\n';
     }
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "gif/GIFSubImage.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Stream.h"
 #include "tools/support/PortablePixmap.h"
 
@@ -81,19 +81,6 @@ std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName) {
     return bitmap;
 }
 
-// Saves beside the target and renames over it, so a failure never leaves a partial file.
-void SaveAtomically(TGIFImage& image, const std::string& fileName) {
-    const std::string temporary = fileName + ".partial";
-    try {
-        image.SaveToFile(temporary);
-        std::filesystem::rename(temporary, fileName);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +94,10 @@ int main(int argc, char** argv) {
         image.Assign(*bitmap);
         bitmap.reset();
         image.Frames.Frame(0)->SetInterlaced(options.interlace);
-        SaveAtomically(image, options.output);
+        MemoryStream bytes;
+        image.SaveToStream(bytes);
+        bytes.SetPosition(0);
+        ReplaceFile(options.output, bytes);
     } catch (const PlatformError& error) {
         std::fprintf(stderr, "ppm2gif: %s\n", error.what());
         return 1;

@@ -1,24 +1,19 @@
 // Runs the quillon program itself and checks its exit codes, output streams and files.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "tests/app/RunQuillon.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::Outcome;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -30,25 +25,7 @@ protected:
     void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    Outcome Quillon(const std::vector<std::string>& arguments) {
-        const std::string program = test::BinaryDir() + "/quillon";
-        const auto outFile = dir_ / "stdout", errFile = dir_ / "stderr";
-        const pid_t child = fork();
-        if (child == 0) {
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile), ReadFile(errFile)};
-        std::filesystem::remove(outFile);
-        std::filesystem::remove(errFile);
-        return outcome;
-    }
+    Outcome Quillon(const std::vector<std::string>& arguments) { return test::RunQuillon(arguments, dir_); }
 
     std::string Out() const { return (dir_ / "out.gif").string(); }
 

@@ -55,6 +55,26 @@ TEST(GifdumpTool, SummaryShowsScreenFramesExtensionsAndWarnings) {
               "  warning: Image exceeds Logical Screen size\n");
 }
 
+TEST(GifdumpTool, ShowsAnExtensionOfAnUnknownLabel) {
+    // A 1 x 1 GIF whose frame follows an extension of label 0x77 with one sub-block "abc".
+    const std::string bytes("GIF89a\x01\0\x01\0\x80\0\0" "\0\0\0\xFF\xFF\xFF"
+                            "\x21\x77\x03" "abc\0"
+                            "\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0\x3B",
+                            42);
+    const fs::path gif = ProcessTempDir("quillon_gifdump_unknown.gif");
+    std::ofstream(gif, std::ios::binary) << bytes;
+    const Outcome run = RunGifdump(gif.string());
+    fs::remove(gif);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "version 89a\n"
+              "screen 1x1, background 0, aspect 0\n"
+              "global colours 2\n"
+              "frame 0: 0,0 1x1, interlaced no, colours 2 global\n"
+              "  unknown extension 119: 1 sub-blocks, 3 bytes\n"
+              "  warning: Unknown extension type\n");
+}
+
 TEST(GifdumpTool, ReaderErrorsGoToStandardErrorWithExitCodeOne) {
     const fs::path scratch = ProcessTempDir("quillon_gifdump_bad");
     fs::create_directories(scratch);

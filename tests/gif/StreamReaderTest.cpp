@@ -12,8 +12,10 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "gif/GIFUnknownExtension.h"
 #include "reduce/GIFException.h"
 #include "tests/gif/GifBytes.h"
+#include "tests/support/GiflibDecode.h"
 
 namespace quillon::test {
 namespace {
@@ -144,8 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         FailCase{"CutLocalTable", Join({Screen, DescriptorBytes(0, 0, 1, 1, 0x81), {1, 2, 3}}),
                  gifmsg::PrematureEnd, 0},
-        FailCase{"UnknownExtensionLabel", Join({Screen, FrameBytes(0, 0, {1}), {0x21, 0x77, 0}}),
-                 gifmsg::UnknownExtension, 1},
         FailCase{"ApplicationCutAfterItsLabel", Join({Screen, {0x21, 0xFF}}), gifmsg::UnknownExtension, 0},
         FailCase{"ApplicationBlockOfNineBytes", Join({Screen, ApplicationBytes(9, "NETSCAPE2", {0})}),
                  gifmsg::UnsupportedAppBlockSize, 0},
@@ -205,6 +205,31 @@ TEST(StreamReader, ReadsEveryExtensionKind) {
     EXPECT_TRUE(loaded.warnings.empty());
 }
 
+TEST(StreamReader, KeepsAnExtensionOfAnUnknownLabelAndWritesItBack) {
+    // Label 0x77 is no GIF89a extension; its sub-blocks "abc" and "z" must survive a load and a save.
+    const Bytes unknownBlock = {0x21, 0x77, 3, 'a', 'b', 'c', 1, 'z', 0};
+    Loaded loaded;
+    LoadInto(loaded, Join({Screen, Comment, unknownBlock, FrameBytes(0, 0, {1, 2}), Trailer}));
+    EXPECT_EQ(loaded.warnings, std::vector<std::string>{gifmsg::UnknownExtension});
+    ASSERT_EQ(loaded.image.Frames.Count(), 1);
+    EXPECT_EQ(ShapesOf(loaded.image)[0].pixels, (Bytes{1, 2}));
+    const auto& unknown = ExtensionAt<TGIFUnknownExtension>(loaded.image, 0, 1);
+    EXPECT_EQ(unknown.Label, 0x77);
+    ASSERT_EQ(unknown.DataBlocks.size(), 2u);
+    EXPECT_EQ(unknown.DataBlocks[1]->BlockBytes, Bytes{'z'});
+
+    MemoryStream saved;
+    loaded.image.SaveToStream(saved);
+    const Bytes& bytes = saved.Bytes();
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), unknownBlock.begin(), unknownBlock.end()), bytes.end());
+    // giflib, reading what we wrote, finds the block before the frame with the same sub-blocks.
+    const GiflibGif reference = DecodeWithGiflib(bytes);
+    ASSERT_EQ(reference.frames.size(), 1u);
+    ASSERT_EQ(reference.frames[0].extensions.size(), 2u);
+    EXPECT_EQ(reference.frames[0].extensions[1].label, 0x77);
+    EXPECT_EQ(reference.frames[0].extensions[1].blocks, (std::vector<Bytes>{{'a', 'b', 'c'}, {'z'}}));
+}
+
 TEST(StreamReader, ApplicationBlocksOfOtherSizesKeepTheirSubBlocks) {
     // Size 10: the identity's last byte is the first byte after the block, which is read again.
     // Size 13: the identity is the first 11 bytes, the other 2 are passed over; a registered
@@ -258,7 +283,7 @@ TEST(StreamReader, ReportsProgressFromStartToEndAlsoOnFailure) {
                                const std::string& message) {
             notices.push_back({sender, stage, percent, redraw, message});
         };
-        MemoryStream stream(fail ? Join({Screen, FrameBytes(0, 0, {1}), {0x21, 0x77}}) : good);
+        MemoryStream stream(fail ? Join({Screen, FrameBytes(0, 0, {1}), {0x21, 0xFF}}) : good);
         if (fail) {
             EXPECT_THROW(image.LoadFromStream(stream), GIFException);
         } else {

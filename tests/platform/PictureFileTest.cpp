@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -183,10 +187,148 @@ TEST(PictureFile, TruncatedRunLengthDataKeepsWhatItHas) {
     EXPECT_EQ(bitmap->GetPixel(0, 0), Palette4[0]);
 }
 
-TEST(PictureFile, ExistenceAndOpenErrors) {
+TEST(PictureFile, RefusesWhatIsNoRegularFileBeforeReadingIt) {
+    const auto dir = test::ProcessTempDir("quillon_picture_kinds");
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(PictureFileExists("/nonexistent/picture.bmp"));
-    EXPECT_FALSE(PictureFileExists(std::filesystem::temp_directory_path().string()));
     EXPECT_THROW(LoadPicture("/nonexistent/picture.bmp", 1000), FileOpenError);
+    // Opening a FIFO without a writer would wait for ever; reading /dev/zero would never end.
+    for (const std::string& name : {dir.string(), fifo, std::string("/dev/zero")}) {
+        EXPECT_TRUE(PictureFileExists(name)) << name;
+        try {
+            LoadPicture(name, 1000);
+            ADD_FAILURE() << "read " << name;
+        } catch (const FileOpenError& error) {
+            EXPECT_EQ(error.what(), platmsg::CannotOpenFile(name, platmsg::NotARegularFile));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Headers that claim 20000 x 20000 pixels in a few dozen bytes.
+std::string BigEndian(std::uint32_t v, int n) {
+    std::string b;
+    for (int i = n - 1; i >= 0; --i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+TEST(PictureFile, RefusesAHugeDeclaredSizeFromTheHeaderAlone) {
+    std::string bmp = "BM";
+    Put32(bmp, 64), Put32(bmp, 0), Put32(bmp, 54), Put32(bmp, 40), Put32(bmp, 20000), Put32(bmp, 20000);
+    Put16(bmp, 1), Put16(bmp, 24), Put32(bmp, 0);
+    bmp.resize(64, '\0');
+    const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + BigEndian(13, 4) + "IHDR" + BigEndian(20000, 4) +
+                            BigEndian(20000, 4) + std::string("\x08\x02\0\0\0", 5) + BigEndian(0, 4);
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xC0", 4) + BigEndian(17, 2) + "\x08" + BigEndian(20000, 2) +
+                             BigEndian(20000, 2) + std::string("\x03\x01\x11\0\x02\x11\0\x03\x11\0", 10);
+    const auto dir = test::ProcessTempDir("quillon_picture_bombs");
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : {std::pair{"bomb.bmp", bmp}, {"bomb.png", png}, {"bomb.jpg", jpeg}}) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        try {
+            LoadPicture(path, 64'000'000);
+            ADD_FAILURE() << "decoded " << name;
+        } catch (const InvalidGraphic& error) {
+            EXPECT_EQ(error.what(), platmsg::BitmapTooLarge(20000, 20000)) << name;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PictureFile, ATruncatedBmpIsNotValid) {
+    for (const int bits : {1, 8, 24, 32}) {
+        const std::string pixels = bits == 1    ? std::string("\xC0\0\0\0\x40\0\0\0", 8)
+                                   : bits == 8 ? std::string(8, '\x01')
+                                               : TrueColourRows(bits, false);
+        const std::string whole = MakeBmp(bits, 0, false, pixels);
+        // The last row's padding may be missing; any byte of pixels less is damage.
+        const std::size_t lastRowBytes = bits == 1 ? 1 : bits == 8 ? 3 : static_cast<std::size_t>(3 * bits / 8);
+        const std::size_t needed = whole.size() - pixels.size() / 2 + lastRowBytes;
+        EXPECT_EQ(DecodePicture(whole.substr(0, needed), 1000)->GetWidth(), 3) << bits;
+        for (std::size_t size = 54; size < needed; ++size) {
+            try {
+                DecodePicture(whole.substr(0, size), 1000);
+                ADD_FAILURE() << bits << " bits, " << size << " bytes accepted";
+            } catch (const InvalidGraphic& error) {
+                EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
+            }
+        }
+    }
+}
+
+// A P6 file as ImageMagick writes it.
+std::vector<std::uint32_t> ReadPpm(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < width * height; ++i) {
+        unsigned char rgb[3];
+        in.read(reinterpret_cast<char*>(rgb), 3);
+        pixels.push_back(rgb[0] | (std::uint32_t{rgb[1]} << 8) | (std::uint32_t{rgb[2]} << 16));
+    }
+    return pixels;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return false;
+    }
+    return true;
+}
+
+// An APP1 segment of EXIF data whose first IFD holds only the orientation tag (type SHORT).
+std::string ExifSegment(int orientation, bool bigEndian) {
+    const auto put = [bigEndian](std::string& b, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * (bigEndian ? n - 1 - i : i))) & 0xFF);
+    };
+    std::string tiff = bigEndian ? "MM" : "II";
+    put(tiff, 42, 2), put(tiff, 8, 4);                                     // magic, first IFD at 8
+    put(tiff, 1, 2);                                                       // one entry
+    put(tiff, 0x0112, 2), put(tiff, 3, 2), put(tiff, 1, 4), put(tiff, static_cast<std::uint32_t>(orientation), 2);
+    put(tiff, 0, 2), put(tiff, 0, 4);                                      // value padding, no next IFD
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    return std::string("\xFF\xE1", 2) + BigEndian(static_cast<std::uint32_t>(payload.size() + 2), 2) + payload;
+}
+
+TEST(PictureFile, AppliesAJpegsExifOrientation) {
+    if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    // A 32 x 16 picture of four blocks (red, lime / blue, white); ImageMagick shows each oriented
+    // copy upright for comparison.
+    const auto dir = test::ProcessTempDir("quillon_picture_orientation");
+    std::filesystem::create_directories(dir);
+    const std::string plain = (dir / "blocks.jpg").string();
+    const std::string make = "/usr/bin/convert -size 32x16 xc:red -fill lime -draw 'rectangle 16,0 31,7' -fill blue "
+                             "-draw 'rectangle 0,8 15,15' -fill white -draw 'rectangle 16,8 31,15' -quality 100 " + plain;
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    std::ifstream in(plain, std::ios::binary);
+    const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string tagged = (dir / ("o" + std::to_string(orientation) + ".jpg")).string();
+        const std::string upright = (dir / ("o" + std::to_string(orientation) + ".ppm")).string();
+        std::ofstream(tagged, std::ios::binary) << jpeg.substr(0, 2) + ExifSegment(orientation, orientation % 2 == 1) +
+                                                       jpeg.substr(2);
+        const std::string show = "/usr/bin/convert " + tagged + " -auto-orient " + upright;
+        ASSERT_EQ(std::system(show.c_str()), 0);
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> expected = ReadPpm(upright, width, height);
+        const auto bitmap = LoadPicture(tagged, 1000);
+        ASSERT_EQ(bitmap->GetWidth(), width) << orientation;
+        ASSERT_EQ(bitmap->GetHeight(), height) << orientation;
+        // Block centres only: JPEG blurs the edges between blocks.
+        for (int y = 4; y < height; y += 8) {
+            for (int x = 4; x < width; x += 8) {
+                EXPECT_TRUE(Near(bitmap->GetPixel(x, y), expected[static_cast<std::size_t>(y * width + x)]))
+                    << "orientation " << orientation << " at " << x << "," << y;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -36,7 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"cp1252_undefined_byte", "\x81", {"\xC2\x81"}},
         // An overlong encoding of "/" is not valid UTF-8 either.
         TextCase{"overlong_is_cp1252", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}},
-        TextCase{"empty", "", {}}),
+        TextCase{"empty", "", {}},
+        // UTF-16 by its byte-order mark, either byte order; a pair of surrogates is one character,
+        // a lone one the replacement character, and a NUL still ends the text.
+        TextCase{"utf16_little_endian", std::string("\xFF\xFE" "o\0n\0\r\0\n\0\xE9\0", 12), {"on", "\xC3\xA9"}},
+        TextCase{"utf16_big_endian", std::string("\xFE\xFF\0o\0n\0\n\x20\xAC", 10), {"on", "\xE2\x82\xAC"}},
+        TextCase{"utf16_surrogates", std::string("\xFF\xFE\x3D\xD8\x00\xDE\x3D\xD8x\0", 10),
+                 {"\xF0\x9F\x98\x80\xEF\xBF\xBDx"}},
+        TextCase{"utf16_nul_ends_text", std::string("\xFF\xFE" "a\0\0\0b\0", 8), {"a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, ReadsAFile) {
@@ -54,6 +61,28 @@ TEST(TextFile, MissingFileGivesTheOpenError) {
     } catch (const FileOpenError& error) {
         EXPECT_EQ(error.what(), platmsg::CannotOpenFile(name, "No such file or directory."));
     }
+}
+
+TEST(TextFile, RefusesMoreBytesOrLinesThanItsLimits) {
+    const auto path = test::ProcessTempDir("quillon_textfile_limits.txt");
+    std::ofstream(path, std::ios::binary) << "one\r\ntwo\r\nthree";  // 15 bytes, 3 lines
+    EXPECT_EQ(LoadTextFile(path.string(), {.MaxBytes = 15, .MaxLines = 3}).Count(), 3);
+    const struct {
+        TextFileLimits limits;
+        std::string message;
+    } cases[] = {
+        {{.MaxBytes = 14}, platmsg::TextFileTooLarge(path.string(), 14)},
+        {{.MaxLines = 2}, platmsg::TextFileTooTall(path.string(), 2)},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadTextFile(path.string(), c.limits);
+            ADD_FAILURE() << c.message;
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(TextFile, EndlessDeviceStopsAtItsFirstNul) { EXPECT_TRUE(LoadTextFile("/dev/zero").Empty()); }

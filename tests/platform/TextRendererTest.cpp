@@ -149,6 +149,32 @@ TEST_F(TextRendererTest, MissingGlyphComesFromAFallbackFace) {
     EXPECT_TRUE(differ);
 }
 
+TEST_F(TextRendererTest, ACharacterNoFaceHasIsAVisibleBoxAndListedOnce) {
+    renderer.SetFont(MakeFont("Times New Roman", 30));
+    // Plane 16's private use point is in no installed face; the joiner and the tab draw nothing.
+    const auto bitmap = Draw("\U0010FFFD\u200D\t\U0010FFFD");
+    int solid = 0;
+    for (int y = 0; y < bitmap->GetHeight(); ++y) {
+        for (int x = 0; x < bitmap->GetWidth(); ++x) solid += bitmap->GetPixel(x, y) == Red;
+    }
+    EXPECT_GT(solid, 2 * renderer.TextHeight()) << "two outlined boxes in the font colour";
+    EXPECT_EQ(renderer.MissingCharacters(), std::vector<char32_t>{0x10FFFD});
+}
+
+TEST_F(TextRendererTest, AVeryLongLineIsMeasuredInPiecesAndStopsPastTheLimit) {
+    renderer.SetFont(MakeFont("Times New Roman"));
+    // Whole-pixel advances without kerning add up, so the pieces must give the sum exactly.
+    std::string line;
+    for (int i = 0; i < 40000; ++i) line += "ab ";
+    const int word = renderer.TextWidth("ab ");
+    EXPECT_EQ(renderer.TextWidth(line), 40000 * word);
+    EXPECT_EQ(renderer.TextWidth(line, 1000), 1001);
+    // Drawing goes piece after piece: the last word ends where the measure says.
+    auto bitmap = std::make_unique<Bitmap>(40000 * word, renderer.TextHeight());
+    renderer.TextOut(*bitmap, 0, 0, line, White);
+    EXPECT_GT(InkPixels(*bitmap, 40000 * word - word, 40000 * word), 0);
+}
+
 TEST_F(TextRendererTest, CombiningAccentIsShapedLikeThePrecomposedLetter) {
     renderer.SetFont(MakeFont("Times New Roman"));
     EXPECT_EQ(renderer.TextWidth("e\u0301"), renderer.TextWidth("\u00E9"));

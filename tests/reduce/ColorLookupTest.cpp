@@ -102,6 +102,15 @@ TEST(FastColorLookup, SeedsEachKeyWithTheFirstEntryThatHasIt) {
     EXPECT_EQ(none.EntryCount, 0);
 }
 
+TEST(FastColorLookup, BlueAloneCanDecide) {
+    // Red and green are equal in both entries and in the colour asked: only blue tells them apart.
+    // Neither entry shares the colour's key, so the answer comes from the search.
+    const Palette twoBlues({{100, 100, 0, 0}, {100, 100, 200, 0}});
+    TFastColorLookup search(&twoBlues);
+    EXPECT_EQ(Map(search, 100, 100, 180), (Mapped{1, 100, 100, 200}));  // 20 against 180
+    EXPECT_EQ(Map(search, 100, 100, 60), (Mapped{0, 100, 100, 0}));     // 60 against 140
+}
+
 TEST(FastColorLookup, FirstColourOfAKeyFixesTheAnswerForItsNeighbours) {
     // (15,0,0) shares key 1 with the entry (8,0,0), so it gets that entry although (16,0,0) is nearer.
     const Palette palette({{0, 0, 0, 0}, {16, 0, 0, 0}, {8, 0, 0, 0}});
@@ -116,6 +125,35 @@ TEST(FastColorLookup, FirstColourOfAKeyFixesTheAnswerForItsNeighbours) {
     EXPECT_EQ(Map(first31, 24, 0, 0).index, 1);  // same key: the stored answer, though entry 0 is nearer
     EXPECT_EQ(Map(first24, 24, 0, 0).index, 0);  // a fresh search: 24 against 36
     EXPECT_EQ(Map(first24, 31, 0, 0).index, 0);
+}
+
+TEST(FastColorLookup, APaletteColourAlwaysComesOutAsItself) {
+    // Crowded keys: white and its neighbours, lime and its neighbours, a doubled entry. A
+    // neighbour mapped first fills the key's slot; the palette colour itself must still win.
+    const Palette palette({{255, 252, 252, 0},
+                           {0, 248, 0, 0},
+                           {77, 77, 77, 0},
+                           {255, 255, 255, 0},
+                           {0, 255, 0, 0},
+                           {76, 76, 76, 0},
+                           {255, 255, 255, 0},
+                           {10, 20, 30, 0}});
+    TFastColorLookup search(&palette);
+    // Neighbours first, so that the quick table is filled before the exact colours come.
+    EXPECT_EQ(Map(search, 254, 253, 253).index, 0);
+    EXPECT_EQ(Map(search, 1, 250, 1).index, 1);
+    // Each entry's colour: the lowest index that holds it, found by brute force.
+    for (std::size_t i = 0; i < palette.Count(); ++i) {
+        const PaletteEntry& e = palette.Entry(i);
+        std::size_t lowest = 0;
+        while (!(palette.Entry(lowest).Red == e.Red && palette.Entry(lowest).Green == e.Green &&
+                 palette.Entry(lowest).Blue == e.Blue))
+            ++lowest;
+        EXPECT_EQ(Map(search, e.Red, e.Green, e.Blue), (Mapped{static_cast<int>(lowest), e.Red, e.Green, e.Blue}))
+            << "entry " << i;
+    }
+    // A colour that is no entry keeps the answer its key was given.
+    EXPECT_EQ(Map(search, 254, 254, 254).index, 0);
 }
 
 TEST(DitherEngine, WalksRowsInSerpentineOrder) {

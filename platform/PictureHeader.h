@@ -1,0 +1,28 @@
+#pragma once
+// What a picture file's header says, read before any pixel is decoded: its kind, its size and,
+// for a JPEG, the orientation its EXIF data asks for.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quillon {
+
+struct PictureHeader {
+    enum class Kind { Bmp, Png, Jpeg };
+    Kind kind = Kind::Bmp;
+    std::int64_t width = 0;   // as stored, before any orientation is applied
+    std::int64_t height = 0;  // positive also for a top-down BMP
+    int orientation = 1;      // EXIF orientation 1 to 8; 1 for anything but such a JPEG
+    std::uint64_t minimumBytes = 0;  // the file length an uncompressed BMP needs for all its rows
+};
+
+// Reads the header from the first bytes of a file. Nullopt when the bytes end before a JPEG's
+// frame header: the caller may try again with more. A file that is none of the three kinds, or
+// states a size of 0, fails with InvalidGraphic ("Bitmap image is not valid").
+std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
+
+// Fails with InvalidGraphic ("Bitmap image is too large (W x H pixels)") above maxPixels.
+void CheckPictureSize(const PictureHeader& header, std::uint64_t maxPixels);
+
+}  // namespace quillon

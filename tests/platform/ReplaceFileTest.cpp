@@ -1,0 +1,233 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/Errors.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Stream.h"
+#include "tests/support/Paths.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void Replace(const fs::path& path, const std::string& text) {
+    MemoryStream content(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ReplaceFile(path.string(), content);
+}
+
+// Names in the folder that are not in the given list: temporary files left behind.
+std::vector<std::string> Leftovers(const fs::path& folder, const std::vector<std::string>& expected) {
+    std::vector<std::string> extra;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) extra.push_back(name);
+    }
+    return extra;
+}
+
+// Runs body in a child process and returns its wait status.
+int InChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+class ReplaceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    const fs::path dir = test::ProcessTempDir("quillon-replace");
+};
+
+TEST_F(ReplaceFileTest, NewAndExistingFilesGetTheContentAndKeepTheirMode) {
+    const fs::path fresh = dir / "fresh.gif";
+    const mode_t mask = ::umask(022);
+    Replace(fresh, "new");
+    ::umask(mask);
+    EXPECT_EQ(ReadText(fresh), "new");
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0644));
+
+    const fs::path existing = dir / "existing.gif";
+    WriteText(existing, "old content that is longer");
+    fs::permissions(existing, fs::perms(0604));
+    Replace(existing, "new");
+    EXPECT_EQ(ReadText(existing), "new");
+    EXPECT_EQ(fs::status(existing).permissions() & fs::perms::all, fs::perms(0604));
+    EXPECT_TRUE(Leftovers(dir, {"fresh.gif", "existing.gif"}).empty());
+}
+
+TEST_F(ReplaceFileTest, AnExistingFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process may give a file to another owner";
+    const fs::path existing = dir / "owned.gif";
+    WriteText(existing, "old");
+    ASSERT_EQ(::chown(existing.c_str(), 65534, 65534), 0);
+    Replace(existing, "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(existing.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(ReadText(existing), "new");
+}
+
+TEST_F(ReplaceFileTest, SymbolicLinksStayAndTheirTargetsGetTheContent) {
+    fs::create_directories(dir / "real");
+    WriteText(dir / "real" / "target.gif", "old");
+    fs::create_symlink("real/target.gif", dir / "relative.gif");  // relative to the link's folder
+    fs::create_symlink(dir / "relative.gif", dir / "chain.gif");   // a link to a link
+    fs::create_symlink("real/missing.gif", dir / "dangling.gif");
+
+    Replace(dir / "chain.gif", "through two links");
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.gif"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relative.gif"));
+    EXPECT_EQ(ReadText(dir / "real" / "target.gif"), "through two links");
+
+    Replace(dir / "dangling.gif", "made at the end of the link");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.gif"));
+    EXPECT_EQ(ReadText(dir / "real" / "missing.gif"), "made at the end of the link");
+    EXPECT_TRUE(Leftovers(dir / "real", {"target.gif", "missing.gif"}).empty());
+}
+
+TEST_F(ReplaceFileTest, DevicesAndFifosAreWrittenNotReplaced) {
+    // A terminal stands for the devices: a file system of terminals takes no new files, so even
+    // a broken writer cannot replace it.
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string device = ::ptsname(terminal);
+    Replace(device, "to the terminal");
+    EXPECT_TRUE(fs::is_character_file(device));
+    char echoed[64] = {};
+    EXPECT_GT(::read(terminal, echoed, sizeof echoed - 1), 0);
+    EXPECT_EQ(std::string(echoed).substr(0, 15), "to the terminal");
+    ::close(terminal);
+
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadText(fifo); });
+    Replace(fifo, "through the pipe");
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(ReplaceFileTest, RefusesAFolderAndKeepsTheOldFileWhenTheContentFails) {
+    fs::create_directories(dir / "folder.gif");
+    EXPECT_THROW(Replace(dir / "folder.gif", "x"), FileCreateError);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.gif"));
+
+    EXPECT_THROW(Replace(dir / "no-such-folder" / "x.gif", "x"), FileCreateError);
+
+    // A content stream that breaks halfway.
+    struct BrokenStream : MemoryStream {
+        std::size_t Read(void*, std::size_t) override { throw ReadError("Stream read error"); }
+    };
+    WriteText(dir / "kept.gif", "old");
+    BrokenStream broken;
+    EXPECT_THROW(ReplaceFile((dir / "kept.gif").string(), broken), ReadError);
+    EXPECT_EQ(ReadText(dir / "kept.gif"), "old");
+    EXPECT_TRUE(Leftovers(dir, {"folder.gif", "kept.gif"}).empty());
+}
+
+TEST_F(ReplaceFileTest, ANameAsLongAsTheFileSystemAllowsWorks) {
+    const long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 4);
+    const std::string name = std::string(static_cast<std::size_t>(nameMax) - 4, 'n') + ".gif";
+    WriteText(dir / name, "old");
+    Replace(dir / name, "new");
+    EXPECT_EQ(ReadText(dir / name), "new");
+    EXPECT_TRUE(Leftovers(dir, {name}).empty());
+}
+
+TEST_F(ReplaceFileTest, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+    // The process may write the file but not the folder: run as another user when privileged.
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    WriteText(locked / "out.gif", "old content");
+    const bool privileged = ::geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(::chown((locked / "out.gif").c_str(), 65534, 65534), 0);
+        fs::permissions(dir, fs::perms(0755));
+    }
+    fs::permissions(locked, fs::perms(0555));
+    const int status = InChild([&] {
+        if (privileged && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+        try {
+            Replace(locked / "out.gif", "new");
+            Replace(locked / "other.gif", "cannot be made");
+        } catch (const FileCreateError&) {
+            return 0;  // the second call must fail: the folder takes no new file
+        }
+        return 11;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(locked / "out.gif"), "new");
+    EXPECT_TRUE(Leftovers(locked, {"out.gif"}).empty());
+}
+
+TEST_F(ReplaceFileTest, AStopSignalDuringTheWriteRemovesTheTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const fs::path fifo = dir / "slow-content";
+        const fs::path target = dir / "out.gif";
+        fs::remove(fifo);
+        WriteText(target, "old");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // The child copies from a pipe that never ends, so it is still writing when stopped.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FileStream content(fifo.string(), FileMode::OpenRead);
+            ReplaceFile(target.string(), content);
+            ::_exit(0);
+        }
+        const int writer = ::open(fifo.c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "GIF89a", 6), 6);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Leftovers(dir, {"out.gif", "slow-content"}).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(Leftovers(dir, {"out.gif", "slow-content"}).size(), 1u) << "no temporary file appeared";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(writer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
+        EXPECT_TRUE(Leftovers(dir, {"out.gif", "slow-content"}).empty()) << "signal " << signal;
+        EXPECT_EQ(ReadText(target), "old");
+    }
+}
+
+}  // namespace
+}  // namespace quillon
