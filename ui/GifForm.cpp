@@ -114,10 +114,10 @@ void TGifForm::SizeGifForm() {
 void TGifForm::SaveImageAs(const QString& fileName) {
     TGIFImage* picture = GifImage1->Picture();
     if (picture == nullptr) return;
-    ReplaceFile(fileName.toStdString(), [picture](const std::string& tempName) {
-        FileStream stream(tempName, FileMode::Create);
-        picture->SaveToStream(stream);
-    });
+    MemoryStream bytes;
+    picture->SaveToStream(bytes);
+    bytes.SetPosition(0);
+    ReplaceFile(fileName.toStdString(), bytes);
 }
 
 void TGifForm::BitBtn1Click() {
