@@ -1,5 +1,5 @@
-// The program's entry: command mode with arguments; --help, --version and --batch FILE alone
-// are answered before any option is parsed.
+// The program's entry: command mode with arguments, the settings window without (in a build
+// with windows); --help, --version and --batch FILE alone are answered before any option is parsed.
 
 #include <cstdio>
 #include <string>
@@ -11,6 +11,9 @@
 #include "app/JobOutcome.h"
 #include "engine/Job.h"
 #include "engine/Version.h"
+#ifdef QUILLON_WINDOWS
+#include "ui/WindowMode.h"
+#endif
 
 int main(int argc, char** argv) {
     using namespace quillon;
@@ -18,8 +21,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     if (arguments.empty()) {
+#ifdef QUILLON_WINDOWS
+        return RunWindowMode(argc, argv);
+#else
         std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::NoSettingsWindow);
         return ExitOptionError;
+#endif
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
         for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());

@@ -18,6 +18,7 @@ packages=(
   dpkg-dev                                 # dpkg-shlibdeps for the Debian package
   qt6-base-dev                             # the settings window and its controls
   xvfb xauth                               # a display for the screenshots of the windows
+  xdotool                                  # drives the real windows for screenshots and timings
 )
 
 missing=()

@@ -96,10 +96,12 @@ TEST_F(CommandLineTest, HelpVersionAndNoArguments) {
     const Outcome version = Quillon({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Quillon v4.5\n");
+#if !QUILLON_HAS_WINDOWS  // with windows, no arguments open them (tests/ui/WindowModeTest.cpp)
     const Outcome none = Quillon({});
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("no settings window"), std::string::npos);
     EXPECT_EQ(none.out, "");
+#endif
     // --help among other arguments is an option error like any other.
     EXPECT_EQ(Quillon({"--help", "text='Hi'", "outp='" + Out() + "'"}).exitCode, 2);
 }
