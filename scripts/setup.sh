@@ -13,10 +13,9 @@ packages=(
   libstb-dev                               # background picture decoding (BMP, PNG, JPEG)
   libfribidi-dev                           # bidirectional order of right-to-left text
   time                                     # /usr/bin/time for peak-memory figures
+  qt6-base-dev                             # the settings window and its controls
+  xvfb xauth                               # a display for the screenshots of the windows
 )
-if [[ "${QUILLON_GUI:-OFF}" == "ON" ]]; then
-  packages+=(qt6-base-dev xvfb xauth)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,56 @@
+#pragma once
+// The per-user store of settings: named values under key paths (such as
+// "Software\Holmvane\Quillon\Settings"), each either text or a 32-bit number, and the two never
+// mixed up. It lives in one JSON file, $XDG_CONFIG_HOME/quillon/settings.json (~/.config when
+// XDG_CONFIG_HOME is unset or not absolute):
+//
+//   { "Software\\Holmvane\\Quillon\\Settings": { "SV_Font": "Arial", "CK_Bold": 1 } }
+//
+// A JSON string is a text value, a JSON integer a number value. Every write re-reads the file
+// under a lock and replaces it atomically, so a crash or a full disk leaves the previous file
+// whole and two running copies do not lose each other's values.
+//
+// A file that cannot be read or is damaged is treated as empty, left untouched until the next
+// write replaces it, and reported once per process through TakeDamageReport.
+
+#include <QJsonObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace quillon {
+
+class SettingsStore {
+public:
+    // The current user's store file, from the environment at the time of the call.
+    static QString UserStorePath();
+    // The folder of the user's settings files (the store and INI files named without a folder).
+    static QString UserConfigFolder();
+
+    // Reads the file now; later changes by others are not seen by this object.
+    explicit SettingsStore(QString path = UserStorePath());
+
+    const QString& Path() const { return path_; }
+
+    bool ValueExists(const QString& keyPath, const QString& name) const;
+    // Absent values give nullopt. A value of the other type is a RegistryError (InvalidDataType);
+    // a number that does not fit in 32 bits is a RegistryError (FailedToGetData).
+    std::optional<QString> ReadText(const QString& keyPath, const QString& name) const;
+    std::optional<std::int32_t> ReadNumber(const QString& keyPath, const QString& name) const;
+    // Store one value, keeping every other value of the file as it is now on disk. A failure
+    // is a RegistryError (FailedToSetData) and leaves the file as it was.
+    void WriteText(const QString& keyPath, const QString& name, const QString& text);
+    void WriteNumber(const QString& keyPath, const QString& name, std::int32_t number);
+
+    // The message about a store file that could not be read (uimsg::DamagedStore), the first
+    // time this process met one; nullopt afterwards and when there was none.
+    static std::optional<QString> TakeDamageReport();
+
+private:
+    void Write(const QString& keyPath, const QString& name, const QJsonValue& value);
+
+    QString path_;
+    QJsonObject keys_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,25 @@
+#pragma once
+// The fixed texts of the windows and controls. Callers and tests compare against these; "%s"
+// stands for the one name a message is about (see FormatMessage).
+
+#include <QString>
+
+namespace quillon::uimsg {
+
+// Settings store
+inline constexpr const char* FailedToSetData = "Failed to set data for '%s'";
+inline constexpr const char* FailedToGetData = "Failed to get data for '%s'";
+inline constexpr const char* InvalidDataType = "Invalid data type for '%s'";
+// INI files
+inline constexpr const char* UnableToWrite = "Unable to write to %s";
+// Shown once when the settings could not be read at start; %s is the store file.
+inline constexpr const char* DamagedStore =
+    "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
+    "The file is left as it is until you next save your settings.";
+
+// The message with its "%s" replaced by name.
+inline QString FormatMessage(const char* message, const QString& name) {
+    return QString::fromUtf8(message).replace(QStringLiteral("%s"), name);
+}
+
+}  // namespace quillon::uimsg
