@@ -109,10 +109,11 @@ std::vector<BrowseRoot> BrowseRoots(const std::vector<MountEntry>& mounts, const
 
     std::vector<BrowseRoot> roots{{"/", rootType}};
     const std::string homePath = WithTrailingSlash(home);
-    if (homePath != "/") roots.push_back({homePath, DriveType::Fixed});
+    if (homePath != "/") roots.push_back({homePath, DriveType::Fixed, false});
     for (const auto& [path, type] : lastMountAt) {
         if (path == homePath) {
             roots[1].type = type;
+            roots[1].isMount = true;
             continue;
         }
         if (type != DriveType::Network && !isFolder(path)) continue;

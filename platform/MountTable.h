@@ -19,6 +19,7 @@ struct MountEntry {
 struct BrowseRoot {
     std::string path;  // always ends with "/"
     DriveType type = DriveType::Fixed;
+    bool isMount = true;  // false for a home folder that is not itself a mount point
     bool operator==(const BrowseRoot&) const = default;
 };
 

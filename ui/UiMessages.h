@@ -17,6 +17,9 @@ inline constexpr const char* DamagedStore =
     "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
     "The file is left as it is until you next save your settings.";
 
+// Folder tree
+inline constexpr const char* InvalidDirectoryName = "Invalid Directory Name";
+
 // The message with its "%s" replaced by name.
 inline QString FormatMessage(const char* message, const QString& name) {
     return QString::fromUtf8(message).replace(QStringLiteral("%s"), name);

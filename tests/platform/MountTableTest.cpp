@@ -70,7 +70,7 @@ bool NoPathIsAFolder(const std::string&) { return false; }
 TEST(MountTable, TheTopLevelIsTheRootTheHomeAndTheRealMounts) {
     const std::vector<BrowseRoot> expected{
         {"/", DriveType::Fixed},
-        {"/home/alice/", DriveType::Fixed},
+        {"/home/alice/", DriveType::Fixed, false},
         {"/home/", DriveType::Fixed},
         {"/home/alice/remote/", DriveType::Network},
         {"/media/alice/DVD/", DriveType::CdRom},
@@ -87,7 +87,7 @@ TEST(MountTable, TheTopLevelIsTheRootTheHomeAndTheRealMounts) {
 TEST(MountTable, NetworkMountsAreNeverTouchedWhileLocalOnesMustBeFolders) {
     const std::vector<BrowseRoot> expected{
         {"/", DriveType::Fixed},
-        {"/home/alice/", DriveType::Fixed},
+        {"/home/alice/", DriveType::Fixed, false},
         {"/home/alice/remote/", DriveType::Network},
         {"/mnt/nfs/", DriveType::Network},
         {"/mnt/smb share/", DriveType::Network},
