@@ -318,8 +318,11 @@ void TDirTree::ProbeSubDirs(QTreeWidgetItem* node) {
 void TDirTree::ReadSubDirs(QTreeWidgetItem* node) {
     TDirEntry* entry = EntryOf(node);
     if (entry == nullptr) return;
-    const bool beingRead = std::any_of(jobs_.begin(), jobs_.end(), [node](const auto& job) { return job->node == node; });
-    if (entry->Scanned && !beingRead) return;
+    // A folder still being listed in the background is read again at once; one whose children are
+    // only being looked into is complete already.
+    const bool beingListed =
+        std::any_of(jobs_.begin(), jobs_.end(), [node](const auto& job) { return job->node == node && job->listFirst; });
+    if (entry->Scanned && !beingListed) return;
     CancelJobsWithin(node);
     BusyCursor busy;
     DeleteChildren(node);
