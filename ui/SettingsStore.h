@@ -11,7 +11,7 @@
 // whole and two running copies do not lose each other's values.
 //
 // A file that cannot be read or is damaged is treated as empty, left untouched until the next
-// write replaces it, and reported once per process through TakeDamageReport.
+// write replaces it, and reported once per process and file through TakeDamageReport.
 
 #include <QJsonObject>
 #include <QString>
@@ -42,8 +42,8 @@ public:
     void WriteText(const QString& keyPath, const QString& name, const QString& text);
     void WriteNumber(const QString& keyPath, const QString& name, std::int32_t number);
 
-    // The message about a store file that could not be read (uimsg::DamagedStore), the first
-    // time this process met one; nullopt afterwards and when there was none.
+    // The message about the last store file that could not be read (uimsg::DamagedStore), once
+    // for each such file this process met; nullopt afterwards and when there was none.
     static std::optional<QString> TakeDamageReport();
 
 private:

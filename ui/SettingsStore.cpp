@@ -1,0 +1,130 @@
+#include "ui/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLockFile>
+#include <QSet>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "ui/AtomicWrite.h"
+#include "ui/SettingsErrors.h"
+#include "ui/UiMessages.h"
+
+namespace quillon {
+
+namespace {
+
+// Long enough for another copy of the program to finish its own write.
+constexpr int LockWaitMilliseconds = 10000;
+
+struct LoadedStore {
+    QJsonObject Keys;
+    bool Damaged = false;
+};
+
+QSet<QString> damageReported;  // store files this process has reported
+std::optional<QString> pendingDamageReport;
+
+void NoteDamage(const QString& path) {
+    if (damageReported.contains(path)) return;
+    damageReported.insert(path);
+    pendingDamageReport = uimsg::FormatMessage(uimsg::DamagedStore, QDir::toNativeSeparators(path));
+}
+
+// Every key must map to an object of values; the values' own types are checked when read, as
+// a value of an unexpected type is an error about that value alone.
+bool IsWellFormed(const QJsonDocument& document) {
+    if (!document.isObject()) return false;
+    const QJsonObject keys = document.object();
+    for (auto key = keys.begin(); key != keys.end(); ++key)
+        if (!key.value().isObject()) return false;
+    return true;
+}
+
+LoadedStore LoadStore(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) return {{}, true};
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !IsWellFormed(document)) return {{}, true};
+    return {document.object(), false};
+}
+
+}  // namespace
+
+QString SettingsStore::UserConfigFolder() {
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = !configHome.isEmpty() && QDir::isAbsolutePath(configHome)
+                             ? configHome
+                             : QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/quillon");
+}
+
+QString SettingsStore::UserStorePath() { return UserConfigFolder() + QStringLiteral("/settings.json"); }
+
+SettingsStore::SettingsStore(QString path) : path_(std::move(path)) {
+    LoadedStore loaded = LoadStore(path_);
+    if (loaded.Damaged) NoteDamage(path_);
+    keys_ = std::move(loaded.Keys);
+}
+
+bool SettingsStore::ValueExists(const QString& keyPath, const QString& name) const {
+    return keys_.value(keyPath).toObject().contains(name);
+}
+
+std::optional<QString> SettingsStore::ReadText(const QString& keyPath, const QString& name) const {
+    const QJsonObject key = keys_.value(keyPath).toObject();
+    if (!key.contains(name)) return std::nullopt;
+    const QJsonValue value = key.value(name);
+    if (!value.isString()) throw RegistryError(uimsg::FormatMessage(uimsg::InvalidDataType, name));
+    QString text = value.toString();
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0) text.truncate(nul);
+    return text;
+}
+
+std::optional<std::int32_t> SettingsStore::ReadNumber(const QString& keyPath, const QString& name) const {
+    const QJsonObject key = keys_.value(keyPath).toObject();
+    if (!key.contains(name)) return std::nullopt;
+    const QJsonValue value = key.value(name);
+    if (!value.isDouble()) throw RegistryError(uimsg::FormatMessage(uimsg::InvalidDataType, name));
+    // A 32-bit number may have been written as signed or as unsigned.
+    const double number = value.toDouble();
+    if (number != std::floor(number) || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::uint32_t>::max())
+        throw RegistryError(uimsg::FormatMessage(uimsg::FailedToGetData, name));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(number)));
+}
+
+void SettingsStore::WriteText(const QString& keyPath, const QString& name, const QString& text) {
+    Write(keyPath, name, QJsonValue(text));
+}
+
+void SettingsStore::WriteNumber(const QString& keyPath, const QString& name, std::int32_t number) {
+    Write(keyPath, name, QJsonValue(number));
+}
+
+void SettingsStore::Write(const QString& keyPath, const QString& name, const QJsonValue& value) {
+    const auto fail = [&name] { throw RegistryError(uimsg::FormatMessage(uimsg::FailedToSetData, name)); };
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) fail();  // for the lock file
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMilliseconds)) fail();
+
+    // Start from the file as it is now, so that values other copies wrote meanwhile stay. A
+    // damaged file is replaced: writing is the user's save that it was kept for.
+    QJsonObject keys = LoadStore(path_).Keys;
+    QJsonObject key = keys.value(keyPath).toObject();
+    key.insert(name, value);
+    keys.insert(keyPath, key);
+
+    if (!WriteFileAtomically(path_, QJsonDocument(keys).toJson(QJsonDocument::Indented))) fail();
+    keys_ = std::move(keys);
+}
+
+std::optional<QString> SettingsStore::TakeDamageReport() { return std::exchange(pendingDamageReport, std::nullopt); }
+
+}  // namespace quillon

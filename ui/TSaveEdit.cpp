@@ -1,0 +1,42 @@
+#include "ui/TSaveEdit.h"
+
+#include "ui/ProfileFile.h"
+#include "ui/SettingsStore.h"
+
+namespace quillon {
+
+TSaveEdit::TSaveEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TSaveEdit::Restore() {
+    emit OnRestore(this);
+    if (Options.UseRegistry)
+        RestoreFromRegistry();
+    else
+        RestoreFromIni();
+}
+
+void TSaveEdit::Save() {
+    emit OnSave(this);
+    if (Options.UseRegistry)
+        SaveToRegistry();
+    else
+        SaveToIni();
+}
+
+void TSaveEdit::RestoreFromRegistry() {
+    const QString keyPath = Options.RegistryKeyPath(objectName());
+    if (const std::optional<QString> stored = SettingsStore().ReadText(keyPath, objectName())) setText(*stored);
+}
+
+void TSaveEdit::SaveToRegistry() {
+    const QString keyPath = Options.RegistryKeyPath(objectName());
+    SettingsStore().WriteText(keyPath, objectName(), text());
+}
+
+void TSaveEdit::RestoreFromIni() {
+    setText(ProfileFile(Options.IniFile).ReadString(Options.IniSection, objectName(), QString()));
+}
+
+void TSaveEdit::SaveToIni() { ProfileFile(Options.IniFile).WriteString(Options.IniSection, objectName(), text()); }
+
+}  // namespace quillon
