@@ -38,6 +38,9 @@ inline constexpr const char* UnsupportedAppBlockSize = "Unsupported Application 
 inline constexpr const char* InvalidData = "Invalid GIF data";
 inline constexpr const char* InvalidTrailer = "Invalid Image trailer";
 inline constexpr const char* PixelMemoryLimit = "Image exceeds the pixel memory limit";
+// Drawing and the clipboard.
+inline constexpr const char* NoColorTable = "No global or local color table defined";
+inline constexpr const char* UnsupportedClipboardFormat = "Unsupported clipboard format";
 // Decoding image data.
 inline constexpr const char* DecoderUnderrun = "Decoder bit buffer under-run";
 inline constexpr const char* CircularTableEntry = "Circular decoder table entry";

@@ -51,6 +51,7 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension() {
 void TGIFGraphicControlExtension::SetTransparentFlag(bool value) {
     ControlBlock[1] = static_cast<std::uint8_t>(value ? ControlBlock[1] | 0x01 : ControlBlock[1] & ~0x01);
     OwnerFrame->HasTransparency = value;
+    OwnerFrame->FreeMask();
 }
 
 void TGIFGraphicControlExtension::SetTransparentIndex(int value) {
@@ -60,6 +61,7 @@ void TGIFGraphicControlExtension::SetTransparentIndex(int value) {
         value = 0;
     }
     ControlBlock[4] = static_cast<std::uint8_t>(value);
+    OwnerFrame->FreeMask();
 }
 
 void TGIFGraphicControlExtension::SetDisposalCode(std::uint8_t value) {

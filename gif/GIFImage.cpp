@@ -26,6 +26,7 @@ TGIFImage::~TGIFImage() {
 }
 
 void TGIFImage::Clear() {
+    DropCachedBitmap();
     Frames.Clear();
     Header.GlobalColorMap.Clear();
     Header.SetWidth(0);
@@ -54,7 +55,7 @@ void TGIFImage::SetWidth(int value) {
                         gifmsg::ImageWidthTooSmall);
     if (value == Header.Width()) return;
     Header.SetWidth(static_cast<std::uint16_t>(value));
-    Changed();
+    ReportChange(this);
 }
 
 void TGIFImage::SetHeight(int value) {
@@ -62,12 +63,12 @@ void TGIFImage::SetHeight(int value) {
                         gifmsg::ImageHeightTooSmall);
     if (value == Header.Height()) return;
     Header.SetHeight(static_cast<std::uint16_t>(value));
-    Changed();
+    ReportChange(this);
 }
 
 int TGIFImage::AddFrame(std::unique_ptr<TGIFSubImage> frame) {
     const int index = Frames.Add(std::move(frame));
-    Changed();
+    ReportChange(this);
     return index;
 }
 
@@ -93,7 +94,15 @@ int TGIFImage::ImageBitDepth() const {
 
 int TGIFImage::ScreenResolutionBits() const { return ImageBitDepth() - 1; }
 
-void TGIFImage::PaletteModified() { PaletteHandle.reset(); }
+void TGIFImage::PaletteModified() {
+    PaletteHandle.reset();
+    PaletteIsModified = true;
+}
+
+void TGIFImage::ReportChange(const Object* sender) {
+    DropCachedBitmap();
+    if (OnChange) OnChange(sender);
+}
 
 void TGIFImage::ReportProgress(const Object* sender, ProgressStage stage, int percent, bool redraw,
                                const std::string& message) const {

@@ -8,6 +8,9 @@
 #include "gif/GIFHeader.h"
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Clipboard.h"
 #include "platform/Graphic.h"
 #include "platform/Notifications.h"
 #include "platform/Palette.h"
@@ -46,11 +49,49 @@ public:
     int ScreenResolutionBits() const;
     // A colour table changed: the image's palette is stale.
     void PaletteModified();
+    // The image changed (sender tells where): the cached rendering goes and OnChange is told.
+    void ReportChange(const Object* sender);
     void ReportProgress(const Object* sender, ProgressStage stage, int percent, bool redraw,
                         const std::string& message) const;
 
+    // --- drawing ---------------------------------------------------------------------------------
+    // Paints frame 0 into rect of the canvas, scaled from the logical screen (or tiled with
+    // drawflag::Tile) and through its transparency mask (drawflag::Transparent), so that
+    // transparent pixels keep the canvas. Several frames are played by a FrameSequencer instead.
+    // Nothing happens for an image without frames or when called from inside a Draw.
+    void Draw(Canvas& canvas, const Rect& rect);
+    // The palette of the whole image, owned by the image: the same handle until the colours
+    // change. Fails with "No global or local color table defined" when there is no colour table.
+    const Palette* GetPalette();
+    // Takes the palette as the image's; a cached rendering in other colours is dropped.
+    void SetPalette(std::unique_ptr<Palette> palette);
+    // The logical screen with frame 0 drawn on it unstretched and opaque, kept until the image
+    // changes; null for an image without frames.
+    Bitmap* RenderedBitmap();
+    void DropCachedBitmap();
+    // Frames render in the 216-colour web palette: drawflag::Dither, and drawflag::AutoDither
+    // clear or a paletted display.
+    bool UseWebPalette() const;
+
+    // --- clipboard -------------------------------------------------------------------------------
+    // What the image puts on a clipboard: its GIF stream under the format "GIF Image", and its
+    // rendered bitmap with the palette for programs that only take bitmaps. Nothing for an empty image.
+    void SaveToClipboardFormat(ClipboardData& data);
+    // Reads "GIF Image" data as a GIF stream and "Bitmap" data (a bitmap file) by assignment from
+    // the bitmap; any other format, or no data, fails with "Unsupported clipboard format".
+    void LoadFromClipboardFormat(const ClipboardData& data);
+
+private:
+    friend class TGIFSubImage;
+    // The palette made from the colour tables (steps after the cached rendering's palette).
+    const Palette* ColourTablePalette();
+
+public:
     // Declared before the frames and the header, whose colour maps drop it as they go.
     std::unique_ptr<Palette> PaletteHandle;  // made on demand from the colour maps
+    std::unique_ptr<Bitmap> CachedBitmap;     // made on demand by RenderedBitmap
+    // The colours changed since frames were last rendered: the next rendering asks for a redraw.
+    bool PaletteIsModified = false;
     bool InDraw = false;
     bool InGetPalette = false;
     TGIFImageList Frames{this};

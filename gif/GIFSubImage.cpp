@@ -24,7 +24,8 @@ void TGIFSubImage::Clear() {
     SetWidth(0);
     HasTransparency = false;
     ControlExtension = nullptr;
-    FrameBitmap.reset();
+    FreeBitmap();
+    FreeMask();
 }
 
 bool TGIFSubImage::IsEmpty() const { return !PixelData || PixelDataSize == 0 || Width() == 0 || Height() == 0; }
@@ -40,7 +41,11 @@ void TGIFSubImage::SetBounds(std::uint16_t left, std::uint16_t top, std::uint16_
     PutWord(&Descriptor[3], top);
     PutWord(&Descriptor[5], width);
     PutWord(&Descriptor[7], height);
-    if (sizeChanged) AllocatePixels();
+    if (sizeChanged) {
+        FreeBitmap();
+        FreeMask();
+        AllocatePixels();
+    }
     if (!OwnerImage) return;
 
     // Grow the logical screen to hold the frame; only a screen that already had a size complains.

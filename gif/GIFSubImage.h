@@ -9,6 +9,7 @@
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/Notifications.h"
 #include "reduce/ColorMap.h"
 
@@ -56,6 +57,25 @@ public:
     // The local map's contents changed: palettes made from the old ones are stale.
     void PaletteChanged();
 
+    // --- drawing ---------------------------------------------------------------------------------
+    // The frame as an 8-bit bitmap in FramePalette, rendered from the pixels on first use (and
+    // the transparency mask with it) and kept; null for an empty frame.
+    Bitmap* GetFrameBitmap();
+    // Renders the frame again when its mask is stale; true when the frame has a mask.
+    bool EnsureMask();
+    // Draws the frame at its place on the logical screen mapped into rect: scaled, or with tile
+    // unscaled copies repeating every screen width and height; with transparent, pixels of the
+    // transparent index keep the canvas.
+    void DrawFrame(Canvas& canvas, const Rect& rect, bool tile, bool transparent);
+    // The frame bitmap's palette, else the frame's own made from the local map (the web palette
+    // when the image uses it), else the image's. Owned by the frame or the image.
+    const Palette* FramePalette();
+    // Takes the palette as the frame's; the rendered bitmap goes with the old one.
+    void SetFramePalette(std::unique_ptr<Palette> palette);
+    void FreeBitmap();
+    // Drops the mask and marks it stale.
+    void FreeMask();
+
     std::unique_ptr<Palette> PaletteHandle;  // made on demand from the active map
     bool MaskStale = true;
     std::unique_ptr<std::uint8_t[]> PixelData;  // Width x Height indices, top row first
@@ -68,6 +88,9 @@ public:
     TGIFGraphicControlExtension* ControlExtension = nullptr;  // lives in ExtensionList
     // The indexed bitmap the frame was assigned from (or reduced to), or its rendering; drawing uses it.
     std::unique_ptr<Bitmap> FrameBitmap;
+    // 1-bit bitmap of the frame's size, a set bit for each pixel of the transparent index; none
+    // when no pixel is transparent.
+    std::unique_ptr<Bitmap> MaskHandle;
 };
 
 }  // namespace quillon

@@ -15,6 +15,7 @@ packages=(
   time                                     # /usr/bin/time for peak-memory figures
   qt6-base-dev                             # the settings window and its controls
   xvfb xauth                               # a display for the screenshots of the windows
+  xdotool                                  # drives the real windows for screenshots and timings
 )
 
 missing=()

@@ -5,6 +5,9 @@
 //                            rectangle, interlace flag, colour count, extensions and warnings
 //   gifdump --raw FILE DIR   DIR/frame-N.idx (width x height indices, rows top to bottom) and
 //                            DIR/frame-N.pal (the active colour map as red, green, blue bytes)
+//   gifdump --png FILE OUT.png [--frame N]
+//                            the logical screen composed up to frame N (default 0) as an 8-bit
+//                            RGBA PNG; transparent pixels have alpha 0
 //
 // A GIFException prints its message on stderr and exits with 1.
 #include <cctype>
@@ -15,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "gif/FrameSequencer.h"
 #include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "tools/support/PngFile.h"
 
 namespace {
 
@@ -165,8 +170,28 @@ void DumpRaw(const std::string& path, const std::filesystem::path& directory) {
     }
 }
 
+void DumpPng(const std::string& path, const std::string& pngPath, int frameIndex) {
+    TGIFImage image;
+    std::vector<Warning> warnings;
+    LoadImage(image, ReadFileBytes(path), warnings);
+    if (frameIndex >= image.Frames.Count())
+        throw std::runtime_error("frame " + std::to_string(frameIndex) + " does not exist; the image has " +
+                                 std::to_string(image.Frames.Count()));
+    if (image.GetWidth() == 0 || image.GetHeight() == 0) throw std::runtime_error("the logical screen is empty");
+    FrameSequencer player(image);
+    player.ComposeUpTo(frameIndex);
+    WritePngFile(pngPath, player.Screen());
+}
+
+// A frame number: decimal digits only.
+bool ParseFrameIndex(const std::string& text, int& index) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    index = std::stoi(text);
+    return true;
+}
+
 int Usage() {
-    std::cerr << "usage: gifdump FILE\n       gifdump --raw FILE DIR\n";
+    std::cerr << "usage: gifdump FILE\n       gifdump --raw FILE DIR\n       gifdump --png FILE OUT.png [--frame N]\n";
     return 2;
 }
 
@@ -175,10 +200,15 @@ int Usage() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 1 && args[0] != "--raw") {
+        int frameIndex = 0;
+        if (args.size() == 1 && args[0] != "--raw" && args[0] != "--png") {
             Dump(args[0]);
         } else if (args.size() == 3 && args[0] == "--raw") {
             DumpRaw(args[1], args[2]);
+        } else if (args.size() == 3 && args[0] == "--png") {
+            DumpPng(args[1], args[2], frameIndex);
+        } else if (args.size() == 5 && args[0] == "--png" && args[3] == "--frame" && ParseFrameIndex(args[4], frameIndex)) {
+            DumpPng(args[1], args[2], frameIndex);
         } else {
             return Usage();
         }

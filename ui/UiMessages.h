@@ -17,6 +17,31 @@ inline constexpr const char* DamagedStore =
     "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
     "The file is left as it is until you next save your settings.";
 
+// Main window and links; caption of the program's own refusals and link failures.
+inline constexpr const char* ProgramCaption = "Quillon";
+inline constexpr const char* SameColour =
+    "Sorry, you can't choose the same colour for\nthe foreground and the background!!";
+inline constexpr const char* CantConnect = "Sorry I can't connect to the internet for some reason.";
+inline constexpr const char* CantSendMail = "Sorry I can't send email for some reason.";
+
+// Preview: no image file where the job should have written it (%1: the contact page).
+inline constexpr const char* PreviewErrorCaption = "Error!";
+inline constexpr const char* PreviewErrorFormat =
+    "An known potential error has occurred trying to preview the GIF.\n"
+    "Please contact the author at\n"
+    "\n"
+    "%1\n"
+    "\n"
+    "quoting the reference \"19354156-preview error\" and your\n"
+    "windows details.";
+// The preview's private scratch folder could not be made.
+inline constexpr const char* NoScratchFolder = "Cannot create a temporary folder for the preview";
+
+// Printed on stderr when window mode is asked for but no display can be opened.
+inline constexpr const char* NoDisplay =
+    "quillon: cannot open the settings window: no display could be opened "
+    "(set DISPLAY or WAYLAND_DISPLAY, or give the options on the command line; quillon --help)";
+
 // Folder tree
 inline constexpr const char* InvalidDirectoryName = "Invalid Directory Name";
 

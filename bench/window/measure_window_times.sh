@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Start-up to the settings window's first paint, and Preview to the preview window showing a
+# one-line text, on an Xvfb display. Prints every run and the median of each.
+#   bench/window/measure_window_times.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+runs=${2:-15}
+program="$build/bench/window_times"
+[[ -x $program ]] || { echo "build $program first (cmake -DQUILLON_GUI=ON)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export program runs work XDG_CONFIG_HOME="$work/config"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  "$program" startup "$(date +%s%N)" >/dev/null  # one run to warm the file cache
+  for ((i = 0; i < runs; i++)); do "$program" startup "$(date +%s%N)"; done >"$work/startup"
+  "$program" preview "$runs" >"$work/preview"
+'
+
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "start-up to first paint, ms: $(paste -sd' ' "$work/startup")"
+echo "  median $(median "$work/startup") ms over $runs runs"
+echo "Preview to image shown, ms: $(paste -sd' ' "$work/preview")"
+echo "  median $(median "$work/preview") ms over $runs runs"

@@ -1,0 +1,87 @@
+// Times the settings window as a user meets it, on a real display (run it through
+// bench/window/measure_window_times.sh, which starts Xvfb):
+//
+//   window_times startup T0_NS   opens the windows as window mode does and prints the
+//                                milliseconds from T0_NS (CLOCK_REALTIME, taken by the caller just
+//                                before starting this process) to the settings window's first paint
+//   window_times preview N       presses Preview N times with a one-line text and prints the
+//                                milliseconds from each press to the preview window painting the image
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "ui/GifPictureView.h"
+#include "ui/ProgramWindows.h"
+
+namespace {
+
+long long RealtimeNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Runs an event loop until watched receives its next paint event.
+class PaintWaiter : public QObject {
+public:
+    explicit PaintWaiter(QWidget* watched) { watched->installEventFilter(this); }
+    void Wait() {
+        QTimer::singleShot(10000, &m_loop, &QEventLoop::quit);
+        m_loop.exec();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        return false;
+    }
+
+private:
+    QEventLoop m_loop;
+};
+
+int TimeStartup(int argc, char** argv, long long startNs) {
+    QApplication application(argc, argv);
+    quillon::ProgramWindows windows;
+    PaintWaiter painted(&windows.Mainform);
+    windows.Mainform.show();
+    painted.Wait();
+    std::printf("%.1f\n", (RealtimeNanoseconds() - startNs) / 1e6);
+    std::fflush(stdout);
+    std::_Exit(0);  // only the first paint is measured, not the teardown
+}
+
+int TimePreview(int argc, char** argv, int runs) {
+    QApplication application(argc, argv);
+    QTemporaryDir config;  // the user's settings stay untouched
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    quillon::ProgramWindows windows;
+    windows.Mainform.show();
+    windows.Mainform.Text->setPlainText("Hello, Quillon!");
+    for (int i = 0; i < runs; ++i) {
+        PaintWaiter painted(windows.GifForm.GifImage1);
+        QElapsedTimer timer;
+        timer.start();
+        windows.Mainform.BTN_Preview->click();
+        painted.Wait();
+        std::printf("%.1f\n", timer.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode == "startup") return TimeStartup(1, argv, std::atoll(argv[2]));
+    if (mode == "preview") return TimePreview(1, argv, std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: window_times startup T0_NS | preview N\n");
+    return 2;
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs the real program on an Xvfb display, opens every window by clicking its buttons as a user
+# would, and saves a PNG of each window into docs/screenshots/.
+#   scripts/screenshots.sh [BUILD_DIR]     (a build configured with -DQUILLON_GUI=ON)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+[[ -x $build/quillon ]] || { echo "build $build/quillon first (cmake -DQUILLON_GUI=ON)" >&2; exit 1; }
+QUILLON_GUI=ON ./scripts/setup.sh
+mkdir -p docs/screenshots
+
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+export program="$build/quillon" out=docs/screenshots XDG_CONFIG_HOME="$config"
+
+xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
+  set -euo pipefail
+  window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+  # Clicks at x,y inside a window.
+  click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+  snap() { sleep 0.4; import -window "$1" "$out/$2"; echo "wrote $out/$2"; }
+
+  "$program" &
+  pid=$!
+  main=$(window "^Quillon v")
+  click "$main" 100 340                          # into the text box
+  xdotool type --delay 20 "Hello, Quillon!"
+  snap "$main" main-window.png
+
+  click "$main" 44 426                           # Preview
+  preview=$(window "^Gif Preview$")
+  sleep 0.4                                      # the window fits itself to the picture after 200 ms
+  snap "$preview" preview-window.png
+
+  click "$main" 130 426                          # Command Line
+  commandline=$(window "^Command Line Preview$")
+  snap "$commandline" command-line-window.png
+  click "$commandline" 290 144                   # its Close
+
+  click "$main" 367 272                          # Help on colour reduction?
+  help=$(window "^Help$")
+  snap "$help" colour-reduction-help.png
+  click "$help" 210 308                          # its Close
+
+  click "$main" 332 426                          # About...
+  about=$(window "^About$")
+  snap "$about" about-window.png
+  click "$about" 185 330                         # its Close
+
+  click "$main" 410 426                          # Close: stores the settings and ends the program
+  wait "$pid"
+'

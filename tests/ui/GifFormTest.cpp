@@ -1,0 +1,159 @@
+// The preview window: its size arithmetic on a screen, what it shows, and Save Image.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "gif/GIFException.h"
+#include "platform/Errors.h"
+#include "support/ModalAnswerer.h"
+#include "ui/GifForm.h"
+#include "ui/GifPictureView.h"
+#include "ui/ScreenPlacement.h"
+#include "ui/UiMessages.h"
+#include "ui/WebAddresses.h"
+
+using namespace quillon;
+using quillon::test::ModalAnswerer;
+
+namespace {
+
+// A GIF written by ImageMagick, so that what the window shows comes from an independent writer.
+QString MakeGif(const QString& folder, const QString& name, const QStringList& arguments) {
+    const QString path = folder + "/" + name;
+    if (QProcess::execute("/usr/bin/convert", arguments + QStringList{path}) != 0) return {};
+    return path;
+}
+
+}  // namespace
+
+class GifFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void FitsThePictureToTheScreen_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QPoint>("centredAt");  // where a moved window goes on a 1024 x 768 screen
+        QTest::newRow("small: minimum width") << QSize(100, 40) << QSize(220, 140) << false << QPoint();
+        QTest::newRow("194 wide: exactly the minimum") << QSize(194, 40) << QSize(220, 140) << false << QPoint();
+        QTest::newRow("195 wide: one over") << QSize(195, 40) << QSize(221, 140) << false << QPoint();
+        QTest::newRow("widest uncapped") << QSize(898, 568) << QSize(924, 668) << false << QPoint();
+        QTest::newRow("too wide") << QSize(2000, 100) << QSize(924, 200) << true << QPoint(50, 284);
+        QTest::newRow("too high") << QSize(300, 700) << QSize(326, 668) << true << QPoint(349, 50);
+        QTest::newRow("too high and narrow: minimum, then height cap")
+            << QSize(10, 5000) << QSize(220, 668) << true << QPoint(402, 50);
+        QTest::newRow("odd remainder truncates") << QSize(1999, 1001) << QSize(924, 668) << true << QPoint(50, 50);
+    }
+
+    void FitsThePictureToTheScreen() {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, window);
+        QFETCH(bool, moved);
+        QFETCH(QPoint, centredAt);
+        const QSize screen(1024, 768);
+        const GifFormFit fit = FitGifForm(picture, screen);
+        QCOMPARE(fit.Window, window);
+        QCOMPARE(fit.Moved, moved);
+        if (moved) QCOMPARE(CentredPosition(fit.Window, screen), centredAt);
+    }
+
+    void CentringTruncatesTowardZero() {
+        QCOMPARE(CentredPosition(QSize(221, 141), QSize(1024, 768)), QPoint(401, 313));
+        // A window larger than the screen gets a negative corner, rounded toward zero.
+        QCOMPARE(CentredPosition(QSize(1027, 771), QSize(1024, 768)), QPoint(-1, -1));
+    }
+
+    void ShowsThePictureAndItsSize() {
+        QTemporaryDir folder;
+        const QString gif = MakeGif(folder.path(), "stripes.gif",
+                                    {"-size", "100x40", "gradient:red-blue", "-colors", "16"});
+        QVERIFY(!gif.isEmpty());
+        TGifForm form;
+        form.ShowImage(gif);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.GifImage1->ShownPixels().convertToFormat(QImage::Format_RGBA8888),
+                 QImage(gif).convertToFormat(QImage::Format_RGBA8888));
+        QTRY_COMPARE(form.SizeText->text(), QString("100w x 40h pixels"));
+        QCOMPARE(form.frameGeometry().size(), QSize(220, 140));
+        QVERIFY(form.BitBtn1->isEnabled());
+    }
+
+    void PlaysAnAnimation() {
+        QTemporaryDir folder;
+        const QString gif = MakeGif(folder.path(), "blink.gif",
+                                    {"-delay", "5", "-size", "8x8", "xc:red", "xc:lime", "-loop", "0"});
+        QVERIFY(!gif.isEmpty());
+        TGifForm form;
+        form.ShowImage(gif);
+        const QImage& shown = form.GifImage1->ShownPixels();
+        QCOMPARE(QColor(shown.pixel(3, 3)), QColor(Qt::red));
+        QTRY_COMPARE_WITH_TIMEOUT(QColor(form.GifImage1->ShownPixels().pixel(3, 3)), QColor(Qt::green), 2000);
+    }
+
+    void MissingFileIsReported() {
+        TGifForm form;
+        ModalAnswerer answerer;
+        form.ShowImage("/nonexistent/GifPreview.gif");
+        QCOMPARE(answerer.Messages.size(), 1);
+        QCOMPARE(answerer.Messages[0].Title, QString(uimsg::PreviewErrorCaption));
+        QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Warning);
+        QVERIFY(answerer.Messages[0].Text.contains(ContactFormPage));
+        QVERIFY(answerer.Messages[0].Text.contains("\"19354156-preview error\""));
+        QVERIFY(!form.isVisible());
+    }
+
+    void UnreadableFileRaisesAndShowsNothing() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("bad.gif"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a and then nothing sensible");
+        file.close();
+        TGifForm form;
+        QVERIFY_THROWS_EXCEPTION(std::exception, form.ShowImage(file.fileName()));
+        QVERIFY(!form.isVisible());
+        QVERIFY(form.GifImage1->Picture() == nullptr);
+    }
+
+    void SaveImageWritesTheShownPictureAfterTheScratchFileIsGone() {
+        QTemporaryDir folder;
+        const QString gif = MakeGif(folder.path(), "scratch.gif", {"-size", "30x20", "plasma:", "-colors", "64"});
+        QVERIFY(!gif.isEmpty());
+        const QImage original = QImage(gif).convertToFormat(QImage::Format_RGBA8888);
+        TGifForm form;
+        form.ShowImage(gif);
+        QVERIFY(QFile::remove(gif));
+
+        const QString saved = folder.filePath("saved.gif");
+        QFile old(saved);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the user's old file");
+        old.close();
+        form.SaveImageAs(saved);
+        QCOMPARE(QImage(saved, "GIF").convertToFormat(QImage::Format_RGBA8888), original);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"saved.gif"});
+    }
+
+    void FailedSaveKeepsTheOldFile() {
+        QTemporaryDir folder;
+        const QString gif = MakeGif(folder.path(), "scratch.gif", {"-size", "4x4", "xc:navy"});
+        TGifForm form;
+        form.ShowImage(gif);
+        // A folder in the way of the name: the rename must fail and the folder stays.
+        const QString blocked = folder.filePath("taken");
+        QVERIFY(QDir(folder.path()).mkdir("taken"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, form.SaveImageAs(blocked));
+        QVERIFY(QFileInfo(blocked).isDir());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"scratch.gif"});
+    }
+};
+
+QTEST_MAIN(GifFormTest)
+#include "GifFormTest.moc"

@@ -1,0 +1,206 @@
+// Preview: the job runs in-process into a private scratch folder, and the preview window shows
+// exactly the image that command mode writes for the same settings (decoded by Qt's own GIF
+// reader), leaving no file behind, also when the job fails.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/StringList.h"
+#include "support/ConfigHome.h"
+#include "support/ModalAnswerer.h"
+#include "ui/ErrorBox.h"
+#include "ui/GifPictureView.h"
+#include "ui/ProgramWindows.h"
+#include "ui/TGauge.h"
+#include "ui/TSaveCheckBox.h"
+#include "ui/TSaveEdit.h"
+#include "ui/TextBoxLines.h"
+
+using namespace quillon;
+using quillon::test::ConfigHome;
+using quillon::test::ModalAnswerer;
+
+namespace {
+
+// Points the process's temporary folder at a fresh one for as long as the object lives.
+class TempHome {
+public:
+    TempHome() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
+    ~TempHome() { qputenv("TMPDIR", previous_); }
+    // Every file below the folder, folders not counted.
+    QStringList Files() const {
+        QStringList files;
+        QDir top(dir_.path());
+        for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& file : QDir(top.filePath(sub)).entryList(QDir::Files | QDir::Hidden))
+                files << sub + "/" + file;
+        for (const QString& file : top.entryList(QDir::Files | QDir::Hidden)) files << file;
+        return files;
+    }
+    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+const char* JustifyOption(int code) { return code == 0 ? "right" : code == 1 ? "center" : "left"; }
+
+// The image command mode writes for the window's settings and text, as Qt's GIF reader decodes it.
+QImage CommandModeImage(TMainform& form, const QString& text, const QString& folder) {
+    form.GenerateCommandLine();
+    const QString output = folder + "/command.gif";
+    QString options = form.ColourFontGroup + " " + form.SizeStyleGroup +
+                      QString(" butn='%1' prsd='%2' bbrd='%3' just='%4' text='%5' outp='%6'")
+                          .arg(BoolText(form.CK_Buttonize->isChecked()), BoolText(form.CK_Pressed->isChecked()))
+                          .arg(form.SP_BBord->value())
+                          .arg(JustifyOption(form.CurrentJustification), QString(text).replace("\n", "\r\n"), output);
+    QProcess program;
+    program.start(QUILLON_PROGRAM, {options});
+    if (!program.waitForFinished(30000) || program.exitCode() != 0) {
+        qWarning() << program.readAllStandardError();
+        return {};
+    }
+    return QImage(output, "GIF").convertToFormat(QImage::Format_RGBA8888);
+}
+
+// Pixels equal, where both are fully transparent the colour does not count.
+bool SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAlpha(p) == 0 && qAlpha(q) == 0) continue;
+            if (p != q) {
+                qWarning("pixel (%d,%d): %08x vs %08x", x, y, p, q);
+                return false;
+            }
+        }
+    return true;
+}
+
+}  // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PreviewShowsTheImageCommandModeWrites_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("buttonize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("justify");
+        QTest::newRow("first start, transparent") << "Hello" << true << false << false << "SpeedButton2";
+        QTest::newRow("opaque, bold, two lines centred") << "Hello\nQuillon" << false << false << true << "SpeedButton3";
+        QTest::newRow("raised button, right") << "A button\nof two lines" << false << true << false << "SpeedButton1";
+    }
+
+    void PreviewShowsTheImageCommandModeWrites() {
+        QFETCH(QString, text);
+        QFETCH(bool, transparent);
+        QFETCH(bool, buttonize);
+        QFETCH(bool, bold);
+        QFETCH(QString, justify);
+        ConfigHome home;
+        QTemporaryDir outputs;
+        TempHome temp;
+        QStringList scratchWhileShown;
+        {
+            ProgramWindows windows;
+            TMainform& form = windows.Mainform;
+            form.CK_Buttonize->setChecked(buttonize);
+            form.CK_Transparent->setChecked(transparent);
+            form.CK_Bold->setChecked(bold);
+            QTest::mouseClick(form.findChild<QToolButton*>(justify), Qt::LeftButton);
+            form.Text->setPlainText(text);
+
+            QTest::mouseClick(form.BTN_Preview, Qt::LeftButton);
+            QVERIFY(windows.GifForm.isVisible());
+            QVERIFY(!form.ProgBar1->isVisible());
+            const QImage shown = windows.GifForm.GifImage1->ShownPixels();
+            const QImage expected = CommandModeImage(form, text, outputs.path());
+            QVERIFY(!expected.isNull());
+            QVERIFY(SamePixels(shown, expected));
+            scratchWhileShown = temp.Files();
+        }
+        QCOMPARE(scratchWhileShown, QStringList{});
+        QCOMPARE(temp.Entries(), QStringList{});
+    }
+
+    void FailedPreviewReportsAndLeavesNothing() {
+        ConfigHome home;
+        QTemporaryDir pictures;
+        TempHome temp;
+        const QString notAPicture = pictures.filePath("notes.bmp");
+        {
+            QFile file(notAPicture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("these are not the bytes of a bitmap");
+        }
+        ProgramWindows windows;
+        TMainform& form = windows.Mainform;
+        form.CK_BackImage->setChecked(true);
+        form.ED_ImageName->setText(notAPicture);
+        form.Text->setPlainText("Hello");
+        ModalAnswerer answerer;
+        QTest::mouseClick(form.BTN_Preview, Qt::LeftButton);
+        QCOMPARE(answerer.Messages.size(), 1);
+        QCOMPARE(answerer.Messages[0].Title, QString("Quillon v4.5"));
+        QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Critical);
+        QVERIFY(answerer.Messages[0].Text.endsWith('.'));
+        QVERIFY(!windows.GifForm.isVisible());
+        QVERIFY(!form.ProgBar1->isVisible());
+        QCOMPARE(temp.Files(), QStringList{});
+    }
+
+    void TextBoxLinesAreTheLinesOnScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty box") << "" << QStringList{};
+        QTest::newRow("final line break") << "one\n" << QStringList{"one"};
+        QTest::newRow("empty line inside") << "one\n\ntwo" << QStringList{"one", "", "two"};
+        QTest::newRow("two empty lines at the end") << "one\n\n" << QStringList{"one", ""};
+    }
+
+    void TextBoxLinesAreTheLinesOnScreen() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        ConfigHome home;
+        ProgramWindows windows;
+        windows.Mainform.Text->setPlainText(text);
+        QStringList got;
+        for (const std::string& line : ScreenLines(windows.Mainform.Text)) got << QString::fromStdString(line);
+        QCOMPARE(got, lines);
+    }
+
+    void WrappedLineCountsAsSeveral() {
+        ConfigHome home;
+        ProgramWindows windows;
+        QPlainTextEdit* box = windows.Mainform.Text;
+        QString words;
+        for (int i = 0; i < 40; ++i) words += QString("word%1 ").arg(i);
+        box->setPlainText(words.trimmed() + "\nshort");
+        const StringList lines = ScreenLines(box);
+        QVERIFY(lines.Count() >= 4);
+        QCOMPARE(lines[lines.Count() - 1], std::string("short"));
+        QString joined;
+        const QFontMetrics metrics(box->font());
+        for (std::size_t i = 0; i + 1 < lines.Count(); ++i) {
+            const QString line = QString::fromStdString(lines[i]);
+            QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= box->viewport()->width(), qPrintable(line));
+            joined += line;
+        }
+        QCOMPARE(joined, words.trimmed());
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "PreviewTest.moc"

@@ -1,0 +1,135 @@
+#include "ui/AboutBox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+
+#include "engine/Version.h"
+#include "ui/BuiltInPictures.h"
+#include "ui/ClickableLabel.h"
+#include "ui/DesignFonts.h"
+#include "ui/UiMessages.h"
+#include "ui/WebAddresses.h"
+
+namespace quillon {
+
+namespace {
+
+QFrame* MakePanel(QWidget* parent, const QRect& place, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(place);
+    panel->setFrameStyle(QFrame::Panel | shadow);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place) {
+    auto* label = new QLabel(text, parent);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+ClickableLabel* MakeLink(QWidget* parent, const QString& text, const QRect& place) {
+    auto* link = new ClickableLabel(text, parent);
+    link->setGeometry(place);
+    link->setStyleSheet("color: blue");
+    link->setCursor(Qt::PointingHandCursor);
+    return link;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("About");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(DialogFont());
+    setFixedSize(372, 353);
+
+    QFrame* panel2 = MakePanel(this, QRect(10, 9, 351, 298), QFrame::Sunken);
+    auto* panel1 = new QWidget(panel2);
+    panel1->setGeometry(panel2->contentsRect());
+
+    auto* programIcon = new QLabel(panel1);
+    programIcon->setGeometry(8, 8, 32, 32);
+    programIcon->setScaledContents(true);
+    programIcon->setPixmap(QPixmap::fromImage(ProgramIconPicture()));
+
+    QLabel* productName = MakeLabel(panel1, "Quillon", QPoint(49, 7));
+    productName->setFont(DialogFont(19));
+    productName->adjustSize();
+    VersionLabel = MakeLabel(panel1, "", QPoint(49, 31));
+
+    auto* description = new QLabel(
+        "This program converts input text into a GIF image. Can also make buttons, and be used from the "
+        "command line.",
+        panel1);
+    description->setGeometry(11, 47, 310, 26);
+    description->setWordWrap(true);
+
+    auto* credit = new QLabel("The Quillon team, Dec 2026", panel1);
+    credit->setGeometry(114, 31, 130, 17);
+
+    QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
+    MakeLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
+    StaticText3 = MakeLink(panel3, AuthorEmail, QRect(177, 9, 147, 17));
+    StaticText3->setObjectName("StaticText3");
+    MakeLabel(panel3, "Authors Homepage :", QPoint(12, 27));
+    StaticText4 = MakeLink(panel3, MakerWebSite, QRect(111, 27, 161, 17));
+    StaticText4->setObjectName("StaticText4");
+    StaticText4->setToolTip("Click here for lots more freeware/shareware\nincluding GIF utils....");
+    auto* moreSoftware = new QLabel("Loads more cool shareware and freeware", panel3);
+    moreSoftware->setGeometry(108, 42, 202, 16);
+
+    auto* mailingList = new QLabel(
+        "Join the Mailing list for announcements on when upgrades and new products are available.", panel1);
+    mailingList->setGeometry(12, 201, 310, 28);
+    mailingList->setWordWrap(true);
+    StaticText7 = MakeLink(panel1, "More info...", QRect(144, 214, 57, 17));
+    StaticText7->setObjectName("StaticText7");
+
+    // The upgrade flow is not part of this window yet: it connects BitBtn1's clicked signal and
+    // enables the button.
+    BitBtn1 = new QPushButton("Check for Upgrade...", panel1);
+    BitBtn1->setGeometry(105, 261, 136, 25);
+    BitBtn1->setEnabled(false);
+
+    OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
+    OKButton->setGeometry(148, 318, 75, 25);
+    OKButton->setDefault(true);
+
+    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    connect(StaticText3, &ClickableLabel::clicked, this, &TAboutBox::StaticText3Click);
+    connect(StaticText4, &ClickableLabel::clicked, this, &TAboutBox::StaticText4Click);
+    connect(StaticText7, &ClickableLabel::clicked, this, &TAboutBox::StaticText7Click);
+    FormCreate();
+}
+
+void TAboutBox::FormCreate() {
+    VersionLabel->setText(QString("Version %1").arg(VersionText));
+    VersionLabel->adjustSize();
+    GoToWeb1.Url = MakerWebSite;
+    GoToWeb1.EMail = AuthorEmail;
+    GoToWeb1.EMailSubject = QString("Quillon %1").arg(VersionText);
+}
+
+void TAboutBox::ShowAbout() { exec(); }
+
+void TAboutBox::OpenWebPage(const QString& address) {
+    GoToWeb1.Url = address;
+    if (!GoToWeb1.OpenPage()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::CantConnect);
+}
+
+void TAboutBox::OKButtonClick() { close(); }
+
+void TAboutBox::StaticText3Click() {
+    GoToWeb1.EMail = StaticText3->text();
+    if (!GoToWeb1.SendMail()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::CantSendMail);
+}
+
+void TAboutBox::StaticText4Click() { OpenWebPage(MakerWebSite); }
+
+void TAboutBox::StaticText7Click() { OpenWebPage(MailingListPage); }
+
+}  // namespace quillon

@@ -1,0 +1,26 @@
+#pragma once
+// A small panel filled with one colour.
+
+#include <QFrame>
+
+#include "engine/Colours.h"
+
+namespace quillon {
+
+class ColourSwatch : public QFrame {
+    Q_OBJECT
+public:
+    explicit ColourSwatch(QWidget* parent = nullptr);
+
+    ColourValue Colour() const { return m_colour; }
+    void SetColour(ColourValue colour);
+
+private:
+    ColourValue m_colour = 0;
+};
+
+// Between our colour values (0x00BBGGRR) and Qt's colours.
+QColor ToQColor(ColourValue colour);
+ColourValue FromQColor(const QColor& colour);
+
+}  // namespace quillon

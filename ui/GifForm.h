@@ -1,0 +1,50 @@
+#pragma once
+// The preview window: shows the GIF a preview produced, tells its size and saves it on request.
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+
+namespace quillon {
+
+class GifPictureView;
+
+class TGifForm : public QWidget {
+    Q_OBJECT
+public:
+    // mainWindow is what "Show main window" brings to the front.
+    explicit TGifForm(QWidget* mainWindow = nullptr);
+
+    // Reads the GIF file into the window's own copy of the picture and shows the window; the file
+    // may be deleted as soon as this returns. A missing file is reported in a message box; a
+    // file that is not a readable GIF raises the reader's error, and the picture stays empty.
+    void ShowImage(const QString& fileName);
+    // Empties the picture, so that a failed preview never shows the previous image.
+    void ClearPicture();
+    // Fits the window to the picture and shows the picture's size.
+    void SizeGifForm();
+    // Writes the picture as a fresh GIF; the file appears only when complete.
+    void SaveImageAs(const QString& fileName);
+
+    QPushButton* BitBtn1 = nullptr;  // "Save Image"
+    QPushButton* Button1 = nullptr;  // "Show main window"
+    QLabel* SizeText = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    GifPictureView* GifImage1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+private slots:
+    void BitBtn1Click();
+    void Button1Click();
+    void Timer1Timer();
+
+private:
+    QWidget* m_mainWindow;
+    bool m_placed = false;
+};
+
+}  // namespace quillon

@@ -1,0 +1,503 @@
+#include "ui/Mainform.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <climits>
+
+#include "engine/Job.h"
+#include "engine/JobState.h"
+#include "engine/Version.h"
+#include "gif/GIFDefaults.h"
+#include "ui/AboutBox.h"
+#include "ui/BuiltInPictures.h"
+#include "ui/ColRedHelp.h"
+#include "ui/ColourSwatch.h"
+#include "ui/CommandLineBox.h"
+#include "ui/DesignFonts.h"
+#include "ui/ErrorBox.h"
+#include "ui/GifForm.h"
+#include "ui/ScreenPlacement.h"
+#include "ui/SettingsStore.h"
+#include "ui/TFontComboBox.h"
+#include "ui/TGauge.h"
+#include "ui/TSaveCheckBox.h"
+#include "ui/TSaveEdit.h"
+#include "ui/TextBoxLines.h"
+#include "ui/UiMessages.h"
+#include "ui/WebAddresses.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::uint8_t QuantizeMethod = 7;
+constexpr const char* PreviewFileName = "GifPreview.gif";
+constexpr const char* SettingsKey = "\\Software\\Holmvane\\Quillon";
+constexpr const char* SettingsSubKey = "Settings";
+
+// The rows of the window, top to bottom: (top, height).
+constexpr int WindowWidth = 453;
+constexpr int BannerHeight = 64;
+constexpr QRect ColourRow(0, 64, WindowWidth, 81);
+constexpr QRect FontRow(0, 145, WindowWidth, 70);
+constexpr QRect EffectRow(0, 215, WindowWidth, 70);
+constexpr QRect TextRow(0, 285, WindowWidth, 125);
+constexpr QRect ButtonRow(0, 410, WindowWidth, 33);
+constexpr int WindowHeight = 443;
+
+const QStringList ReductionMethods{"Windows20", "Windows256", "WindowsGray", "Monochrome",
+                                   "GrayScale", "Netscape",   "Quantize",    "QuantizeWindows"};
+
+QWidget* MakeRow(QWidget* parent, const QRect& place) {
+    auto* row = new QFrame(parent);
+    row->setGeometry(place);
+    row->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return row;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place) {
+    auto* label = new QLabel(text, parent);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    return button;
+}
+
+QSpinBox* MakeSpin(QWidget* parent, const QRect& place, int minimum, int maximum, int value) {
+    auto* spin = new QSpinBox(parent);
+    spin->setGeometry(place);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    return spin;
+}
+
+template <typename Control>
+void StoreInSettings(Control* control, const QString& name) {
+    control->setObjectName(name);
+    control->Options.RegKey = SettingsKey;
+    control->Options.RegSubKey = SettingsSubKey;
+}
+
+TSaveCheckBox* MakeCheck(QWidget* parent, const QString& name, const QString& text, QPoint place) {
+    auto* check = new TSaveCheckBox(parent);
+    StoreInSettings(check, name);
+    check->setText(text);
+    check->move(place);
+    check->adjustSize();
+    return check;
+}
+
+TSaveEdit* MakeStore(QWidget* parent, const QString& name) {
+    auto* edit = new TSaveEdit(parent);
+    StoreInSettings(edit, name);
+    edit->hide();
+    return edit;
+}
+
+// Four lines of text aligned as the justification they stand for.
+QIcon JustificationIcon(Qt::Alignment alignment) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    const int lengths[] = {12, 8, 12, 6};
+    for (int i = 0; i < 4; ++i) {
+        const int length = lengths[i];
+        const int left = alignment == Qt::AlignLeft ? 2 : alignment == Qt::AlignRight ? 14 - length : (16 - length) / 2;
+        painter.drawLine(left, 3 + i * 3, left + length - 1, 3 + i * 3);
+    }
+    return QIcon(picture);
+}
+
+QToolButton* MakeJustifyButton(QWidget* parent, QPoint place, Qt::Alignment alignment, const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setGeometry(QRect(place, QSize(25, 25)));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setIcon(JustificationIcon(alignment));
+    button->setToolTip(hint);
+    return button;
+}
+
+// A stored number, or the default when the store is empty or holds no number.
+int StoredNumber(const TSaveEdit* store, const QString& fallback) {
+    bool ok = false;
+    const int value = store->text().toInt(&ok);
+    return ok ? value : fallback.toInt();
+}
+
+void FillWhenEmpty(TSaveEdit* store, const QString& fallback) {
+    if (store->text().isEmpty()) store->setText(fallback);
+}
+
+}  // namespace
+
+QString BoolText(bool value) { return value ? "true" : "false"; }
+
+TMainform::TMainform(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setFont(DialogFont());
+    setFixedSize(WindowWidth, WindowHeight);
+
+    // Created in the order in which their settings are restored.
+    BuildBanner();
+    BuildEffectRow(MakeRow(this, EffectRow));
+    BuildFontRow(MakeRow(this, FontRow));
+    BuildColourRow(MakeRow(this, ColourRow));
+    BuildTextRow(MakeRow(this, TextRow));
+    BuildButtonRow(MakeRow(this, ButtonRow));
+    ConnectHandlers();
+    FormCreate();
+    CentreOnScreen(this);
+}
+
+TMainform::~TMainform() {
+    if (JobGauge == ProgBar1) JobGauge = nullptr;
+}
+
+void TMainform::SetCompanions(const MainformCompanions& companions) { m_companions = companions; }
+
+void TMainform::BuildBanner() {
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, WindowWidth, BannerHeight);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(BannerPicture()));
+    Image1->setToolTip("Visit the Ravensholt website");
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
+}
+
+void TMainform::BuildColourRow(QWidget* row) {
+    MakeLabel(row, "Choose colours :", QPoint(6, 3));
+    Button2 = MakeButton(row, "Foreground :", QRect(9, 21, 75, 25));
+    Button3 = MakeButton(row, "Background :", QRect(9, 48, 75, 25));
+    ForePanel = new ColourSwatch(row);
+    ForePanel->setGeometry(93, 22, 43, 22);
+    ForePanel->SetColour(0x008000);
+    BackPanel = new ColourSwatch(row);
+    BackPanel->setGeometry(93, 49, 43, 22);
+    BackPanel->SetColour(0x000000);
+    CK_Transparent = MakeCheck(row, "CK_Transparent", "Transparent background", QPoint(153, 9));
+    CK_Transparent->setChecked(true);
+    CK_BackImage = MakeCheck(row, "CK_BackImage", "Use background image", QPoint(153, 30));
+    ED_ImageName = new TSaveEdit(row);
+    StoreInSettings(ED_ImageName, "ED_ImageName");
+    ED_ImageName->setGeometry(162, 54, 181, 21);
+    ED_ImageName->setEnabled(false);
+    BTN_Browse = MakeButton(row, "Browse...", QRect(351, 48, 82, 25));
+    BTN_Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    BTN_Browse->setEnabled(false);
+    SV_Font = MakeStore(row, "SV_Font");
+    SV_ColF = MakeStore(row, "SV_ColF");
+    SV_ColB = MakeStore(row, "SV_ColB");
+}
+
+void TMainform::BuildFontRow(QWidget* row) {
+    FontBox = new TFontComboBox(row);
+    FontBox->setGeometry(6, 6, 145, 22);
+    SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX, 12);
+    MakeLabel(row, "Size", QPoint(210, 9));
+    const QString borderHint = "Amount of space around text";
+    SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100, 10);
+    SP_Border->setToolTip(borderHint);
+    MakeLabel(row, "Border Width", QPoint(210, 36))->setToolTip(borderHint);
+    CK_Bold = MakeCheck(row, "CK_Bold", "Bold", QPoint(6, 30));
+    CK_Italic = MakeCheck(row, "CK_Italic", "Italic", QPoint(54, 30));
+    CK_Underline = MakeCheck(row, "CK_Underline", "Underline", QPoint(6, 48));
+    ProgBar1 = new TGauge(row);
+    ProgBar1->setGeometry(372, 3, 55, 55);
+    ProgBar1->hide();
+    SV_Size = MakeStore(row, "SV_Size");
+    SV_Border = MakeStore(row, "SV_Border");
+    SV_BBord = MakeStore(row, "SV_BBord");
+}
+
+void TMainform::BuildEffectRow(QWidget* row) {
+    CK_Buttonize = MakeCheck(row, "CK_Buttonize", "Buttonize", QPoint(6, 3));
+    CK_Pressed = MakeCheck(row, "CK_Pressed", "Pressed (invert highlights)", QPoint(12, 21));
+    CK_Pressed->setEnabled(false);
+    SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX, 10);
+    SP_BBord->setEnabled(false);
+    ST_BBord = MakeLabel(row, "buttonize border", QPoint(63, 45));
+    ST_BBord->setToolTip("Width of button effect");
+    ST_BBord->setEnabled(false);
+
+    MakeLabel(row, "Justification :", QPoint(191, 3));
+    SpeedButton1 = MakeJustifyButton(row, QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
+    SpeedButton3 = MakeJustifyButton(row, QPoint(221, 27), Qt::AlignHCenter, "Center text");
+    SpeedButton2 = MakeJustifyButton(row, QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
+    m_justification = new QButtonGroup(this);
+    m_justification->setExclusive(true);
+    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) m_justification->addButton(button);
+    SpeedButton2->setChecked(true);
+
+    MakeLabel(row, "Color Reduction Method :", QPoint(293, 3));
+    ComboBox1 = new QComboBox(row);
+    ComboBox1->setGeometry(293, 21, 145, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems(ReductionMethods);
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText("Quantize");
+    Button4 = MakeButton(row, "Help on colour reduction?", QRect(293, 48, 148, 19));
+}
+
+void TMainform::BuildTextRow(QWidget* row) {
+    MakeLabel(row, "Text to convert :", QPoint(9, 6));
+    Text = new QPlainTextEdit(row);
+    Text->setGeometry(6, 24, 436, 94);
+    Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TMainform::BuildButtonRow(QWidget* row) {
+    BTN_Preview = MakeButton(row, "&Preview", QRect(7, 4, 75, 25));
+    BTN_Preview->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BTN_Preview->setToolTip("Preview GIF image");
+    Button1 = MakeButton(row, "Command Line", QRect(86, 4, 88, 25));
+    Button1->setToolTip(QString("See the command line that is sent to %1").arg(ProgramName));
+    BitBtn3 = MakeButton(row, "&About...", QRect(295, 4, 75, 25));
+    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    BitBtn2 = MakeButton(row, "&Close", QRect(373, 4, 75, 25));
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void TMainform::ConnectHandlers() {
+    connect(Button2, &QPushButton::clicked, this, &TMainform::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TMainform::Button3Click);
+    // Setting a check mark in code runs these as a click does: the interlocks hold while the
+    // settings are restored too.
+    connect(CK_Transparent, &QCheckBox::toggled, this, &TMainform::CK_TransparentClick);
+    connect(CK_BackImage, &QCheckBox::toggled, this, &TMainform::CK_BackImageClick);
+    connect(CK_Buttonize, &QCheckBox::toggled, this, &TMainform::CK_ButtonizeClick);
+    connect(BTN_Browse, &QPushButton::clicked, this, &TMainform::BTN_BrowseClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TMainform::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TMainform::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TMainform::SpeedButton3Click);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::ComboBox1Change);
+    connect(Button4, &QPushButton::clicked, this, &TMainform::Button4Click);
+    connect(BTN_Preview, &QPushButton::clicked, this, &TMainform::BTN_PreviewClick);
+    connect(Button1, &QPushButton::clicked, this, &TMainform::Button1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TMainform::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TMainform::BitBtn2Click);
+}
+
+template <typename Visit>
+void ForEachStoredControl(TMainform& form, Visit visit) {
+    visit(form.CK_Buttonize);
+    visit(form.CK_Pressed);
+    visit(form.CK_Bold);
+    visit(form.CK_Italic);
+    visit(form.CK_Underline);
+    visit(form.SV_Size);
+    visit(form.SV_Border);
+    visit(form.SV_BBord);
+    visit(form.CK_Transparent);
+    visit(form.CK_BackImage);
+    visit(form.SV_Font);
+    visit(form.SV_ColF);
+    visit(form.SV_ColB);
+    visit(form.ED_ImageName);
+}
+
+void TMainform::FormCreate() {
+    const QString title = QString("Quillon v%1").arg(VersionText);
+    setWindowTitle(title);
+    SetApplicationTitle(title);
+
+    // A setting that cannot be read is reported, and the others are still restored: closing the
+    // window saves every control, so skipping them would overwrite the user's settings with defaults.
+    ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Restore(); }); });
+    if (const std::optional<QString> damage = SettingsStore::TakeDamageReport())
+        QMessageBox::warning(this, uimsg::ProgramCaption, *damage);
+
+    FillWhenEmpty(SV_Font, "Times New Roman");
+    FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));
+    FillWhenEmpty(SV_ColF, "32768");
+    ForePanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColF, "32768")));
+    FillWhenEmpty(SV_ColB, "0");
+    BackPanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColB, "0")));
+    FillWhenEmpty(SV_Size, "10");
+    SP_Size->setValue(StoredNumber(SV_Size, "10"));
+    FillWhenEmpty(SV_Border, "10");
+    SP_Border->setValue(StoredNumber(SV_Border, "10"));
+    FillWhenEmpty(SV_BBord, "10");
+    SP_BBord->setValue(StoredNumber(SV_BBord, "10"));
+
+    JobGauge = ProgBar1;
+    CurrentJustification = JustifyLeft;
+    DefaultReductionMethod = QuantizeMethod;
+}
+
+void TMainform::FormClose() {
+    SV_Font->setText(ChosenFontName());
+    SV_ColF->setText(QString::number(static_cast<std::int32_t>(ForePanel->Colour())));
+    SV_ColB->setText(QString::number(static_cast<std::int32_t>(BackPanel->Colour())));
+    SV_Size->setText(QString::number(SP_Size->value()));
+    SV_Border->setText(QString::number(SP_Border->value()));
+    SV_BBord->setText(QString::number(SP_BBord->value()));
+    ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Save(); }); });
+}
+
+void TMainform::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+    emit Closed();
+}
+
+bool TMainform::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) Image1Click();
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TMainform::ChosenFontName() const {
+    return FontBox->currentIndex() >= 0 ? FontBox->currentText() : SV_Font->text();
+}
+
+void TMainform::GenerateCommandLine() {
+    ColourFontGroup = QString("colr='%1' back='%2' tran='%3' font='%4'")
+                          .arg(QString::fromStdString(ColourToHex(ForePanel->Colour())),
+                               QString::fromStdString(ColourToHex(BackPanel->Colour())),
+                               BoolText(CK_Transparent->isChecked()), ChosenFontName());
+    SizeStyleGroup = QString("size='%1' bold='%2' ital='%3' undr='%4' bord='%5'")
+                         .arg(SP_Size->value())
+                         .arg(BoolText(CK_Bold->isChecked()), BoolText(CK_Italic->isChecked()),
+                              BoolText(CK_Underline->isChecked()))
+                         .arg(SP_Border->value());
+    TextPlaceholder = "text='<The text you have specified>'";
+}
+
+QStringList TMainform::CommandLineLines() {
+    GenerateCommandLine();
+    return {ProgramName,
+            ColourFontGroup,
+            SizeStyleGroup,
+            QString("butn='%1' prsd='%2' bbrd='%3'")
+                .arg(BoolText(CK_Buttonize->isChecked()), BoolText(CK_Pressed->isChecked()))
+                .arg(SP_BBord->value()),
+            "outp='<whatever filename you choose when you click save>'",
+            TextPlaceholder};
+}
+
+void TMainform::Button1Click() {
+    m_companions.CommandLineBox->SetLines(CommandLineLines());
+    m_companions.CommandLineBox->exec();
+}
+
+void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { RunPreview(); }); }
+
+void TMainform::RunPreview() {
+    TGifForm* gifForm = m_companions.GifForm;
+    gifForm->ClearPicture();
+    const QString imageName = ED_ImageName->text();
+    const bool useImage = CK_BackImage->isChecked() && QFileInfo(imageName).isFile();
+    const std::string backgroundImage = useImage ? imageName.toStdString() : std::string();
+
+    if (m_scratch == nullptr) m_scratch = std::make_unique<QTemporaryDir>();
+    if (!m_scratch->isValid()) throw std::runtime_error(uimsg::NoScratchFolder);
+    const QString scratchFile = m_scratch->filePath(PreviewFileName);
+
+    ProgBar1->show();
+    // The gauge hides and the scratch file goes on every way out, a failed job included.
+    struct PreviewCleanup {
+        TGauge* gauge;
+        QString file;
+        ~PreviewCleanup() {
+            QFile::remove(file);
+            gauge->hide();
+        }
+    } cleanup{ProgBar1, scratchFile};
+
+    GenerateCommandLine();
+    const QString options =
+        QString("%1 %2 outp='%3' %4").arg(ColourFontGroup, SizeStyleGroup, scratchFile, "text='h'");
+    const StringList lines = ScreenLines(Text);
+    MakeGif(options.toStdString(), &lines, backgroundImage, CK_Buttonize->isChecked(), CK_Pressed->isChecked(),
+            SP_BBord->value(), CurrentJustification);
+    gifForm->ShowImage(scratchFile);
+}
+
+void TMainform::ChooseColour(ColourSwatch* target, const ColourSwatch* other) {
+    const QColor chosen = QColorDialog::getColor(ToQColor(target->Colour()), this);
+    if (!chosen.isValid()) return;
+    if (FromQColor(chosen) == other->Colour()) {
+        QMessageBox::warning(this, uimsg::ProgramCaption, uimsg::SameColour);
+        return;
+    }
+    target->SetColour(FromQColor(chosen));
+}
+
+void TMainform::Button2Click() { ChooseColour(ForePanel, BackPanel); }
+
+void TMainform::Button3Click() { ChooseColour(BackPanel, ForePanel); }
+
+void TMainform::CK_TransparentClick() {
+    if (!CK_Transparent->isChecked()) return;
+    CK_BackImage->setChecked(false);
+    ED_ImageName->setEnabled(false);
+    BTN_Browse->setEnabled(false);
+}
+
+void TMainform::CK_BackImageClick() {
+    if (!CK_BackImage->isChecked()) return;
+    CK_Transparent->setChecked(false);
+    ED_ImageName->setEnabled(true);
+    BTN_Browse->setEnabled(true);
+}
+
+void TMainform::CK_ButtonizeClick() {
+    const bool buttonize = CK_Buttonize->isChecked();
+    if (buttonize) CK_Transparent->setChecked(false);
+    CK_Pressed->setEnabled(buttonize);
+    SP_BBord->setEnabled(buttonize);
+    ST_BBord->setEnabled(buttonize);
+}
+
+void TMainform::BTN_BrowseClick() {
+    const QString chosen = QFileDialog::getOpenFileName(this, "Open", QString(),
+                                                        "Pictures (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;"
+                                                        "PNG images (*.png);;JPEG images (*.jpg *.jpeg)");
+    if (!chosen.isEmpty()) ED_ImageName->setText(QFileInfo(chosen).absoluteFilePath());
+}
+
+void TMainform::SpeedButton1Click() { CurrentJustification = JustifyRight; }
+
+void TMainform::SpeedButton2Click() { CurrentJustification = JustifyLeft; }
+
+void TMainform::SpeedButton3Click() { CurrentJustification = JustifyCentre; }
+
+void TMainform::ComboBox1Change() {
+    const int position = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
+    DefaultReductionMethod = position >= 0 ? static_cast<std::uint8_t>(position + 1) : QuantizeMethod;
+}
+
+void TMainform::Button4Click() { m_companions.ColRedHelp->ShowModeless(); }
+
+void TMainform::BitBtn3Click() { m_companions.AboutBox->ShowAbout(); }
+
+void TMainform::Image1Click() { m_companions.AboutBox->OpenWebPage(MakerWebSite); }
+
+void TMainform::BitBtn2Click() { close(); }
+
+}  // namespace quillon

@@ -1,0 +1,150 @@
+#pragma once
+// The settings window: every setting of a conversion, remembered between runs, with the
+// equivalent command line and an in-process preview.
+
+#include <cstdint>
+#include <memory>
+
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTemporaryDir;
+class QToolButton;
+
+namespace quillon {
+
+class ColourSwatch;
+class TAboutBox;
+class TColRedHelp;
+class TCommandLineBox;
+class TFontComboBox;
+class TGauge;
+class TGifForm;
+class TSaveCheckBox;
+class TSaveEdit;
+
+// The windows the settings window opens, created after it.
+struct MainformCompanions {
+    TAboutBox* AboutBox = nullptr;
+    TGifForm* GifForm = nullptr;
+    TCommandLineBox* CommandLineBox = nullptr;
+    TColRedHelp* ColRedHelp = nullptr;
+};
+
+// "true" or "false".
+QString BoolText(bool value);
+
+class TMainform : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and restores the stored settings.
+    explicit TMainform(QWidget* parent = nullptr);
+    ~TMainform() override;
+
+    void SetCompanions(const MainformCompanions& companions);
+
+    // Fills ColourFontGroup, SizeStyleGroup and TextPlaceholder from the controls.
+    void GenerateCommandLine();
+    // The lines the command line window shows for the current settings.
+    QStringList CommandLineLines();
+    // The face name the settings use: the selected font, or the stored one when the stored face
+    // is not installed.
+    QString ChosenFontName() const;
+
+    QString ColourFontGroup;
+    QString SizeStyleGroup;
+    QString TextPlaceholder;
+    std::uint8_t CurrentJustification = 2;
+
+    QLabel* Image1 = nullptr;
+    QPushButton* Button2 = nullptr;  // "Foreground :"
+    QPushButton* Button3 = nullptr;  // "Background :"
+    ColourSwatch* ForePanel = nullptr;
+    ColourSwatch* BackPanel = nullptr;
+    TSaveCheckBox* CK_Transparent = nullptr;
+    TSaveCheckBox* CK_BackImage = nullptr;
+    TSaveEdit* ED_ImageName = nullptr;
+    QPushButton* BTN_Browse = nullptr;
+    TSaveEdit* SV_Font = nullptr;
+    TSaveEdit* SV_ColF = nullptr;
+    TSaveEdit* SV_ColB = nullptr;
+    TFontComboBox* FontBox = nullptr;
+    QSpinBox* SP_Size = nullptr;
+    QSpinBox* SP_Border = nullptr;
+    TSaveCheckBox* CK_Bold = nullptr;
+    TSaveCheckBox* CK_Italic = nullptr;
+    TSaveCheckBox* CK_Underline = nullptr;
+    TGauge* ProgBar1 = nullptr;
+    TSaveEdit* SV_Size = nullptr;
+    TSaveEdit* SV_Border = nullptr;
+    TSaveEdit* SV_BBord = nullptr;
+    TSaveCheckBox* CK_Buttonize = nullptr;
+    TSaveCheckBox* CK_Pressed = nullptr;
+    QSpinBox* SP_BBord = nullptr;
+    QLabel* ST_BBord = nullptr;
+    QToolButton* SpeedButton1 = nullptr;  // right
+    QToolButton* SpeedButton3 = nullptr;  // centre
+    QToolButton* SpeedButton2 = nullptr;  // left
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Button4 = nullptr;  // "Help on colour reduction?"
+    QPlainTextEdit* Text = nullptr;
+    QPushButton* BTN_Preview = nullptr;
+    QPushButton* Button1 = nullptr;  // "Command Line"
+    QPushButton* BitBtn3 = nullptr;  // "&About..."
+    QPushButton* BitBtn2 = nullptr;  // "&Close"
+
+signals:
+    // The window has closed and stored its settings: the program ends.
+    void Closed();
+
+public slots:
+    void BTN_PreviewClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BTN_BrowseClick();
+    void Image1Click();
+
+private slots:
+    void CK_TransparentClick();
+    void CK_BackImageClick();
+    void CK_ButtonizeClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void ComboBox1Change();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildBanner();
+    void BuildColourRow(QWidget* row);
+    void BuildFontRow(QWidget* row);
+    void BuildEffectRow(QWidget* row);
+    void BuildTextRow(QWidget* row);
+    void BuildButtonRow(QWidget* row);
+    void ConnectHandlers();
+    void FormCreate();
+    void FormClose();
+    void RunPreview();
+    // Runs the colour chooser for one swatch; the other swatch's colour is refused.
+    void ChooseColour(ColourSwatch* target, const ColourSwatch* other);
+
+    MainformCompanions m_companions;
+    QButtonGroup* m_justification = nullptr;
+    std::unique_ptr<QTemporaryDir> m_scratch;  // the preview's private folder, made on first use
+};
+
+}  // namespace quillon

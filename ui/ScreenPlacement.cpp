@@ -1,0 +1,39 @@
+#include "ui/ScreenPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace quillon {
+
+QPoint CentredPosition(QSize window, QSize screen) {
+    return QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
+}
+
+GifFormFit FitGifForm(QSize picture, QSize screen) {
+    GifFormFit fit{QSize(picture.width() + 26, picture.height() + 100), false};
+    if (fit.Window.width() < 220) {
+        fit.Window.setWidth(220);
+    } else if (fit.Window.width() > screen.width() - 100) {
+        fit.Window.setWidth(screen.width() - 100);
+        fit.Moved = true;
+    }
+    if (fit.Window.height() > screen.height() - 100) {
+        fit.Window.setHeight(screen.height() - 100);
+        fit.Moved = true;
+    }
+    return fit;
+}
+
+QSize ScreenSizeOf(const QWidget* window) { return window->screen()->geometry().size(); }
+
+void CentreOnScreen(QWidget* window) {
+    const QPoint corner = CentredPosition(window->frameGeometry().size(), ScreenSizeOf(window));
+    window->move(window->screen()->geometry().topLeft() + corner);
+}
+
+void SetOuterSize(QWidget* window, QSize outer) {
+    const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
+    window->setFixedSize(outer - frameExtra);
+}
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+// Where windows go on the screen. Sizes are outer sizes: frame and caption included.
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+namespace quillon {
+
+// The top-left corner that centres a window of this size, each division truncating toward zero.
+QPoint CentredPosition(QSize window, QSize screen);
+
+struct GifFormFit {
+    QSize Window;
+    bool Moved = false;  // the size was capped to the screen, so the window must be centred again
+};
+
+// The preview window's outer size for a picture: 26 wider and 100 higher than the picture, at
+// least 220 wide, and at most the screen less 100 in each direction.
+GifFormFit FitGifForm(QSize picture, QSize screen);
+
+// Moves the window so that its outer frame is centred on its screen.
+void CentreOnScreen(QWidget* window);
+// Gives the window this outer size (a fixed size: the frame is not resizable).
+void SetOuterSize(QWidget* window, QSize outer);
+// The size of the screen the window is on.
+QSize ScreenSizeOf(const QWidget* window);
+
+}  // namespace quillon

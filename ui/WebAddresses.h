@@ -1,0 +1,11 @@
+#pragma once
+// Where the program's links lead. The maker's pages live under the reserved example domain.
+
+namespace quillon {
+
+inline constexpr const char* MakerWebSite = "https://www.example.com/quillon/";
+inline constexpr const char* MailingListPage = "https://www.example.com/quillon/mailing-list/";
+inline constexpr const char* ContactFormPage = "https://www.example.com/quillon/contact/";
+inline constexpr const char* AuthorEmail = "quillon@example.com";
+
+}  // namespace quillon

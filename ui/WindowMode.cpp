@@ -1,0 +1,53 @@
+#include "ui/WindowMode.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "ui/BuiltInPictures.h"
+#include "ui/ErrorBox.h"
+#include "ui/ProgramWindows.h"
+#include "ui/UiMessages.h"
+
+namespace quillon {
+
+namespace {
+
+// Qt ends the process with abort() when its platform plugin cannot reach a display; a user
+// starting the program over ssh deserves one clear line and an exit code instead of a crash.
+// Until the application object stands, Qt's own messages are held back and a fatal one ends the
+// process with that line.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "%s\n", uimsg::NoDisplay);
+    std::_Exit(ExitNoDisplay);
+}
+
+bool DisplayNamed() {
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int RunWindowMode(int argc, char** argv) {
+    if (!DisplayNamed()) {
+        std::fprintf(stderr, "%s\n", uimsg::NoDisplay);
+        return ExitNoDisplay;
+    }
+    const QtMessageHandler qtHandler = qInstallMessageHandler(StartupMessageHandler);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    application.setQuitOnLastWindowClosed(false);
+    SetApplicationTitle("Set automatically");
+    application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
+
+    ProgramWindows windows;
+    QObject::connect(&windows.Mainform, &TMainform::Closed, &application, &QApplication::quit);
+    windows.Mainform.show();
+    return application.exec();
+}
+
+}  // namespace quillon
