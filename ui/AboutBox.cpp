@@ -36,8 +36,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place) {
     return label;
 }
 
-ClickableLabel* MakeLink(QWidget* parent, const QString& text, const QRect& place) {
+ClickableLabel* MakeLink(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
     auto* link = new ClickableLabel(text, parent);
+    link->setObjectName(name);
     link->setGeometry(place);
     link->setStyleSheet("color: blue");
     link->setCursor(Qt::PointingHandCursor);
@@ -73,16 +74,15 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     description->setGeometry(11, 47, 310, 26);
     description->setWordWrap(true);
 
-    auto* credit = new QLabel("The Quillon team, Dec 2026", panel1);
+    auto* credit = new QLabel("Quillon team, 2026", panel1);
     credit->setGeometry(114, 31, 130, 17);
 
     QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
     MakeLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
-    StaticText3 = MakeLink(panel3, AuthorEmail, QRect(177, 9, 147, 17));
-    StaticText3->setObjectName("StaticText3");
+    // A little right of its designed 177: the stand-in face makes the label before it wider.
+    StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, QRect(182, 9, 142, 17));
     MakeLabel(panel3, "Authors Homepage :", QPoint(12, 27));
-    StaticText4 = MakeLink(panel3, MakerWebSite, QRect(111, 27, 161, 17));
-    StaticText4->setObjectName("StaticText4");
+    StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, QRect(111, 27, 161, 17));
     StaticText4->setToolTip("Click here for lots more freeware/shareware\nincluding GIF utils....");
     auto* moreSoftware = new QLabel("Loads more cool shareware and freeware", panel3);
     moreSoftware->setGeometry(108, 42, 202, 16);
@@ -91,8 +91,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
         "Join the Mailing list for announcements on when upgrades and new products are available.", panel1);
     mailingList->setGeometry(12, 201, 310, 28);
     mailingList->setWordWrap(true);
-    StaticText7 = MakeLink(panel1, "More info...", QRect(144, 214, 57, 17));
-    StaticText7->setObjectName("StaticText7");
+    StaticText7 = MakeLink(panel1, "StaticText7", "More info...", QRect(144, 214, 57, 17));
 
     BitBtn1 = new QPushButton("Check for Upgrade...", panel1);
     BitBtn1->setGeometry(105, 261, 136, 25);

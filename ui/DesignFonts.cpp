@@ -1,11 +1,17 @@
 #include "ui/DesignFonts.h"
 
+#include <QStringList>
+
 namespace quillon {
 
 QFont DialogFont() { return DialogFont(11); }
 
 QFont DialogFont(int pixelHeight) {
-    QFont font("MS Sans Serif");
+    QFont font;
+    // The windows were laid out for a narrow sans serif face; where that face is missing, the
+    // Arial-metric Liberation Sans keeps the texts inside their places, where a wider default
+    // sans serif face would clip them.
+    font.setFamilies(QStringList{"MS Sans Serif", "Liberation Sans", "Arial"});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     return font;

@@ -1,5 +1,5 @@
 #pragma once
-// The fonts the windows were laid out with. The face names are whatever fontconfig substitutes.
+// The fonts the windows were laid out with, or their nearest installed stand-ins.
 
 #include <QFont>
 

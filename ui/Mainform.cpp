@@ -128,8 +128,10 @@ QIcon JustificationIcon(Qt::Alignment alignment) {
     return QIcon(picture);
 }
 
-QToolButton* MakeJustifyButton(QWidget* parent, QPoint place, Qt::Alignment alignment, const QString& hint) {
+QToolButton* MakeJustifyButton(QWidget* parent, const QString& name, QPoint place, Qt::Alignment alignment,
+                               const QString& hint) {
     auto* button = new QToolButton(parent);
+    button->setObjectName(name);
     button->setGeometry(QRect(place, QSize(25, 25)));
     button->setCheckable(true);
     button->setAutoRaise(true);
@@ -243,9 +245,9 @@ void TMainform::BuildEffectRow(QWidget* row) {
     ST_BBord->setEnabled(false);
 
     MakeLabel(row, "Justification :", QPoint(191, 3));
-    SpeedButton1 = MakeJustifyButton(row, QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
-    SpeedButton3 = MakeJustifyButton(row, QPoint(221, 27), Qt::AlignHCenter, "Center text");
-    SpeedButton2 = MakeJustifyButton(row, QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
+    SpeedButton1 = MakeJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
+    SpeedButton3 = MakeJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
+    SpeedButton2 = MakeJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
     m_justification = new QButtonGroup(this);
     m_justification->setExclusive(true);
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) m_justification->addButton(button);
@@ -334,6 +336,8 @@ void TMainform::FormCreate() {
 
     FillWhenEmpty(SV_Font, "Times New Roman");
     FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));
+    // A remembered face that is not installed is still the one the settings use: the box shows it.
+    FontBox->setPlaceholderText(SV_Font->text());
     FillWhenEmpty(SV_ColF, "32768");
     ForePanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColF, "32768")));
     FillWhenEmpty(SV_ColB, "0");

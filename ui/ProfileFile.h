@@ -15,8 +15,6 @@ public:
     // folder part is taken from there too; an absolute name is used as it is.
     explicit ProfileFile(const QString& fileName);
 
-    const QString& Path() const { return path_; }
-
     // The value, or fallback when the file, the section or the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
     // The value as an integer: decimal, or hexadecimal after "0x" or "0X", with an optional

@@ -73,10 +73,6 @@ SettingsStore::SettingsStore(QString path) : path_(std::move(path)) {
     keys_ = std::move(loaded.Keys);
 }
 
-bool SettingsStore::ValueExists(const QString& keyPath, const QString& name) const {
-    return keys_.value(keyPath).toObject().contains(name);
-}
-
 std::optional<QString> SettingsStore::ReadText(const QString& keyPath, const QString& name) const {
     const QJsonObject key = keys_.value(keyPath).toObject();
     if (!key.contains(name)) return std::nullopt;

@@ -30,9 +30,6 @@ public:
     // Reads the file now; later changes by others are not seen by this object.
     explicit SettingsStore(QString path = UserStorePath());
 
-    const QString& Path() const { return path_; }
-
-    bool ValueExists(const QString& keyPath, const QString& name) const;
     // Absent values give nullopt. A value of the other type is a RegistryError (InvalidDataType);
     // a number that does not fit in 32 bits is a RegistryError (FailedToGetData).
     std::optional<QString> ReadText(const QString& keyPath, const QString& name) const;

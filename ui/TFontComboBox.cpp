@@ -132,14 +132,17 @@ void TFontComboBox::DrawItem(QPainter& painter, int index, const QRect& rect, co
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, itemText(index));
 }
 
-void TFontComboBox::paintEvent(QPaintEvent*) {
+void TFontComboBox::paintEvent(QPaintEvent* event) {
+    if (currentIndex() < 0) {  // nothing chosen: the plain box shows the placeholder text, if any
+        QComboBox::paintEvent(event);
+        return;
+    }
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() < 0) return;
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const int height = std::min(ItemHeight, field.height());
     const QRect item(field.left(), field.top() + (field.height() - height) / 2, field.width(), height);

@@ -38,15 +38,14 @@ public:
     // text starts at the rectangle's left edge and there is no mark; in the list the mark goes
     // at (left + 2, top + 2) and the text at left + 16, marked or not.
     void DrawItem(QPainter& painter, int index, const QRect& rect, const QColor& background, bool inClosedBox);
-    // The font an entry is drawn in: the control's own font, in the entry's face when UseItemFont.
-    QFont ItemFont(int index);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void FillFontList();
+    // The font an entry is drawn in: the control's own font, in the entry's face when UseItemFont.
+    QFont ItemFont(int index);
 
     bool ttOnly_ = false;
     bool useItemFont_ = true;

@@ -20,8 +20,6 @@ public:
     void SetMaxValue(int value) override;
     void SetProgress(int value) override;
 
-    int MaxValue() const { return maxValue_; }
-    int Progress() const { return progress_; }
     // The filled share of the pie, 0 to 100, rounded down.
     int PercentDone() const;
 

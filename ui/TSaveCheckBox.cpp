@@ -10,19 +10,13 @@ TSaveCheckBox::TSaveCheckBox(QWidget* parent) : QCheckBox(parent) {}
 TSaveCheckBox::TSaveCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
 void TSaveCheckBox::Restore() {
-    emit OnRestore(this);
-    if (Options.UseRegistry)
-        RestoreFromRegistry();
-    else
-        RestoreFromIni();
+    emit OnRestore(this);  // first: the handler may still change Options
+    Options.UseRegistry ? RestoreFromRegistry() : RestoreFromIni();
 }
 
 void TSaveCheckBox::Save() {
     emit OnSave(this);
-    if (Options.UseRegistry)
-        SaveToRegistry();
-    else
-        SaveToIni();
+    Options.UseRegistry ? SaveToRegistry() : SaveToIni();
 }
 
 void TSaveCheckBox::RestoreFromRegistry() {

@@ -8,19 +8,13 @@ namespace quillon {
 TSaveEdit::TSaveEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TSaveEdit::Restore() {
-    emit OnRestore(this);
-    if (Options.UseRegistry)
-        RestoreFromRegistry();
-    else
-        RestoreFromIni();
+    emit OnRestore(this);  // first: the handler may still change Options
+    Options.UseRegistry ? RestoreFromRegistry() : RestoreFromIni();
 }
 
 void TSaveEdit::Save() {
     emit OnSave(this);
-    if (Options.UseRegistry)
-        SaveToRegistry();
-    else
-        SaveToIni();
+    Options.UseRegistry ? SaveToRegistry() : SaveToIni();
 }
 
 void TSaveEdit::RestoreFromRegistry() {

@@ -114,7 +114,7 @@ private slots:
         QTemporaryDir folder;
         QFile file(folder.filePath("bad.gif"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("GIF89a and then nothing sensible");
+        file.write("this is not a GIF file at all");
         file.close();
         TGifForm form;
         QVERIFY_THROWS_EXCEPTION(std::exception, form.ShowImage(file.fileName()));

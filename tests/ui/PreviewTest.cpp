@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,12 +185,14 @@ private slots:
     void WrappedLineCountsAsSeveral() {
         ConfigHome home;
         ProgramWindows windows;
+        windows.Mainform.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.Mainform));
         QPlainTextEdit* box = windows.Mainform.Text;
         QString words;
         for (int i = 0; i < 40; ++i) words += QString("word%1 ").arg(i);
         box->setPlainText(words.trimmed() + "\nshort");
         const StringList lines = ScreenLines(box);
-        QVERIFY(lines.Count() >= 4);
+        QVERIFY2(lines.Count() >= 4, qPrintable(QString::number(lines.Count())));
         QCOMPARE(lines[lines.Count() - 1], std::string("short"));
         QString joined;
         const QFontMetrics metrics(box->font());

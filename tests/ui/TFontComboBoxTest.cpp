@@ -173,6 +173,15 @@ private slots:
         QCOMPARE(marks[1].y() - marks[0].y(), 2 * TFontComboBox::ItemHeight);
         box.hidePopup();
     }
+
+    void ShowsThePlaceholderWithNothingChosen() {
+        TFontComboBox box;
+        box.resize(220, 24);
+        box.setCurrentIndex(-1);
+        const QImage empty = box.grab().toImage();
+        box.setPlaceholderText(QStringLiteral("Missing Font"));
+        QVERIFY(box.grab().toImage() != empty);
+    }
 };
 
 QTEST_MAIN(TFontComboBoxTest)
