@@ -105,7 +105,8 @@ int DigitValue(QChar c, int base) {
 std::optional<int> LeadingInteger(const QString& text) {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
     int base = 10;
     if (text.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0 && i + 2 < text.size() &&
         DigitValue(text[i + 2], 16) >= 0) {
@@ -136,7 +137,8 @@ std::optional<QString> StoredValue(const QString& path, const QString& section, 
 }  // namespace
 
 ProfileFile::ProfileFile(const QString& fileName)
-    : path_(QDir::isAbsolutePath(fileName) ? fileName : SettingsStore::UserConfigFolder() + QLatin1Char('/') + fileName) {}
+    : path_(QDir::isAbsolutePath(fileName) ? fileName
+                                           : SettingsStore::UserConfigFolder() + QLatin1Char('/') + fileName) {}
 
 QString ProfileFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
     return FitBuffer(StoredValue(path_, section, key).value_or(fallback));

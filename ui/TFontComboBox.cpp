@@ -7,6 +7,8 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/InstalledFonts.h"
 
@@ -77,14 +79,13 @@ TFontComboBox::TFontComboBox(QWidget* parent)
 }
 
 void TFontComboBox::FillFontList() {
-    std::vector<InstalledFontFamily> families = InstalledFontFamilies();
-    std::erase_if(families, [](const InstalledFontFamily& family) { return family.Name == "Default"; });
-    std::sort(families.begin(), families.end(), [](const InstalledFontFamily& a, const InstalledFontFamily& b) {
-        return NameBefore(QString::fromStdString(a.Name), QString::fromStdString(b.Name));
-    });
+    std::vector<std::pair<QString, bool>> families;  // name, TrueType
+    for (const InstalledFontFamily& family : InstalledFontFamilies())
+        if (family.Name != "Default") families.emplace_back(QString::fromStdString(family.Name), family.TrueType);
+    std::sort(families.begin(), families.end(), [](const auto& a, const auto& b) { return NameBefore(a.first, b.first); });
     clear();
     itemFonts_.clear();
-    for (const InstalledFontFamily& family : families) addItem(QString::fromStdString(family.Name), family.TrueType);
+    for (const auto& [name, trueType] : families) addItem(name, trueType);
     setCurrentIndex(count() > 0 ? 0 : -1);
 }
 
