@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
 #include "gif/GIFImage.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillon;

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "gif/ExtensionRegistry.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFStreamIO.h"
 #include "gif/GIFSubImage.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
@@ -57,9 +58,7 @@ void ReadLines(Stream& stream, StringList& lines) {
 
 }  // namespace
 
-void TGIFExtensionList::LoadFromStream(Stream& stream, Object* parent) {
-    auto* frame = dynamic_cast<TGIFSubImage*>(parent);
-    if (!frame) throw GIFException(gifmsg::ObjectTypeNotSupported);
+void TGIFExtensionList::LoadFromStream(Stream& stream, TGIFSubImage& frame) {
     std::uint8_t introducer = 0;
     while (TryReadByte(stream, introducer)) {
         if (introducer == ImageSeparator || introducer == Trailer) {
@@ -73,7 +72,7 @@ void TGIFExtensionList::LoadFromStream(Stream& stream, Object* parent) {
         }
         const TGIFExtensionClass& extensionClass = ResolveExtensionClass(stream);
         StepBack(stream);
-        std::unique_ptr<TGIFExtension> extension = extensionClass.Create(*frame);
+        std::unique_ptr<TGIFExtension> extension = extensionClass.Create(frame);
         extension->LoadFromStream(stream);
         Add(std::move(extension));
     }

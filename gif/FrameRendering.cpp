@@ -8,7 +8,7 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/SystemPalettes.h"
-#include "reduce/BitmapImport.h"
+#include "gif/BitmapImport.h"
 #include "reduce/ColorLookup.h"
 #include "reduce/DIB.h"
 #include "reduce/DitherEngine.h"

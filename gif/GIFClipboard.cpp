@@ -1,5 +1,6 @@
 // The image's side of copying and pasting: GIF streams and bitmaps in memory.
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
 #include "gif/GIFImage.h"
 #include "platform/Stream.h"
 

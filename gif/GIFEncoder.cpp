@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "gif/LZWEncoder.h"
 #include "gif/RLEEncoder.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

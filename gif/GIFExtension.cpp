@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "gif/GIFException.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
@@ -36,8 +37,6 @@ const TGIFExtensionClass TGIFUnknownAppExtension::Class{"TGIFUnknownAppExtension
                                                         ResolveToSelf};
 
 TGIFExtension::TGIFExtension(TGIFSubImage& frame) : TGIFItem(frame.OwnerImage), OwnerFrame(&frame) {}
-
-TGIFExtension::~TGIFExtension() { OwnerFrame->ExtensionList.Remove(this); }
 
 TGIFGraphicControlExtension::TGIFGraphicControlExtension(TGIFSubImage& frame) : TGIFExtension(frame) {
     if (!frame.ControlExtension) frame.ControlExtension = this;

@@ -30,7 +30,6 @@ const TGIFExtensionClass* ResolveToSelf(const TGIFExtensionClass& self, Stream& 
 class TGIFExtension : public TGIFItem {
 public:
     explicit TGIFExtension(TGIFSubImage& frame);
-    ~TGIFExtension() override;
 
     GIFVersion NeededVersion() const override { return Version89a; }
     virtual std::uint8_t ExtensionLabel() const = 0;

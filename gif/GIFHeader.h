@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "gif/ColorMap.h"
 #include "gif/GIFItem.h"
-#include "reduce/ColorMap.h"
 
 namespace quillon {
 

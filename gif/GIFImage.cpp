@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

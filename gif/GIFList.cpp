@@ -1,49 +1,51 @@
 #include "gif/GIFList.h"
 
-#include <algorithm>
-
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 
 namespace quillon {
 
-TGIFList::~TGIFList() { Clear(); }
+template <class TItem>
+TGIFList<TItem>::TGIFList(TGIFImage* ownerImage) : OwnerImage(ownerImage) {}
 
-void TGIFList::ReportWarning(std::uint8_t severity, const std::string& message) const {
+template <class TItem>
+TGIFList<TItem>::~TGIFList() {
+    Clear();
+}
+
+template <class TItem>
+void TGIFList<TItem>::ReportWarning(std::uint8_t severity, const std::string& message) const {
     if (OwnerImage) OwnerImage->DispatchWarning(this, severity, message);
 }
 
-void TGIFList::SaveToStream(Stream& stream) {
-    for (TGIFItem* item : Entries) item->SaveToStream(stream);
+template <class TItem>
+void TGIFList<TItem>::SaveToStream(Stream& stream) {
+    for (const std::unique_ptr<TItem>& item : Entries) item->SaveToStream(stream);
 }
 
-int TGIFList::Add(std::unique_ptr<TGIFItem> item) {
-    Entries.push_back(item.release());
+template <class TItem>
+int TGIFList<TItem>::Add(std::unique_ptr<TItem> item) {
+    Entries.push_back(std::move(item));
     return Count() - 1;
 }
 
-void TGIFList::Delete(int index) {
-    TGIFItem* item = Item(index);
+template <class TItem>
+void TGIFList<TItem>::Delete(int index) {
+    // Out of the list before it is freed: an item's destructor may look at its owner's lists.
+    std::unique_ptr<TItem> item = std::move(Entries.at(static_cast<std::size_t>(index)));
     Entries.erase(Entries.begin() + index);
-    delete item;  // its destructor's Remove finds nothing left to remove
 }
 
-void TGIFList::Remove(const TGIFItem* item) {
-    const auto found = std::find(Entries.begin(), Entries.end(), item);
-    if (found != Entries.end()) Entries.erase(found);
-}
-
-void TGIFList::Clear() {
-    // Item 0 first, as Delete would, but with the list emptied beforehand: each item's destructor
-    // then finds nothing to remove, and clearing stays linear even for a file of many frames.
-    std::vector<TGIFItem*> items;
+template <class TItem>
+void TGIFList<TItem>::Clear() {
+    // Item 0 first, as Delete would, with the list emptied beforehand for the same reason.
+    std::vector<std::unique_ptr<TItem>> items;
     items.swap(Entries);
-    for (TGIFItem* item : items) delete item;
+    for (std::unique_ptr<TItem>& item : items) item.reset();
 }
 
-TGIFSubImage* TGIFImageList::Frame(int index) const { return static_cast<TGIFSubImage*>(Item(index)); }
-
-TGIFExtension* TGIFExtensionList::Extension(int index) const { return static_cast<TGIFExtension*>(Item(index)); }
+template class TGIFList<TGIFSubImage>;
+template class TGIFList<TGIFExtension>;
 
 }  // namespace quillon

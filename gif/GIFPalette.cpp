@@ -1,6 +1,7 @@
 // The palettes of an image and of its frames, made on demand from the colour tables.
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "reduce/FixedPalettes.h"

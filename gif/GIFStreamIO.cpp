@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
 TGIFSubImage::TGIFSubImage(TGIFImage* ownerImage) : TGIFItem(ownerImage), ExtensionList(ownerImage) {}
 
 TGIFSubImage::~TGIFSubImage() {
-    if (OwnerImage) OwnerImage->Frames.Remove(this);
     // The extensions go first: a graphic control extension clears fields of this frame on its way out.
     ExtensionList.Clear();
 }

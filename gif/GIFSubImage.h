@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "gif/ColorMap.h"
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Notifications.h"
-#include "reduce/ColorMap.h"
 
 namespace quillon {
 

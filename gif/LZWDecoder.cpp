@@ -6,9 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

@@ -16,19 +16,19 @@
 #include <memory>
 
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFStreamIO.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFTrailer.h"
 #include "gif/LZWDecoder.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr const char* LoadingMessage = "Loading...";
 constexpr std::uint8_t ExtensionIntroducer = 0x21;
 constexpr std::uint8_t ImageSeparator = 0x2C;
 constexpr std::uint8_t Trailer = 0x3B;
@@ -47,7 +47,7 @@ std::uint64_t PixelBytes(const TGIFSubImage& frame) {
 // extensions. allowance: the pixel bytes the frame may still take.
 void ReadFrame(TGIFSubImage& frame, Stream& stream, std::uint64_t allowance) {
     frame.Clear();
-    frame.ExtensionList.LoadFromStream(stream, &frame);
+    frame.ExtensionList.LoadFromStream(stream, frame);
 
     std::uint8_t next = 0;
     if (!TryReadByte(stream, next)) return;
@@ -73,19 +73,19 @@ std::uint64_t AllowanceAfter(std::uint64_t held) { return PixelMemoryLimit > hel
 }  // namespace
 
 void TGIFImage::LoadFromStream(Stream& stream) {
-    ReportProgress(this, ProgressStage::Starting, 0, false, LoadingMessage);
+    ReportProgress(this, ProgressStage::Starting, 0, false, gifmsg::Loading);
     Clear();
     const std::int64_t start = stream.Position();
     try {
         Header.LoadFromStream(stream);
-        Frames.LoadFromStream(stream, this);
+        Frames.LoadFromStream(stream);
         TGIFTrailer(this).LoadFromStream(stream);
     } catch (...) {
         stream.SetPosition(start);
-        ReportProgress(this, ProgressStage::Ending, 0, true, LoadingMessage);
+        ReportProgress(this, ProgressStage::Ending, 0, true, gifmsg::Loading);
         throw;
     }
-    ReportProgress(this, ProgressStage::Ending, 100, true, LoadingMessage);
+    ReportProgress(this, ProgressStage::Ending, 100, true, gifmsg::Loading);
 }
 
 // 17. Header, 18. Logical Screen Descriptor and 19. Global Color Table.
@@ -107,10 +107,10 @@ void TGIFHeader::LoadFromStream(Stream& stream) {
     }
 }
 
-void TGIFImageList::LoadFromStream(Stream& stream, Object*) {
+void TGIFImageList::LoadFromStream(Stream& stream) {
     const std::int64_t size = stream.Size();
     std::uint64_t held = 0;
-    for (const TGIFItem* item : Entries) held += static_cast<const TGIFSubImage*>(item)->PixelDataSize;
+    for (const std::unique_ptr<TGIFSubImage>& frame : Entries) held += frame->PixelDataSize;
 
     std::uint8_t block = 0;
     while (TryReadByte(stream, block)) {
@@ -128,7 +128,7 @@ void TGIFImageList::LoadFromStream(Stream& stream, Object*) {
         Add(std::move(frame));
         if (OwnerImage && size > 0) {
             const int percent = static_cast<int>(std::lround(static_cast<double>(stream.Position()) * 100.0 / size));
-            OwnerImage->ReportProgress(this, ProgressStage::Running, percent, RenderAfterLoad, LoadingMessage);
+            OwnerImage->ReportProgress(this, ProgressStage::Running, percent, RenderAfterLoad, gifmsg::Loading);
         }
     }
 }

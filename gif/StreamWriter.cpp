@@ -3,17 +3,16 @@
 #include <cmath>
 
 #include "gif/GIFEncoder.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFTrailer.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 
 namespace {
-
-constexpr const char* SavingMessage = "Saving...";
 
 void WriteExtensionStart(Stream& stream, std::uint8_t label) {
     const std::uint8_t introducer[2] = {0x21, label};
@@ -37,16 +36,16 @@ int PercentOf(int done, int total) { return static_cast<int>(std::lround(done * 
 }  // namespace
 
 void TGIFImage::SaveToStream(Stream& stream) {
-    ReportProgress(this, ProgressStage::Starting, 0, false, SavingMessage);
+    ReportProgress(this, ProgressStage::Starting, 0, false, gifmsg::Saving);
     try {
         Header.SaveToStream(stream);
         Frames.SaveToStream(stream);
         TGIFTrailer(this).SaveToStream(stream);
     } catch (...) {
-        ReportProgress(this, ProgressStage::Ending, 0, true, SavingMessage);
+        ReportProgress(this, ProgressStage::Ending, 0, true, gifmsg::Saving);
         throw;
     }
-    ReportProgress(this, ProgressStage::Ending, 100, true, SavingMessage);
+    ReportProgress(this, ProgressStage::Ending, 100, true, gifmsg::Saving);
 }
 
 // 17. Header and 18. Logical Screen Descriptor, then 19. Global Color Table.
@@ -77,7 +76,7 @@ void TGIFImageList::SaveToStream(Stream& stream) {
     const int total = Count();
     for (int i = 0; i < total; ++i) {
         Frame(i)->SaveToStream(stream);
-        OwnerImage->ReportProgress(this, ProgressStage::Running, PercentOf(i + 1, total), false, SavingMessage);
+        OwnerImage->ReportProgress(this, ProgressStage::Running, PercentOf(i + 1, total), false, gifmsg::Saving);
     }
 }
 

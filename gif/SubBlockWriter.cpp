@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "platform/Errors.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

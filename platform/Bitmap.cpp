@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/PixelCodec.h"
 #include "platform/SystemPalettes.h"
 
@@ -89,22 +90,22 @@ bool IsIndexedFormat(PixelFormat format) {
 Bitmap::Bitmap() = default;
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) {
-    if (format == PixelFormat::Custom) throw InvalidGraphic("Invalid pixel format");
+    if (format == PixelFormat::Custom) throw InvalidGraphic(platmsg::InvalidPixelFormat);
     Reallocate(width, height, format);
 }
 
 Bitmap::~Bitmap() = default;
 
 void Bitmap::Reallocate(int width, int height, PixelFormat format) {
-    if (width < 0 || height < 0) throw InvalidGraphic("Invalid image dimensions");
+    if (width < 0 || height < 0) throw InvalidGraphic(platmsg::InvalidImageDimensions);
     const std::size_t rowSize = RowSizeFor(width, format);
     const std::size_t total = rowSize * static_cast<std::size_t>(height);
-    if (total > MaxPixelBytes) throw OutOfResources("Out of system resources");
+    if (total > MaxPixelBytes) throw OutOfResources(platmsg::OutOfSystemResources);
     std::vector<std::uint32_t> words;
     try {
         words.assign(total / 4, 0);
     } catch (const std::bad_alloc&) {
-        throw OutOfResources("Out of system resources");
+        throw OutOfResources(platmsg::OutOfSystemResources);
     }
     if (IsIndexedFormat(format)) {
         if (!palette_ || palette_->Count() > (std::size_t{1} << BitsPerPixel(format)))
@@ -131,7 +132,7 @@ void Bitmap::SetHeight(int value) { SetSize(width_, value); }
 
 void Bitmap::SetSize(int width, int height) {
     if (width == width_ && height == height_) return;
-    if (width < 0 || height < 0) throw InvalidGraphic("Invalid image dimensions");
+    if (width < 0 || height < 0) throw InvalidGraphic(platmsg::InvalidImageDimensions);
     std::vector<std::uint32_t> oldWords = std::move(words_);
     const std::size_t oldRowSize = rowSize_;
     const int keepWidth = std::min(width, width_), keepHeight = std::min(height, height_);
@@ -156,7 +157,7 @@ void Bitmap::SetSize(int width, int height) {
 
 void Bitmap::SetPixelFormat(PixelFormat format) {
     if (format == format_) return;
-    if (format == PixelFormat::Custom) throw InvalidGraphic("Invalid pixel format");
+    if (format == PixelFormat::Custom) throw InvalidGraphic(platmsg::InvalidPixelFormat);
     if (!IsIndexedFormat(format_) && !IsIndexedFormat(format) && BitsPerPixel(format) <= BitsPerPixel(format_)) {
         NarrowInPlace(format);
         return;
@@ -227,7 +228,7 @@ void Bitmap::NarrowInPlace(PixelFormat format) {
 }
 
 void Bitmap::CheckRow(int y) const {
-    if (y < 0 || y >= height_) throw InvalidGraphicOperation("Scan line index out of range");
+    if (y < 0 || y >= height_) throw InvalidGraphicOperation(platmsg::ScanLineOutOfRange);
 }
 
 std::uint8_t* Bitmap::ScanLine(int y) {
@@ -241,13 +242,13 @@ const std::uint8_t* Bitmap::ScanLine(int y) const {
 }
 
 std::uint32_t* Bitmap::ColorRow(int y) {
-    if (format_ != PixelFormat::Device) throw InvalidGraphicOperation("Bitmap is not device-dependent");
+    if (format_ != PixelFormat::Device) throw InvalidGraphicOperation(platmsg::NotDeviceDependent);
     CheckRow(y);
     return words_.data() + rowSize_ / 4 * static_cast<std::size_t>(y);
 }
 
 const std::uint32_t* Bitmap::ColorRow(int y) const {
-    if (format_ != PixelFormat::Device) throw InvalidGraphicOperation("Bitmap is not device-dependent");
+    if (format_ != PixelFormat::Device) throw InvalidGraphicOperation(platmsg::NotDeviceDependent);
     CheckRow(y);
     return words_.data() + rowSize_ / 4 * static_cast<std::size_t>(y);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/PixelCodec.h"
 
 namespace quillon {
@@ -17,7 +18,6 @@ using namespace pixelcodec;
 
 namespace {
 
-constexpr const char* InvalidBitmap = "Bitmap image is not valid";
 constexpr std::uint16_t BitmapFileType = 0x4D42;  // "BM"
 constexpr std::uint32_t CompressionNone = 0;
 constexpr std::uint32_t CompressionBitFields = 3;
@@ -73,7 +73,7 @@ Header ReadHeader(Stream& stream) {
         h.BitCount = Le16(core.data() + 6);
         return h;
     }
-    if (h.Size < InfoHeaderSize || h.Size > 1024) throw InvalidGraphic(InvalidBitmap);
+    if (h.Size < InfoHeaderSize || h.Size > 1024) throw InvalidGraphic(platmsg::InvalidBitmap);
     std::vector<std::uint8_t> info(h.Size - 4);
     stream.ReadBuffer(info.data(), info.size());
     h.Width = static_cast<std::int32_t>(Le32(info.data()));
@@ -86,7 +86,7 @@ Header ReadHeader(Stream& stream) {
         std::array<std::uint8_t, 12> masks{};
         if (h.Size == InfoHeaderSize) stream.ReadBuffer(masks.data(), masks.size());
         else if (h.Size >= 52) std::copy_n(info.data() + 36, 12, masks.data());
-        else throw InvalidGraphic(InvalidBitmap);
+        else throw InvalidGraphic(platmsg::InvalidBitmap);
         h.Masks = {Le32(masks.data()), Le32(masks.data() + 4), Le32(masks.data() + 8)};
     }
     return h;
@@ -106,7 +106,7 @@ PixelFormat TargetFormat(const Header& h) {
         case 32:
             if (h.Compression == CompressionNone || h.Masks == BitMasks{0xFF0000, 0x00FF00, 0x0000FF}) return PixelFormat::Bits32;
             return PixelFormat::Bits24;
-        default: throw InvalidGraphic(InvalidBitmap);
+        default: throw InvalidGraphic(platmsg::InvalidBitmap);
     }
 }
 
@@ -116,14 +116,14 @@ void Bitmap::LoadFromStream(Stream& stream) {
     const std::int64_t start = stream.Position();
     std::array<std::uint8_t, 14> fileHeader{};
     stream.ReadBuffer(fileHeader.data(), fileHeader.size());
-    if (Le16(fileHeader.data()) != BitmapFileType) throw InvalidGraphic(InvalidBitmap);
+    if (Le16(fileHeader.data()) != BitmapFileType) throw InvalidGraphic(platmsg::InvalidBitmap);
     const std::uint32_t pixelOffset = Le32(fileHeader.data() + 10);
 
     const Header h = ReadHeader(stream);
     const bool indexed = h.BitCount <= 8;
-    if (h.Width < 0 || h.Height == std::numeric_limits<std::int32_t>::min()) throw InvalidGraphic(InvalidBitmap);
+    if (h.Width < 0 || h.Height == std::numeric_limits<std::int32_t>::min()) throw InvalidGraphic(platmsg::InvalidBitmap);
     if (h.Compression != CompressionNone && !(h.Compression == CompressionBitFields && !indexed && h.BitCount != 24))
-        throw InvalidGraphic(InvalidBitmap);
+        throw InvalidGraphic(platmsg::InvalidBitmap);
     const PixelFormat target = TargetFormat(h);
     const int width = static_cast<int>(h.Width);
     const int height = static_cast<int>(h.Height < 0 ? -h.Height : h.Height);
@@ -133,7 +133,7 @@ void Bitmap::LoadFromStream(Stream& stream) {
     if (indexed) {
         const std::uint32_t maxColours = 1u << h.BitCount;
         const std::uint32_t count = h.ColorsUsed == 0 ? maxColours : h.ColorsUsed;
-        if (count > 256) throw InvalidGraphic(InvalidBitmap);
+        if (count > 256) throw InvalidGraphic(platmsg::InvalidBitmap);
         const std::size_t entrySize = h.Size == CoreHeaderSize ? 3 : 4;
         std::vector<std::uint8_t> table(count * entrySize);
         stream.ReadBuffer(table.data(), table.size());
@@ -148,7 +148,7 @@ void Bitmap::LoadFromStream(Stream& stream) {
     if (pixelOffset != 0) stream.SetPosition(start + pixelOffset);
     // A header that promises more pixels than the stream holds must not make us allocate them.
     const std::int64_t available = stream.Size() - stream.Position();
-    if (available < 0 || static_cast<std::uint64_t>(available) < storedSize) throw InvalidGraphic(InvalidBitmap);
+    if (available < 0 || static_cast<std::uint64_t>(available) < storedSize) throw InvalidGraphic(platmsg::InvalidBitmap);
     Bitmap loaded;
     if (indexed) loaded.SetPalette(std::make_unique<Palette>(std::move(colours)));
     loaded.Reallocate(width, height, target);

@@ -1,6 +1,7 @@
 #include "platform/FontMatcher.h"
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
@@ -72,7 +73,7 @@ FontMatcher& FontMatcher::Instance() {
 }
 
 FontMatcher::FontMatcher() : config_(FcConfigCreate()) {
-    if (!config_) throw OutOfResources("Cannot create the font configuration");
+    if (!config_) throw OutOfResources(platmsg::NoFontConfiguration);
     FcConfigParseAndLoadFromMemory(config_.get(), reinterpret_cast<const FcChar8*>(QuillonAliases), FcTrue);
     // A null name loads the system's default configuration file (or FONTCONFIG_FILE).
     FcConfigParseAndLoad(config_.get(), nullptr, FcTrue);
@@ -89,9 +90,9 @@ FaceList FontMatcher::Match(const std::string& family, bool bold, bool italic) c
 
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontSort(config_.get(), pattern.get(), FcTrue, nullptr, &result));
-    if (!set) throw OutOfResources("No font is installed");
+    if (!set) throw OutOfResources(platmsg::NoFontInstalled);
     FaceList faces(std::move(set), bold, italic);
-    if (faces.Count() == 0) throw OutOfResources("No font is installed");
+    if (faces.Count() == 0) throw OutOfResources(platmsg::NoFontInstalled);
     return faces;
 }
 

@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
 namespace {
 
 [[noreturn]] void NotAnInteger(const std::string& text) {
-    throw ConvertError("'" + text + "' is not a valid integer value");
+    throw ConvertError(platmsg::NotAnInteger(text));
 }
 
 int DigitValue(char c, int base) {

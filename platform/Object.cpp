@@ -1,6 +1,7 @@
 #include "platform/Object.h"
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
@@ -10,7 +11,7 @@ void Persistent::AssignTo(Persistent& target) const { target.AssignError(this); 
 
 void Persistent::AssignError(const Persistent* source) const {
     const std::string sourceName = source ? source->ClassName() : "nil";
-    throw ConvertError("Cannot assign a " + sourceName + " to a " + ClassName());
+    throw ConvertError(platmsg::CannotAssign(sourceName, ClassName()));
 }
 
 }  // namespace quillon

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
 Palette::Palette(std::vector<PaletteEntry> entries) : entries_(std::move(entries)) {
-    if (entries_.size() > MaxEntries) throw OutOfResources("Palette has too many entries");
+    if (entries_.size() > MaxEntries) throw OutOfResources(platmsg::PaletteTooLarge);
 }
 
 std::size_t Palette::GetEntries(std::size_t start, std::size_t count, PaletteEntry* out) const {

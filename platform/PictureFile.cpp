@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr const char* NotValid = "Bitmap image is not valid";
 // Larger files are refused unread: no picture of an acceptable size needs them, and a device
 // that never ends must not be read forever.
 constexpr std::size_t MaxFileBytes = std::size_t{1} << 30;
@@ -29,7 +29,7 @@ std::string ReadAll(const std::string& fileName) {
     for (;;) {
         const std::size_t n = file.Read(chunk, sizeof chunk);
         if (n == 0) return bytes;
-        if (bytes.size() + n > MaxFileBytes) throw InvalidGraphic(NotValid);
+        if (bytes.size() + n > MaxFileBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
         bytes.append(chunk, n);
     }
 }
@@ -50,12 +50,12 @@ std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxP
     // Only the three kinds we promise reach the decoder library, which reads many more.
     const bool bmp = StartsWith(bytes, "BM");
     if (!bmp && !StartsWith(bytes, "\x89PNG\r\n\x1A\n") && !StartsWith(bytes, "\xFF\xD8\xFF")) {
-        throw InvalidGraphic(NotValid);
+        throw InvalidGraphic(platmsg::InvalidBitmap);
     }
     if (bmp) {
         if (auto rle = DecodeRleBitmap(bytes, maxPixels)) return rle;
     }
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidGraphic(NotValid);
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidGraphic(platmsg::InvalidBitmap);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
@@ -63,14 +63,13 @@ std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxP
     // The library reports a top-down BMP's height as the negative number the file stores.
     if (bmp && height < 0 && height != INT32_MIN) height = -height;
     if (!known || width <= 0 || height <= 0) {
-        throw InvalidGraphic(NotValid);
+        throw InvalidGraphic(platmsg::InvalidBitmap);
     }
     if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
-        throw InvalidGraphic("Bitmap image is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                             " pixels)");
+        throw InvalidGraphic(platmsg::BitmapTooLarge(width, height));
     }
     std::unique_ptr<stbi_uc, StbDeleter> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 3));
-    if (!pixels) throw InvalidGraphic(NotValid);
+    if (!pixels) throw InvalidGraphic(platmsg::InvalidBitmap);
 
     auto bitmap = std::make_unique<Bitmap>(width, height);
     const stbi_uc* source = pixels.get();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 
 namespace quillon {
 
@@ -18,7 +19,7 @@ namespace {
 [[noreturn]] void CannotCreate(const std::string& fileName, int error) {
     std::string reason = std::strerror(error);
     if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
-    throw FileCreateError("Cannot create file \"" + fileName + "\". " + reason + ".");
+    throw FileCreateError(platmsg::CannotCreateFile(fileName, reason + "."));
 }
 
 // The permissions a newly created file would get.

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/PictureFile.h"
 
 // Run-length encoded Windows bitmaps (BI_RLE8 and BI_RLE4), which the general picture decoder
@@ -12,7 +13,6 @@ namespace quillon {
 
 namespace {
 
-constexpr const char* NotValid = "Bitmap image is not valid";
 constexpr std::uint32_t CompressionRle8 = 1;
 constexpr std::uint32_t CompressionRle4 = 2;
 
@@ -93,10 +93,9 @@ std::unique_ptr<Bitmap> DecodeRleBitmap(std::string_view bytes, std::uint64_t ma
     const std::uint16_t bitCount = Read16(bytes, InfoAt + 14);
     const bool fourBit = compression == CompressionRle4;
     // Run-length data is always stored bottom-up, with the bit count its coding implies.
-    if (width <= 0 || height <= 0 || bitCount != (fourBit ? 4 : 8)) throw InvalidGraphic(NotValid);
+    if (width <= 0 || height <= 0 || bitCount != (fourBit ? 4 : 8)) throw InvalidGraphic(platmsg::InvalidBitmap);
     if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
-        throw InvalidGraphic("Bitmap image is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                             " pixels)");
+        throw InvalidGraphic(platmsg::BitmapTooLarge(width, height));
     }
 
     const std::uint32_t maxColours = 1u << bitCount;
@@ -104,7 +103,7 @@ std::unique_ptr<Bitmap> DecodeRleBitmap(std::string_view bytes, std::uint64_t ma
     if (colours == 0 || colours > maxColours) colours = maxColours;
     const std::size_t paletteAt = InfoAt + infoSize;
     const std::uint32_t dataAt = Read32(bytes, 10);
-    if (paletteAt > bytes.size() || dataAt > bytes.size()) throw InvalidGraphic(NotValid);
+    if (paletteAt > bytes.size() || dataAt > bytes.size()) throw InvalidGraphic(platmsg::InvalidBitmap);
     std::vector<std::uint32_t> palette;
     for (std::uint32_t i = 0; i < colours && paletteAt + 4 * i + 3 <= bytes.size(); ++i) {
         const std::size_t at = paletteAt + 4 * i;  // blue, green, red, reserved

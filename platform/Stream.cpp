@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/SystemReason.h"
 
 namespace quillon {
@@ -22,11 +23,11 @@ std::int64_t Stream::Size() {
 }
 
 void Stream::ReadBuffer(void* buffer, std::size_t count) {
-    if (count != 0 && Read(buffer, count) != count) throw ReadError("Stream read error");
+    if (count != 0 && Read(buffer, count) != count) throw ReadError(platmsg::StreamReadError);
 }
 
 void Stream::WriteBuffer(const void* buffer, std::size_t count) {
-    if (count != 0 && Write(buffer, count) != count) throw WriteError("Stream write error");
+    if (count != 0 && Write(buffer, count) != count) throw WriteError(platmsg::StreamWriteError);
 }
 
 std::uint8_t Stream::ReadByte() {
@@ -48,16 +49,15 @@ FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(f
             break;
     }
     if (fd_ < 0) {
-        const std::string verb = mode == FileMode::Create ? "create" : "open";
-        const std::string message = "Cannot " + verb + " file \"" + fileName + "\". " + SystemReason(errno);
-        if (mode == FileMode::Create) throw FileCreateError(message);
-        throw FileOpenError(message);
+        const std::string reason = SystemReason(errno);
+        if (mode == FileMode::Create) throw FileCreateError(platmsg::CannotCreateFile(fileName, reason));
+        throw FileOpenError(platmsg::CannotOpenFile(fileName, reason));
     }
     struct stat info {};
     if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        throw FileOpenError("Cannot open file \"" + fileName + "\". " + SystemReason(EISDIR));
+        throw FileOpenError(platmsg::CannotOpenFile(fileName, SystemReason(EISDIR)));
     }
 }
 
@@ -96,7 +96,7 @@ std::size_t FileStream::Write(const void* buffer, std::size_t count) {
 std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
     const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
     const off_t result = ::lseek(fd_, static_cast<off_t>(offset), whence);
-    if (result < 0) throw StreamError("Stream seek error");
+    if (result < 0) throw StreamError(platmsg::StreamSeekError);
     return result;
 }
 
@@ -121,7 +121,7 @@ std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin) {
     if (origin == SeekOrigin::Current) base = static_cast<std::int64_t>(position_);
     if (origin == SeekOrigin::End) base = static_cast<std::int64_t>(bytes_.size());
     const std::int64_t target = base + offset;
-    if (target < 0) throw StreamError("Stream seek error");
+    if (target < 0) throw StreamError(platmsg::StreamSeekError);
     position_ = static_cast<std::size_t>(target);
     return target;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/FontMatcher.h"
 #include "platform/Utf8.h"
 
@@ -146,7 +147,7 @@ struct TextRenderer::Impl {
 
     Impl() {
         FT_Library raw = nullptr;
-        if (FT_Init_FreeType(&raw) != 0) throw OutOfResources("Cannot start the glyph engine");
+        if (FT_Init_FreeType(&raw) != 0) throw OutOfResources(platmsg::NoGlyphEngine);
         // FreeType's default TrueType hinting rounds each advance to whole pixels from the linear
         // advance, which is what the platform measures with for the metric-compatible faces (the
         // classic interpreter narrows Liberation Serif's "l" and "H" by a pixel at 12 points).
@@ -158,7 +159,7 @@ struct TextRenderer::Impl {
         const FaceFile& file = (*faces)[i];
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
-            throw InvalidGraphic("Cannot load the font \"" + file.Path + "\"");
+            throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
@@ -296,7 +297,7 @@ int TextRenderer::PixelSize(int points) {
 void TextRenderer::SetFont(const Font& font) {
     const int pixelSize = PixelSize(font.Size);
     if (pixelSize > MaxPixelSize) {
-        throw InvalidGraphic("Font size " + std::to_string(font.Size) + " is too large to draw");
+        throw InvalidGraphic(platmsg::FontSizeTooLarge(font.Size));
     }
     font_ = font;
     Impl& impl = *impl_;

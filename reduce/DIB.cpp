@@ -3,9 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "gif/GIFException.h"
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
+#include "reduce/ReduceMessages.h"
 
 namespace quillon {
 
@@ -35,8 +37,8 @@ TDIBReader::TDIBReader(Bitmap& bitmap, PixelFormat format) : TDIB(bitmap, format
 
 TDIBWriter::TDIBWriter(Bitmap& bitmap, PixelFormat format, int width, int height, const Palette* palette)
     : TDIB(bitmap, format), TargetWidth(width), TargetHeight(height), TargetPalette(palette) {
-    if (format != PixelFormat::Bits8 && format != PixelFormat::Bits24) throw GIFException("Unsupported PixelFormat");
-    if (width <= 0 || height <= 0) throw GIFException("Invalid image dimensions");
+    if (format != PixelFormat::Bits8 && format != PixelFormat::Bits24) throw GIFException(reducemsg::UnsupportedPixelFormat);
+    if (width <= 0 || height <= 0) throw GIFException(platmsg::InvalidImageDimensions);
 }
 
 TDIBWriter::~TDIBWriter() { FreeBlocks(); }
@@ -46,7 +48,7 @@ void TDIBWriter::BuildBlocks() {
     const std::uint32_t bits = indexed ? 8 : 24;
     const std::uint64_t rowSize = (static_cast<std::uint64_t>(TargetWidth) * bits + 31) / 32 * 4;
     const std::uint64_t blockSize = rowSize * static_cast<std::uint64_t>(TargetHeight);
-    if (blockSize > MaxPixelBlock) throw OutOfMemory("Failed to allocate memory for GIF DIB");
+    if (blockSize > MaxPixelBlock) throw OutOfMemory(reducemsg::DIBAllocationFailed);
 
     infoSize_ = InfoHeaderSize + (indexed ? 4 * ColorTableEntries : 0);
     infoBlock_ = std::make_unique<std::uint8_t[]>(infoSize_);  // zeroed: unused table entries are black
@@ -72,13 +74,13 @@ void TDIBWriter::BuildBlocks() {
     rowSize_ = static_cast<std::uint32_t>(rowSize);
     pixelBlockSize_ = static_cast<std::uint32_t>(blockSize);
     pixelBlock_.reset(new (std::nothrow) std::uint8_t[pixelBlockSize_]());
-    if (!pixelBlock_) throw OutOfMemory("Failed to allocate memory for GIF DIB");
+    if (!pixelBlock_) throw OutOfMemory(reducemsg::DIBAllocationFailed);
 }
 
 std::uint8_t* TDIBWriter::RowAddress(int y) {
     if (!infoBlock_) BuildBlocks();
-    if (!pixelBlock_) throw GIFException("Image has no DIB");
-    if (y < 0 || y >= TargetHeight) throw InvalidGraphicOperation("Scan line index out of range");
+    if (!pixelBlock_) throw GIFException(reducemsg::NoDIB);
+    if (y < 0 || y >= TargetHeight) throw InvalidGraphicOperation(platmsg::ScanLineOutOfRange);
     return pixelBlock_.get() + static_cast<std::size_t>(rowSize_) * static_cast<std::size_t>(TargetHeight - 1 - y);
 }
 

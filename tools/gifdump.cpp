@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "gif/FrameSequencer.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
 #include "tools/support/PngFile.h"
 
 namespace {

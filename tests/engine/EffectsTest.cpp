@@ -1,4 +1,5 @@
 #include "engine/Effects.h"
+#include "platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(ApplyEffectsTest, UnreadablePictureIsThePlatformError) {
         ApplyEffects();
         FAIL() << "no error";
     } catch (const InvalidGraphic& error) {
-        EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+        EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/Job.h"
+#include "platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,10 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFile.h"
 #include "platform/TextRenderer.h"
+#include "reduce/GIFException.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
 
@@ -184,7 +185,7 @@ TEST_F(JobTest, OutputThatCannotBeCreatedIsThePlatformError) {
         FAIL() << "no error";
     } catch (const FileCreateError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + (dir_ / "missing" / "out.gif").string() + "\". No such file or directory.");
+                  platmsg::CannotCreateFile((dir_ / "missing" / "out.gif").string(), "No such file or directory."));
     }
 }
 

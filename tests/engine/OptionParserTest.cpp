@@ -1,4 +1,5 @@
 #include "engine/OptionParser.h"
+#include "platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST(ParseOptions, BadIntegerAbortsWithTheConversionError) {
         ParseOptions(Job.OptionText);
         FAIL() << "no error";
     } catch (const ConvertError& error) {
-        EXPECT_STREQ(error.what(), "'ten' is not a valid integer value");
+        EXPECT_EQ(error.what(), platmsg::NotAnInteger("ten"));
     }
 }
 

@@ -4,8 +4,9 @@
 
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "platform/TextRenderer.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 namespace {

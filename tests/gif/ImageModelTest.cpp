@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "gif/ExtensionRegistry.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 namespace {
@@ -70,15 +71,15 @@ TEST_F(ImageModel, FrameOutsideTheScreenGrowsItWithWarningsAndSetWidthRefusesToC
     TGIFSubImage& frame = AddFrame(100, 40);
     frame.SetLeft(10);
     EXPECT_EQ(image.GetWidth(), 110);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Image width too small for contained frames",
-                                                    "Image exceeds Logical Screen size"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{gifmsg::ImageWidthTooSmall,
+                                                    gifmsg::ImageExceedsScreen}));
     EXPECT_EQ(warnings[0].Sender, &frame);
 
     try {
         image.SetWidth(50);
         FAIL() << "SetWidth accepted a width that cuts a frame";
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Image width too small for contained frames");
+        EXPECT_STREQ(error.what(), gifmsg::ImageWidthTooSmall);
     }
     EXPECT_EQ(image.GetWidth(), 110);
     EXPECT_THROW(image.SetHeight(39), GIFException);
@@ -112,7 +113,7 @@ TEST_F(ImageModel, PixelAccessOutsideTheFrameFails) {
         empty.RowPointer(0);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Image is empty");
+        EXPECT_STREQ(error.what(), gifmsg::ImageIsEmpty);
     }
 }
 
@@ -145,7 +146,7 @@ TEST_F(ImageModel, BitDepthsComeFromTheLargestMap) {
     EXPECT_EQ(&first.ActiveColorMap(), &image.Header.GlobalColorMap);
 }
 
-TEST_F(ImageModel, DestroyingItemsUnhooksThemFromTheirOwners) {
+TEST_F(ImageModel, DeletingItemsUnhooksThemFromTheirOwners) {
     TGIFSubImage& frame = AddFrame(2, 2);
     frame.LocalColorMap.Append(0x0000FF);
     frame.LocalColorMap.Append(0x00FF00);
@@ -156,12 +157,12 @@ TEST_F(ImageModel, DestroyingItemsUnhooksThemFromTheirOwners) {
     gce->SetTransparentFlag(true);
     EXPECT_TRUE(frame.HasTransparency);
 
-    delete gce;  // removes itself from the list and from the frame
+    frame.ExtensionList.Delete(0);
     EXPECT_EQ(frame.ExtensionList.Count(), 0);
     EXPECT_FALSE(frame.HasTransparency);
     EXPECT_EQ(frame.ControlExtension, nullptr);
 
-    delete &frame;
+    image.Frames.Delete(0);
     EXPECT_EQ(image.Frames.Count(), 0);
 }
 
@@ -171,7 +172,7 @@ TEST_F(ImageModel, AddFrameRefusesWhatIsNotAGraphic) {
         image.AddFrame(notAGraphic);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Object type not supported for operation");
+        EXPECT_STREQ(error.what(), gifmsg::ObjectTypeNotSupported);
     }
     EXPECT_EQ(image.Frames.Count(), 0);
 }
@@ -199,7 +200,7 @@ TEST_F(GraphicControl, TransparentIndexBeyondTheActiveMapBecomesZero) {
     TGIFGraphicControlExtension gce(frame);
     gce.SetTransparentIndex(200);
     EXPECT_EQ(gce.TransparentIndex(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid color index"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{gifmsg::InvalidColorIndex});
     gce.SetTransparentIndex(15);
     EXPECT_EQ(gce.TransparentIndex(), 15);
 

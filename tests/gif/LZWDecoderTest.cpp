@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
 #include "gif/LZWDecoder.h"
+#include "reduce/GIFException.h"
 #include "tests/gif/EncodeFrame.h"
 #include "tests/gif/GifBytes.h"
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortDataCase{"MoreCodesThanPixels", {4, 1, 2, 3, 1, 2, 3, 1, 2, 3, 5}, true,
                                     {1, 2, 3, 1, 2, 3}, {}},
                       ShortDataCase{"TerminatorBeforeAllPixels", {4, 1, 2, 3, 1}, true, {1, 2, 3, 1, 0, 0},
-                                    {"Decoder bit buffer under-run"}},
+                                    {gifmsg::DecoderUnderrun}},
                       ShortDataCase{"StreamEndsInsideTheData", {4, 1, 2, 3, 1}, false, {1, 2, 3, 1, 0, 0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -105,7 +106,7 @@ TEST_F(DecodeFrameTest, SubBlockLongerThanTheRestWarnsAndUsesWhatIsThere) {
     Bytes data = {0x02, 200};
     data.insert(data.end(), packed.begin(), packed.end());
     EXPECT_EQ(Decode(4, 1, data), (Bytes{1, 2, 3, 0}));
-    EXPECT_EQ(warnings, std::vector<std::string>{"Premature end of data"});
+    EXPECT_EQ(warnings, std::vector<std::string>{gifmsg::PrematureEnd});
 }
 
 TEST_F(DecodeFrameTest, CodesMayStraddleSubBlocksOfAnySize) {

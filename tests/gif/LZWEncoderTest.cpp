@@ -4,8 +4,9 @@
 #include <random>
 #include <string>
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "platform/Errors.h"
+#include "reduce/GIFException.h"
 #include "tests/gif/EncodeFrame.h"
 #include "tests/support/ImageDataTrace.h"
 

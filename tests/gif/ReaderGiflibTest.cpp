@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
 

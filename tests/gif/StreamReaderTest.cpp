@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "reduce/GIFException.h"
 #include "tests/gif/GifBytes.h"
 
 namespace quillon::test {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 1, 1, 1, {1}}, {0, 0, 0, 0, 2, {}}}, {}},
         LoadCase{"ZeroWidthFrameTakesTheScreenSize",
                  Join({Screen, DescriptorBytes(1, 0, 0, 5), LiteralData({1, 2, 3, 0, 3, 2}), Trailer}),
-                 {{1, 0, 3, 2, 0, {1, 2, 3, 0, 3, 2}}}, {"Image exceeds Logical Screen size"}},
+                 {{1, 0, 3, 2, 0, {1, 2, 3, 0, 3, 2}}}, {gifmsg::ImageExceedsScreen}},
         LoadCase{"FrameBeyondTheScreen", Join({ScreenBytes(1, 1), FrameBytes(7, 9, {1, 2, 3}), Trailer}),
                  {{7, 9, 3, 1, 0, {1, 2, 3}}}, {}},
         LoadCase{"MissingTrailer", Join({Screen, FrameBytes(0, 0, {2})}), {{0, 0, 1, 1, 0, {2}}}, {}},
@@ -98,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Join({Screen, FrameBytes(0, 0, {2}), {0x99}, FrameBytes(0, 0, {1}), Trailer}),
                  {{0, 0, 1, 1, 0, {2}}},
                  // The trailer check then reads the byte before the unknown block.
-                 {"Unknown GIF block type", "Invalid Image trailer"}},
+                 {gifmsg::UnknownBlockType, gifmsg::InvalidTrailer}},
         LoadCase{"InvalidIntroducerEndsTheExtensions",
                  Join({Screen, Comment, {0x99}, WithoutSeparator(FrameBytes(0, 0, {1})), Trailer}),
-                 {{0, 0, 1, 1, 1, {1}}}, {"Invalid extension introducer"}},
+                 {{0, 0, 1, 1, 1, {1}}}, {gifmsg::InvalidExtensionIntroducer}},
         LoadCase{"TruncatedImageDataKeepsTheFillValue",
                  Join({Screen, DescriptorBytes(0, 0, 3, 1), {2, 9, 0x4C}}), {{0, 0, 3, 1, 0, {1, 0, 0}}},
-                 {"Premature end of data"}}),
+                 {gifmsg::PrematureEnd}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
@@ -135,32 +136,32 @@ TEST_P(Refused, FailsWithItsMessageAndReturnsTheStreamToWhereLoadingStarted) {
 INSTANTIATE_TEST_SUITE_P(
     StreamReader, Refused,
     ::testing::Values(
-        FailCase{"EmptyStream", {}, "Premature end of data", 0},
-        FailCase{"NotAGIF", Join({ScreenBytes(3, 2, 2, "GIX89a"), FrameBytes(0, 0, {1})}), "Invalid GIF signature", 0},
-        FailCase{"CutScreenDescriptor", Bytes(Screen.begin(), Screen.begin() + 10), "Premature end of data", 0},
-        FailCase{"CutGlobalTable", Bytes(Screen.begin(), Screen.end() - 1), "Premature end of data", 0},
-        FailCase{"CutImageDescriptor", Join({Screen, FrameBytes(0, 0, {1}), {0x2C, 0, 0, 1}}), "Premature end of data",
+        FailCase{"EmptyStream", {}, gifmsg::PrematureEnd, 0},
+        FailCase{"NotAGIF", Join({ScreenBytes(3, 2, 2, "GIX89a"), FrameBytes(0, 0, {1})}), gifmsg::InvalidSignature, 0},
+        FailCase{"CutScreenDescriptor", Bytes(Screen.begin(), Screen.begin() + 10), gifmsg::PrematureEnd, 0},
+        FailCase{"CutGlobalTable", Bytes(Screen.begin(), Screen.end() - 1), gifmsg::PrematureEnd, 0},
+        FailCase{"CutImageDescriptor", Join({Screen, FrameBytes(0, 0, {1}), {0x2C, 0, 0, 1}}), gifmsg::PrematureEnd,
                  1},
         FailCase{"CutLocalTable", Join({Screen, DescriptorBytes(0, 0, 1, 1, 0x81), {1, 2, 3}}),
-                 "Premature end of data", 0},
+                 gifmsg::PrematureEnd, 0},
         FailCase{"UnknownExtensionLabel", Join({Screen, FrameBytes(0, 0, {1}), {0x21, 0x77, 0}}),
-                 "Unknown extension type", 1},
-        FailCase{"ApplicationCutAfterItsLabel", Join({Screen, {0x21, 0xFF}}), "Unknown extension type", 0},
+                 gifmsg::UnknownExtension, 1},
+        FailCase{"ApplicationCutAfterItsLabel", Join({Screen, {0x21, 0xFF}}), gifmsg::UnknownExtension, 0},
         FailCase{"ApplicationBlockOfNineBytes", Join({Screen, ApplicationBytes(9, "NETSCAPE2", {0})}),
-                 "Unsupported Application Extension block size", 0},
+                 gifmsg::UnsupportedAppBlockSize, 0},
         FailCase{"LoopSubBlockShorterThanTheCount",
-                 Join({Screen, ApplicationBytes(11, "NETSCAPE2.0", {2, 1, 5, 0})}), "Invalid GIF data", 0},
+                 Join({Screen, ApplicationBytes(11, "NETSCAPE2.0", {2, 1, 5, 0})}), gifmsg::InvalidData, 0},
         FailCase{"BufferSubBlockShorterThanTheHint",
-                 Join({Screen, ApplicationBytes(11, "NETSCAPE2.0", {4, 2, 5, 0, 0, 0})}), "Invalid GIF data", 0},
-        FailCase{"CutCommentLine", Join({Screen, {0x21, 0xFE, 5, 'a', 'b'}}), "Premature end of data", 0},
-        FailCase{"CutPlainTextBlock", Join({Screen, {0x21, 0x01, 12, 0, 0}}), "Premature end of data", 0},
-        FailCase{"CutApplicationBlock", Join({Screen, {0x21, 0xFF, 11, 'N', 'E'}}), "Premature end of data", 0},
+                 Join({Screen, ApplicationBytes(11, "NETSCAPE2.0", {4, 2, 5, 0, 0, 0})}), gifmsg::InvalidData, 0},
+        FailCase{"CutCommentLine", Join({Screen, {0x21, 0xFE, 5, 'a', 'b'}}), gifmsg::PrematureEnd, 0},
+        FailCase{"CutPlainTextBlock", Join({Screen, {0x21, 0x01, 12, 0, 0}}), gifmsg::PrematureEnd, 0},
+        FailCase{"CutApplicationBlock", Join({Screen, {0x21, 0xFF, 11, 'N', 'E'}}), gifmsg::PrematureEnd, 0},
         FailCase{"CutUnknownApplicationSubBlock", Join({Screen, ApplicationBytes(11, "SOMEAPP1.00", {4, 1, 2})}),
-                 "Premature end of data", 0},
+                 gifmsg::PrematureEnd, 0},
         FailCase{"LoopingTableInTheSecondFrame",
                  Join({Screen, FrameBytes(0, 0, {1}), DescriptorBytes(0, 0, 9, 9),
                        ImageData(2, CodePacker().Add(4, 3).Add(6, 3).Add(0, 3).Add(6, 3).Packed())}),
-                 "Circular decoder table entry", 1}),
+                 gifmsg::CircularTableEntry, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 template <typename Extension>
@@ -229,7 +230,7 @@ TEST(StreamReader, CutGraphicControlBlockIsAWarning) {
     ASSERT_EQ(loaded.image.Frames.Count(), 1);
     EXPECT_EQ(loaded.image.Frames.Frame(0)->ExtensionList.Count(), 1);
     EXPECT_FALSE(loaded.image.Frames.Frame(0)->HasTransparency);
-    EXPECT_EQ(loaded.warnings, std::vector<std::string>{"Premature end of data"});
+    EXPECT_EQ(loaded.warnings, std::vector<std::string>{gifmsg::PrematureEnd});
 }
 
 TEST(StreamReader, LeavesTheStreamAfterTheTrailer) {
@@ -273,7 +274,7 @@ TEST(StreamReader, ReportsProgressFromStartToEndAlsoOnFailure) {
         EXPECT_EQ(notices.back().stage, ProgressStage::Ending);
         EXPECT_EQ(notices.back().percent, fail ? 0 : 100);
         EXPECT_TRUE(notices.back().redraw);
-        for (const Notice& notice : notices) EXPECT_EQ(notice.message, "Loading...");
+        for (const Notice& notice : notices) EXPECT_EQ(notice.message, gifmsg::Loading);
         if (!fail) {
             ASSERT_EQ(notices.size(), 4u);
             const auto afterFirst = static_cast<double>(Screen.size() + FrameBytes(0, 0, {1}).size());

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 namespace {
@@ -126,7 +127,7 @@ TEST_F(StreamWriter, FrameWithoutLocalColoursUsesTheGlobalTable) {
         image.SaveToStream(out);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Color not in color table");
+        EXPECT_STREQ(error.what(), gifmsg::ColorNotInTable);
     }
 }
 
@@ -185,7 +186,7 @@ TEST_F(StreamWriter, ProgressRunsFromStartToEndAlsoOnFailure) {
         image.SaveToStream(out);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Unsupported GIF version");
+        EXPECT_STREQ(error.what(), gifmsg::UnsupportedVersion);
     }
     EXPECT_TRUE(out.Bytes().empty());
     EXPECT_EQ(reports, (std::vector<std::pair<ProgressStage, int>>{{ProgressStage::Starting, 0}, {ProgressStage::Ending, 0}}));
@@ -198,7 +199,7 @@ TEST_F(StreamWriter, ProgressRunsFromStartToEndAlsoOnFailure) {
                                                                    {ProgressStage::Running, 67},
                                                                    {ProgressStage::Running, 100},
                                                                    {ProgressStage::Ending, 100}}));
-    EXPECT_EQ(messages.back(), "Saving...");
+    EXPECT_EQ(messages.back(), gifmsg::Saving);
 }
 
 // A stream that accepts a few bytes and then refuses every write.

@@ -3,9 +3,10 @@
 #include <numeric>
 #include <vector>
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
 #include "gif/SubBlockWriter.h"
 #include "platform/Errors.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 namespace {

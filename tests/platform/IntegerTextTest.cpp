@@ -1,4 +1,5 @@
 #include "platform/IntegerText.h"
+#include "platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_P(IntegerTextRefuses, WithTheConversionError) {
         TextToInteger(text);
         FAIL() << "accepted '" << text << "'";
     } catch (const ConvertError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");
+        EXPECT_EQ(error.what(), platmsg::NotAnInteger(text));
         EXPECT_STREQ(error.Kind(), "EConvertError");
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/PictureFile.h"
+#include "platform/PlatformMessages.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -165,7 +166,7 @@ TEST(PictureFile, RefusesWhatIsNoPicture) {
             DecodePicture(bytes, 1000);
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
         }
     }
 }

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
-#include "tests/support/Paths.h"
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
 #include "platform/StringList.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -44,7 +45,7 @@ TEST(FileStream, RoundTripsAndReportsTheSystemReason) {
         FileStream missing("/nonexistent/dir/file.gif", FileMode::OpenRead);
         FAIL() << "opening a missing file succeeded";
     } catch (const FileOpenError& error) {
-        EXPECT_STREQ(error.what(), "Cannot open file \"/nonexistent/dir/file.gif\". No such file or directory.");
+        EXPECT_EQ(error.what(), platmsg::CannotOpenFile("/nonexistent/dir/file.gif", "No such file or directory."));
         EXPECT_STREQ(error.Kind(), "EFOpenError");
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/PlatformMessages.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(TextFile, MissingFileGivesTheOpenError) {
         LoadTextFile(name);
         FAIL() << "no error";
     } catch (const FileOpenError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + name + "\". No such file or directory.");
+        EXPECT_EQ(error.what(), platmsg::CannotOpenFile(name, "No such file or directory."));
     }
 }
 

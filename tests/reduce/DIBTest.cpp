@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "gif/GIFException.h"
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "reduce/DIB.h"
+#include "reduce/GIFException.h"
+#include "reduce/ReduceMessages.h"
 
 namespace quillon {
 namespace {
@@ -86,21 +88,21 @@ TEST(DIBWriter, FailuresCarryTheirMessages) {
         }
         return "no failure";
     };
-    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits4, 1, 1, nullptr); }), "Unsupported PixelFormat");
-    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Device, 1, 1, nullptr); }), "Unsupported PixelFormat");
-    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits8, 0, 1, nullptr); }), "Invalid image dimensions");
-    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits8, 1, 0, nullptr); }), "Invalid image dimensions");
-    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits8, -1, 1, nullptr); }), "Invalid image dimensions");
+    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits4, 1, 1, nullptr); }), reducemsg::UnsupportedPixelFormat);
+    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Device, 1, 1, nullptr); }), reducemsg::UnsupportedPixelFormat);
+    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits8, 0, 1, nullptr); }), platmsg::InvalidImageDimensions);
+    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits8, 1, 0, nullptr); }), platmsg::InvalidImageDimensions);
+    EXPECT_EQ(message([&] { TDIBWriter w(target, PixelFormat::Bits8, -1, 1, nullptr); }), platmsg::InvalidImageDimensions);
     EXPECT_THROW((TDIBWriter(target, PixelFormat::Bits4, 1, 1, nullptr)), GIFException);
 
     TDIBWriter writer(target, PixelFormat::Bits8, 2, 2, nullptr);
     EXPECT_THROW(writer.RowAddress(2), InvalidGraphicOperation);
     EXPECT_THROW(writer.RowAddress(-1), InvalidGraphicOperation);
-    EXPECT_EQ(message([&] { writer.RowAddress(2); }), "Scan line index out of range");
+    EXPECT_EQ(message([&] { writer.RowAddress(2); }), platmsg::ScanLineOutOfRange);
 
     TDIBWriter huge(target, PixelFormat::Bits24, 0x7FFFFFFF, 0x7FFFFFFF, nullptr);
     EXPECT_THROW(huge.RowAddress(0), OutOfMemory);
-    EXPECT_EQ(message([&] { huge.RowAddress(0); }), "Failed to allocate memory for GIF DIB");
+    EXPECT_EQ(message([&] { huge.RowAddress(0); }), reducemsg::DIBAllocationFailed);
 }
 
 TEST(DIBWriter, FreedUnfinishedLeavesTheTargetAlone) {

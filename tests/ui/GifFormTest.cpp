@@ -10,7 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gif/GIFException.h"
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
 #include "platform/Errors.h"
 #include "support/ModalAnswerer.h"
 #include "ui/GifForm.h"

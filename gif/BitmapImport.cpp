@@ -1,29 +1,29 @@
-#include "reduce/BitmapImport.h"
+#include "gif/BitmapImport.h"
 
 #include <array>
 #include <cstring>
 
 #include "gif/GIFDefaults.h"
-#include "gif/GIFException.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
 #include "reduce/DIB.h"
+#include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr const char* ConvertingMessage = "Converting...";
-constexpr const char* CopyingMessage = "Copying...";
 constexpr int ProgressRowInterval = 32;
 // A GIF frame states its width and height in 16 bits.
 constexpr int MaxFrameSide = 0xFFFF;
 
 void Report(const TGIFSubImage& frame, ProgressStage stage, int percent) {
-    if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, false, ConvertingMessage);
+    if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, false, gifmsg::Converting);
 }
 
 void ReportRow(const TGIFSubImage& frame, int y) {
@@ -118,7 +118,7 @@ void AssignFromFrame(TGIFSubImage& frame, const TGIFSubImage& source) {
         MemoryStream copy;
         const_cast<TGIFExtensionList&>(source.ExtensionList).SaveToStream(copy);
         copy.SetPosition(0);
-        frame.ExtensionList.LoadFromStream(copy, &frame);
+        frame.ExtensionList.LoadFromStream(copy, frame);
     }
     if (source.FrameBitmap) {
         frame.FrameBitmap = std::make_unique<Bitmap>();
@@ -130,7 +130,7 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
     frame.Clear();
     if (source.GetEmpty()) return;
     if (source.GetWidth() > MaxFrameSide || source.GetHeight() > MaxFrameSide)
-        throw GIFException("Invalid image dimensions");
+        throw GIFException(platmsg::InvalidImageDimensions);
     frame.SetWidth(static_cast<std::uint16_t>(source.GetWidth()));
     frame.SetHeight(static_cast<std::uint16_t>(source.GetHeight()));
 
@@ -238,7 +238,7 @@ void TGIFImage::Assign(const Persistent& source) {
             WarningHandler = ownWarnings;
         };
         try {
-            ReportProgress(this, ProgressStage::Starting, 0, false, CopyingMessage);
+            ReportProgress(this, ProgressStage::Starting, 0, false, gifmsg::Copying);
             Header.Assign(other->Header);
             PainterPriority = other->PainterPriority;
             BackgroundFill = other->BackgroundFill;
@@ -250,14 +250,14 @@ void TGIFImage::Assign(const Persistent& source) {
                 auto frame = std::make_unique<TGIFSubImage>(this);
                 frame->Assign(*other->Frames.Frame(i));
                 AddFrame(std::move(frame));
-                ReportProgress(this, ProgressStage::Running, RoundedPercent(i + 1, count), false, CopyingMessage);
+                ReportProgress(this, ProgressStage::Running, RoundedPercent(i + 1, count), false, gifmsg::Copying);
             }
         } catch (...) {
-            ReportProgress(this, ProgressStage::Ending, 0, false, CopyingMessage);
+            ReportProgress(this, ProgressStage::Ending, 0, false, gifmsg::Copying);
             restore();
             throw;
         }
-        ReportProgress(this, ProgressStage::Ending, 100, false, CopyingMessage);
+        ReportProgress(this, ProgressStage::Ending, 100, false, gifmsg::Copying);
         restore();
         return;
     }

@@ -1,12 +1,13 @@
-#include "reduce/ColorMap.h"
+#include "gif/ColorMap.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "gif/GIFException.h"
 #include "gif/GIFItem.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFStreamIO.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 

@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "gif/GIFException.h"
+#include "gif/ColorMap.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Stream.h"
-#include "reduce/ColorMap.h"
+#include "reduce/GIFException.h"
 
 namespace quillon {
 namespace {
@@ -47,7 +48,7 @@ TEST(ColorMap, GrowsInTheDocumentedSteps) {
         map.Append(0x123456);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Color table overflow");
+        EXPECT_STREQ(error.what(), gifmsg::ColorTableOverflow);
     }
     EXPECT_EQ(map.ColorCount(), 256);
 }
@@ -84,7 +85,7 @@ TEST(ColorMap, ReadTableReplacesTheContentsAndRefusesShortData) {
         map.ReadTable(shortData, 2);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Premature end of data");
+        EXPECT_STREQ(error.what(), gifmsg::PrematureEnd);
     }
 }
 
@@ -120,11 +121,11 @@ TEST(ColorMap, ColorAtOutOfRangeWarnsOrFails) {
         map.ColorAt(0);
         FAIL();
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), "Color table is empty");
+        EXPECT_STREQ(error.what(), gifmsg::ColorTableEmpty);
     }
     for (int i = 0; i < 16; ++i) map.Append(Grey(i + 1));
     EXPECT_EQ(map.ColorAt(300), Grey(1));
-    EXPECT_EQ(warnings, (std::vector<std::string>{"Invalid color index", "Invalid color index"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{gifmsg::InvalidColorIndex, gifmsg::InvalidColorIndex}));
 }
 
 TEST(ColorMap, RemoveAtClosesTheGap) {

@@ -1,19 +1,8 @@
 #pragma once
-// The one exception class of the GIF code, and the fixed texts it carries.
-
-#include <string>
-
-#include "platform/Errors.h"
+// The fixed texts of the GIF code. Callers and tests compare against these.
 
 namespace quillon {
 
-class GIFException : public InvalidGraphic {
-public:
-    explicit GIFException(const std::string& message) : InvalidGraphic(message) {}
-    const char* Kind() const noexcept override { return "GIFException"; }
-};
-
-// Message texts of the GIF and colour code. Callers and tests compare against these.
 namespace gifmsg {
 inline constexpr const char* ObjectTypeNotSupported = "Object type not supported for operation";
 inline constexpr const char* ImageWidthTooSmall = "Image width too small for contained frames";
@@ -45,6 +34,11 @@ inline constexpr const char* UnsupportedClipboardFormat = "Unsupported clipboard
 inline constexpr const char* DecoderUnderrun = "Decoder bit buffer under-run";
 inline constexpr const char* CircularTableEntry = "Circular decoder table entry";
 inline constexpr const char* UnsupportedCodeSize = "Unsupported LZW code size";
+// Progress notes of saving, loading and converting.
+inline constexpr const char* Saving = "Saving...";
+inline constexpr const char* Loading = "Loading...";
+inline constexpr const char* Converting = "Converting...";
+inline constexpr const char* Copying = "Copying...";
 }  // namespace gifmsg
 
 }  // namespace quillon

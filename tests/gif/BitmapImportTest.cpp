@@ -6,15 +6,17 @@
 #include <tuple>
 #include <vector>
 
-#include "gif/GIFException.h"
+#include "gif/BitmapImport.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
 #include "platform/Errors.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Stream.h"
-#include "reduce/BitmapImport.h"
 #include "reduce/ColorLookup.h"
 #include "reduce/FixedPalettes.h"
+#include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace quillon {
@@ -155,7 +157,7 @@ TEST(BitmapImport, MethodZeroOverflowLeavesTheImageCleared) {
     image.OnProgress = [&](const Object*, ProgressStage stage, int percent, bool, const Rect&, const std::string&) {
         notices.emplace_back(stage, percent);
     };
-    EXPECT_EQ(FailureOf(image, source), "Color table overflow");
+    EXPECT_EQ(FailureOf(image, source), gifmsg::ColorTableOverflow);
     EXPECT_EQ(image.Frames.Count(), 0);
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back(), std::make_pair(ProgressStage::Ending, 0));
@@ -272,11 +274,11 @@ TEST(BitmapImport, ReportsConvertingProgressEvery32Rows) {
     };
     image.Assign(source);
     using N = std::tuple<ProgressStage, int, std::string>;
-    EXPECT_EQ(notices, (std::vector<N>{{ProgressStage::Starting, 0, "Converting..."},
-                                       {ProgressStage::Running, 0, "Converting..."},
-                                       {ProgressStage::Running, 46, "Converting..."},   // 32 x 100 / 70 = 45.7
-                                       {ProgressStage::Running, 91, "Converting..."},   // 64 x 100 / 70 = 91.4
-                                       {ProgressStage::Ending, 100, "Converting..."}}));
+    EXPECT_EQ(notices, (std::vector<N>{{ProgressStage::Starting, 0, gifmsg::Converting},
+                                       {ProgressStage::Running, 0, gifmsg::Converting},
+                                       {ProgressStage::Running, 46, gifmsg::Converting},   // 32 x 100 / 70 = 45.7
+                                       {ProgressStage::Running, 91, gifmsg::Converting},   // 64 x 100 / 70 = 91.4
+                                       {ProgressStage::Ending, 100, gifmsg::Converting}}));
 }
 
 TEST(BitmapImport, RoundedPercentRoundsHalvesToEven) {
@@ -335,7 +337,7 @@ TEST(ImageAssign, RefusesWhatItCannotTake) {
         image.Assign(thing);
         FAIL();
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "Cannot assign a TThing to a TGIFImage");
+        EXPECT_EQ(e.what(), platmsg::CannotAssign("TThing", "TGIFImage"));
     }
     EXPECT_EQ(image.Frames.Count(), 0);
 

@@ -1,11 +1,11 @@
 // What the two kinds of colour map do with the frames that use them.
 #include <vector>
 
+#include "gif/ColorMap.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFHeader.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "reduce/ColorMap.h"
 
 namespace quillon {
 
