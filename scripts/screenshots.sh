@@ -56,15 +56,16 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
 
   click "$about" 184 283                         # Check for Upgrade...
   question=$(window "^Quillon$")
-  xdotool key --window "$question" Return; sleep 0.3   # Yes, it is installed
+  keys() { xdotool windowfocus --sync "$1"; shift; xdotool key "$@"; sleep 0.3; }
+  keys "$question" Return                        # Yes, it is installed
   browse=$(window "^Browse For Folder$")
-  xdotool key --window "$browse" Down Down Right; sleep 1        # the home folder, opened
-  xdotool key --window "$browse" Down Right; sleep 1             # Applications, opened
-  xdotool key --window "$browse" Down; sleep 0.3                 # Ombrel Updater: found
+  keys "$browse" Down Right; sleep 1             # the home folder (below /), opened
+  keys "$browse" Down Right; sleep 1             # Applications, opened
+  keys "$browse" Down                            # Ombrel Updater: found
   snap "$browse" browse-for-folder.png
   click "$browse" 203 354                        # its Cancel
   download=$(window "^Quillon$")
-  xdotool key --window "$download" Escape; sleep 0.3   # no download
+  keys "$download" Escape                        # no download
   click "$about" 185 330                         # its Close
 
   click "$main" 410 426                          # Close: stores the settings and ends the program
