@@ -19,8 +19,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$program" preview "$runs" >"$work/preview"
 '
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "start-up to first paint, ms: $(paste -sd' ' "$work/startup")"
-echo "  median $(median "$work/startup") ms over $runs runs"
+# The median of column $2 (default 1) of file $1.
+median() { awk -v c="${2:-1}" '{ print $c }' "$1" | sort -n |
+  awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "start-up to first paint, ms: $(cut -d' ' -f1 "$work/startup" | paste -sd' ')"
+echo "  median $(median "$work/startup") ms wall, $(median "$work/startup" 2) ms processor time, over $runs runs"
 echo "Preview to image shown, ms: $(paste -sd' ' "$work/preview")"
 echo "  median $(median "$work/preview") ms over $runs runs"

@@ -3,7 +3,9 @@
 //
 //   window_times startup T0_NS   opens the windows as window mode does and prints the
 //                                milliseconds from T0_NS (CLOCK_REALTIME, taken by the caller just
-//                                before starting this process) to the settings window's first paint
+//                                before starting this process) to the settings window's first
+//                                paint, and the processor time the process used until then (on a
+//                                busy machine the first grows with the load, the second hardly)
 //   window_times preview N       presses Preview N times with a one-line text and prints the
 //                                milliseconds from each press to the preview window painting the image
 
@@ -53,7 +55,9 @@ int TimeStartup(int argc, char** argv, long long startNs) {
     PaintWaiter painted(&windows.Mainform);
     windows.Mainform.show();
     painted.Wait();
-    std::printf("%.1f\n", (RealtimeNanoseconds() - startNs) / 1e6);
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    std::printf("%.1f %.1f\n", (RealtimeNanoseconds() - startNs) / 1e6, used.tv_sec * 1e3 + used.tv_nsec / 1e6);
     std::fflush(stdout);
     std::_Exit(0);  // only the first paint is measured, not the teardown
 }
