@@ -30,33 +30,17 @@ void ReportRow(const TGIFSubImage& frame, int y) {
     if (y % ProgressRowInterval == 0) Report(frame, ProgressStage::Running, RoundedPercent(y, frame.Height()));
 }
 
-void ImportEightBitRows(TGIFSubImage& frame, TDIBReader& reader) {
-    // A reduced bitmap's colour table has all 256 entries; the platform keeps it as the palette.
+// Indexed rows keep their indices, one byte each in the frame, and the bitmap's colour table
+// becomes the frame's (a reduced bitmap's table has all 256 entries; the platform keeps it as the
+// palette). unpackRow(source row, frame row, width) widens one row.
+template <typename UnpackRow>
+void ImportIndexedRows(TGIFSubImage& frame, TDIBReader& reader, UnpackRow unpackRow) {
     frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
     const int width = frame.Width();
     for (int y = 0; y < frame.Height(); ++y) {
         ReportRow(frame, y);
-        std::memcpy(frame.RowPointer(y), reader.RowAddress(y), static_cast<std::size_t>(width));
-    }
-}
-
-void ImportFourBitRows(TGIFSubImage& frame, TDIBReader& reader) {
-    frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
-    for (int y = 0; y < frame.Height(); ++y) {
-        ReportRow(frame, y);
         const std::uint8_t* s = reader.RowAddress(y);
-        std::uint8_t* d = frame.RowPointer(y);
-        for (int x = 0; x < frame.Width(); ++x) d[x] = (x & 1) ? (s[x >> 1] & 0x0F) : (s[x >> 1] >> 4);
-    }
-}
-
-void ImportOneBitRows(TGIFSubImage& frame, TDIBReader& reader) {
-    frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
-    for (int y = 0; y < frame.Height(); ++y) {
-        ReportRow(frame, y);
-        const std::uint8_t* s = reader.RowAddress(y);
-        std::uint8_t* d = frame.RowPointer(y);
-        for (int x = 0; x < frame.Width(); ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
+        unpackRow(s, frame.RowPointer(y), width);
     }
 }
 
@@ -98,9 +82,21 @@ void ImportTrueColorRows(TGIFSubImage& frame, TDIBReader& reader) {
 
 void ImportRows(TGIFSubImage& frame, TDIBReader& reader, PixelFormat format) {
     switch (format) {
-        case PixelFormat::Bits1: ImportOneBitRows(frame, reader); break;
-        case PixelFormat::Bits4: ImportFourBitRows(frame, reader); break;
-        case PixelFormat::Bits8: ImportEightBitRows(frame, reader); break;
+        case PixelFormat::Bits1:
+            ImportIndexedRows(frame, reader, [](const std::uint8_t* s, std::uint8_t* d, int width) {
+                for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
+            });
+            break;
+        case PixelFormat::Bits4:
+            ImportIndexedRows(frame, reader, [](const std::uint8_t* s, std::uint8_t* d, int width) {
+                for (int x = 0; x < width; ++x) d[x] = (x & 1) ? (s[x >> 1] & 0x0F) : (s[x >> 1] >> 4);
+            });
+            break;
+        case PixelFormat::Bits8:
+            ImportIndexedRows(frame, reader, [](const std::uint8_t* s, std::uint8_t* d, int width) {
+                std::memcpy(d, s, static_cast<std::size_t>(width));
+            });
+            break;
         default: ImportTrueColorRows(frame, reader); break;
     }
 }

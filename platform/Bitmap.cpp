@@ -127,21 +127,26 @@ void Bitmap::Reallocate(int width, int height, PixelFormat format) {
     }
 }
 
+std::vector<std::uint32_t> Bitmap::ReallocateKeepingOld(int width, int height, PixelFormat format) {
+    std::vector<std::uint32_t> oldWords = std::move(words_);
+    try {
+        Reallocate(width, height, format);  // changes nothing when it fails
+    } catch (...) {
+        words_ = std::move(oldWords);
+        throw;
+    }
+    return oldWords;
+}
+
 void Bitmap::SetWidth(int value) { SetSize(value, height_); }
 void Bitmap::SetHeight(int value) { SetSize(width_, value); }
 
 void Bitmap::SetSize(int width, int height) {
     if (width == width_ && height == height_) return;
     if (width < 0 || height < 0) throw InvalidGraphic(platmsg::InvalidImageDimensions);
-    std::vector<std::uint32_t> oldWords = std::move(words_);
     const std::size_t oldRowSize = rowSize_;
     const int keepWidth = std::min(width, width_), keepHeight = std::min(height, height_);
-    try {
-        Reallocate(width, height, format_);  // changes nothing when it fails
-    } catch (...) {
-        words_ = std::move(oldWords);
-        throw;
-    }
+    const std::vector<std::uint32_t> oldWords = ReallocateKeepingOld(width, height, format_);
     const auto* oldBytes = reinterpret_cast<const std::uint8_t*>(oldWords.data());
     const int bits = BitsPerPixel(format_);
     for (int y = 0; y < keepHeight; ++y) {
@@ -163,15 +168,9 @@ void Bitmap::SetPixelFormat(PixelFormat format) {
         return;
     }
     const PixelFormat oldFormat = format_;
-    std::vector<std::uint32_t> oldWords = std::move(words_);
     const std::size_t oldRowSize = rowSize_;
     PaletteHandle oldPalette = CopyPalette();
-    try {
-        Reallocate(width_, height_, format);  // changes nothing when it fails
-    } catch (...) {
-        words_ = std::move(oldWords);
-        throw;
-    }
+    const std::vector<std::uint32_t> oldWords = ReallocateKeepingOld(width_, height_, format);
     const auto* oldBytes = reinterpret_cast<const std::uint8_t*>(oldWords.data());
     const bool oldIndexed = IsIndexedFormat(oldFormat), newIndexed = IsIndexedFormat(format);
     const bool keepIndices = oldIndexed && newIndexed && BitsPerPixel(format) > BitsPerPixel(oldFormat);

@@ -130,6 +130,8 @@ private:
     const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(words_.data()); }
     // Replaces the pixel storage with a new one of this size and format, every pixel white.
     void Reallocate(int width, int height, PixelFormat format);
+    // Reallocate, handing back the old pixel words to convert from; a failure keeps the old ones.
+    std::vector<std::uint32_t> ReallocateKeepingOld(int width, int height, PixelFormat format);
     void CheckRow(int y) const;
     // Conversion between true-colour formats that do not need more bits per pixel.
     void NarrowInPlace(PixelFormat format);

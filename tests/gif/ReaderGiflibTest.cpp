@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// A file of the shared corpus, or one ImageMagick makes when the test runs.
+// A file of the shared corpus, or one ImageMagick makes when the test runs; neither when the
+// corpus is missing, so that the run reports the skip instead of quietly testing less.
 struct Source {
     std::string name;
     fs::path corpusFile;           // empty for a made file
@@ -80,13 +81,16 @@ std::vector<Source> MadeFiles() {
     return sources;
 }
 
+const fs::path Corpus = fs::path(SharedDir()) / "corpus";
+
 std::vector<Source> AllSources() {
     std::vector<Source> sources;
-    const fs::path corpus = fs::path(SharedDir()) / "corpus";
-    if (fs::is_directory(corpus)) {
-        for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (!fs::is_directory(Corpus)) {
+        sources.push_back({"shared_corpus", {}, {}, {}});
+    } else {
+        for (const auto& entry : fs::recursive_directory_iterator(Corpus)) {
             if (entry.path().extension() != ".gif") continue;
-            std::string name = fs::relative(entry.path(), corpus).string();
+            std::string name = fs::relative(entry.path(), Corpus).string();
             for (char& c : name)
                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
             sources.push_back({name, entry.path(), {}, {}});
@@ -127,6 +131,8 @@ void ExpectSameTable(const TGIFColorMap& ours, const std::optional<GiflibColorTa
 class AgreesWithGiflib : public ::testing::TestWithParam<Source> {};
 
 TEST_P(AgreesWithGiflib, PixelsTablesAndRectangles) {
+    if (GetParam().corpusFile.empty() && GetParam().convertArguments.empty())
+        GTEST_SKIP() << "no shared corpus at " << Corpus;
     const Bytes bytes = BytesOf(GetParam());
     ASSERT_FALSE(bytes.empty());
 

@@ -102,6 +102,15 @@ TEST(FastColorLookup, SeedsEachKeyWithTheFirstEntryThatHasIt) {
     EXPECT_EQ(none.EntryCount, 0);
 }
 
+TEST(FastColorLookup, BlueAloneCanDecide) {
+    // Red and green are equal in both entries and in the colour asked: only blue tells them apart.
+    // Neither entry shares the colour's key, so the answer comes from the search.
+    const Palette twoBlues({{100, 100, 0, 0}, {100, 100, 200, 0}});
+    TFastColorLookup search(&twoBlues);
+    EXPECT_EQ(Map(search, 100, 100, 180), (Mapped{1, 100, 100, 200}));  // 20 against 180
+    EXPECT_EQ(Map(search, 100, 100, 60), (Mapped{0, 100, 100, 0}));     // 60 against 140
+}
+
 TEST(FastColorLookup, FirstColourOfAKeyFixesTheAnswerForItsNeighbours) {
     // (15,0,0) shares key 1 with the entry (8,0,0), so it gets that entry although (16,0,0) is nearer.
     const Palette palette({{0, 0, 0, 0}, {16, 0, 0, 0}, {8, 0, 0, 0}});
