@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "platform/PlatformMessages.h"
+#include "platform/SystemReason.h"
 
 namespace quillon {
 
@@ -34,16 +35,6 @@ std::uint8_t Stream::ReadByte() {
     ReadBuffer(&value, 1);
     return value;
 }
-
-namespace {
-
-std::string SystemReason(int error) {
-    std::string reason = std::strerror(error);
-    if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-    return reason + ".";
-}
-
-}  // namespace
 
 FileStream::FileStream(const std::string& fileName, FileMode mode) : fileName_(fileName) {
     switch (mode) {

@@ -11,7 +11,15 @@ mkdir -p docs/screenshots
 
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
-export program="$build/quillon" out=docs/screenshots XDG_CONFIG_HOME="$config"
+# A home folder of a few ordinary folders, one of them holding a stand-in updater, for the browse dialog.
+home="$config/home"
+for folder in Applications Books Desktop Documents Downloads Music Notes Pictures Projects Public Templates Videos Work; do
+  mkdir -p "$home/$folder"
+done
+mkdir -p "$home/Applications/Ombrel Updater"
+printf '#!/bin/sh\n' > "$home/Applications/Ombrel Updater/Renewdesk"
+chmod +x "$home/Applications/Ombrel Updater/Renewdesk"
+export program="$build/quillon" out=docs/screenshots XDG_CONFIG_HOME="$config" HOME="$home"
 
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   set -euo pipefail
@@ -45,6 +53,19 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   click "$main" 332 426                          # About...
   about=$(window "^About$")
   snap "$about" about-window.png
+
+  click "$about" 184 283                         # Check for Upgrade...
+  question=$(window "^Quillon$")
+  keys() { xdotool windowfocus --sync "$1"; shift; xdotool key "$@"; sleep 0.3; }
+  keys "$question" Return                        # Yes, it is installed
+  browse=$(window "^Browse For Folder$")
+  keys "$browse" Down Right; sleep 1             # the home folder (below /), opened
+  keys "$browse" Down Right; sleep 1             # Applications, opened
+  keys "$browse" Down                            # Ombrel Updater: found
+  snap "$browse" browse-for-folder.png
+  click "$browse" 203 354                        # its Cancel
+  download=$(window "^Quillon$")
+  keys "$download" Escape                        # no download
   click "$about" 185 330                         # its Close
 
   click "$main" 410 426                          # Close: stores the settings and ends the program

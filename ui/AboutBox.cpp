@@ -1,5 +1,6 @@
 #include "ui/AboutBox.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -7,10 +8,14 @@
 #include <QStyle>
 
 #include "engine/Version.h"
+#include "platform/ProgramFile.h"
 #include "ui/BuiltInPictures.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DesignFonts.h"
 #include "ui/PlacedWidgets.h"
+#include "ui/ErrorBox.h"
+#include "ui/TBrowseForFolderDlg.h"
+#include "ui/TSaveEdit.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
 
@@ -82,11 +87,25 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     mailingList->setWordWrap(true);
     StaticText7 = MakeLink(panel1, "StaticText7", "More info...", QRect(144, 214, 57, 17));
 
-    // The upgrade flow is not part of this window yet: it connects BitBtn1's clicked signal and
-    // enables the button.
     BitBtn1 = new QPushButton("Check for Upgrade...", panel1);
     BitBtn1->setGeometry(105, 261, 136, 25);
-    BitBtn1->setEnabled(false);
+
+    SaveEdit1 = new TSaveEdit(this);
+    SaveEdit1->setObjectName("SaveEdit1");
+    SaveEdit1->setGeometry(219, 321, 121, 21);
+    SaveEdit1->Options.RegKey = "\\Software\\Holmvane\\Renewdesk";
+    SaveEdit1->Options.RegSubKey = "Program Path";
+    SaveEdit1->hide();
+    BrowseForFolderDlg = new TBrowseForFolderDlg(this);
+    upgrade_ = std::make_unique<UpgradeCheck>(UpgradeCheck::Parts{
+        this, SaveEdit1, BrowseForFolderDlg, [this](const QString& address) { OpenWebPage(address); },
+        [this] {
+            // The updater works on this program's files: end the program, the settings window
+            // first, which stores the settings on closing.
+            accept();
+            if (parentWidget() != nullptr) parentWidget()->window()->close();
+        },
+        QFile::decodeName(QByteArray::fromStdString(ExecutableFolder()))});
 
     OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
     OKButton->setGeometry(148, 318, 75, 25);
@@ -96,10 +115,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     connect(StaticText3, &ClickableLabel::clicked, this, &TAboutBox::StaticText3Click);
     connect(StaticText4, &ClickableLabel::clicked, this, &TAboutBox::StaticText4Click);
     connect(StaticText7, &ClickableLabel::clicked, this, &TAboutBox::StaticText7Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
     FormCreate();
 }
 
 void TAboutBox::FormCreate() {
+    RunHandler(this, [this] { SaveEdit1->Restore(); });
     VersionLabel->setText(QString("Version %1").arg(VersionText));
     VersionLabel->adjustSize();
     GoToWeb1.Url = MakerWebSite;
@@ -124,5 +145,9 @@ void TAboutBox::StaticText3Click() {
 void TAboutBox::StaticText4Click() { OpenWebPage(MakerWebSite); }
 
 void TAboutBox::StaticText7Click() { OpenWebPage(MailingListPage); }
+
+void TAboutBox::BitBtn1Click() {
+    RunHandler(this, [this] { upgrade_->Run(); });
+}
 
 }  // namespace quillon

@@ -3,7 +3,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "ui/GoToWeb.h"
+#include "ui/UpgradeCheck.h"
 
 class QLabel;
 class QPushButton;
@@ -11,6 +14,8 @@ class QPushButton;
 namespace quillon {
 
 class ClickableLabel;
+class TBrowseForFolderDlg;
+class TSaveEdit;
 
 class TAboutBox : public QDialog {
     Q_OBJECT
@@ -30,17 +35,21 @@ public:
     ClickableLabel* StaticText3 = nullptr;  // the author's e-mail address
     ClickableLabel* StaticText4 = nullptr;  // the maker's web site
     ClickableLabel* StaticText7 = nullptr;  // "More info..." on the mailing list
+    TSaveEdit* SaveEdit1 = nullptr;         // hidden: the updater's remembered path
+    TBrowseForFolderDlg* BrowseForFolderDlg = nullptr;
 
 private slots:
     void OKButtonClick();
     void StaticText3Click();
     void StaticText4Click();
     void StaticText7Click();
+    void BitBtn1Click();
 
 private:
     void FormCreate();
 
     TGoToWeb GoToWeb1;
+    std::unique_ptr<UpgradeCheck> upgrade_;
 };
 
 }  // namespace quillon

@@ -42,6 +42,20 @@ inline constexpr const char* NoDisplay =
     "quillon: cannot open the settings window: no display could be opened "
     "(set DISPLAY or WAYLAND_DISPLAY, or give the options on the command line; quillon --help)";
 
+// Folder tree
+inline constexpr const char* InvalidDirectoryName = "Invalid Directory Name";
+
+// Browse dialog and upgrade check
+inline constexpr const char* DirectoryCaption = "Directory : ";
+inline constexpr const char* UpdaterFoundStatus = "Ombrel Updater Found!";
+inline constexpr const char* UpdaterNotFoundStatus = "Ombrel Updater NOT found.";
+inline constexpr const char* UpdaterMissingQuestion =
+    "To check for upgrades and download them from the Internet\nyou have to have the Ravensholt Updater plug-in "
+    "installed.\n\nQuillon cannot find the updater.\n\nHave you installed the updater on your system?";
+inline constexpr const char* DownloadUpdaterQuestion = "Do you wish to download the Updater plug-in now?";
+// %s is the updater's path; the system's reason follows on a line of its own.
+inline constexpr const char* UpdaterStartFailed = "Quillon could not start the updater %s.";
+
 // The message with its "%s" replaced by name.
 inline QString FormatMessage(const char* message, const QString& name) {
     return QString::fromUtf8(message).replace(QStringLiteral("%s"), name);

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "gif/GIFMessages.h"
+#include "reduce/GIFException.h"
+#include "platform/Errors.h"
 #include "support/ModalAnswerer.h"
 #include "ui/GifForm.h"
 #include "ui/GifPictureView.h"

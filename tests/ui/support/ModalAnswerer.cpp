@@ -1,5 +1,6 @@
 #include "support/ModalAnswerer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -17,7 +18,12 @@ void ModalAnswerer::answer() {
     m_handled = modal;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         Messages.append(SeenMessage{box->windowTitle(), box->text(), box->icon()});
-        box->done(QMessageBox::Ok);
+        QAbstractButton* button = Answers.isEmpty() ? nullptr : box->button(Answers.takeFirst());
+        if (button != nullptr) {
+            button->click();
+        } else {
+            box->done(QMessageBox::Ok);
+        }
     } else if (m_other) {
         m_other(modal);
     }

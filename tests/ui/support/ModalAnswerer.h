@@ -1,5 +1,6 @@
 #pragma once
-// Answers the modal windows a test opens: message boxes are recorded and closed; any other
+// Answers the modal windows a test opens: message boxes are recorded and answered from Answers or
+// closed; any other
 // modal window (a colour chooser, a file dialog, one of our own dialogs) goes to the test's
 // handler, which must close it. Modal windows run their own event loop, so the answering
 // happens from a timer inside that loop.
@@ -28,6 +29,8 @@ public:
     explicit ModalAnswerer(Handler other = {});
 
     QList<SeenMessage> Messages;
+    // Buttons to press in the coming message boxes, in order; a box beyond them is closed.
+    QList<QMessageBox::StandardButton> Answers;
 
 private slots:
     void answer();
