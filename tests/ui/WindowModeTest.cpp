@@ -73,8 +73,10 @@ private slots:
         QTemporaryDir config;
         QTemporaryDir home;
         QTemporaryDir output;
+        QTemporaryDir cache;  // the face-match cache is no setting: it may be written, elsewhere
         QProcessEnvironment environment = WithoutDisplay();
         environment.insert("XDG_CONFIG_HOME", config.path());
+        environment.insert("XDG_CACHE_HOME", cache.path());
         environment.insert("HOME", home.path());
         // A good request and a wrong one: neither may read or write settings.
         for (const QString& options : {QString("colr='red' text='Hello' outp='%1/a.gif'"),
