@@ -204,7 +204,9 @@ TEST_F(CommandLineFiles, BombsAreRefusedWithinAHundredMegabytes) {
     for (const Bomb& bomb : bombs) {
         const test::Outcome o = test::RunQuillon(bomb.arguments, dir_, bomb.input);
         EXPECT_EQ(o.exitCode, 1) << bomb.name << ": " << o.err;
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory and quarantine inflate every figure
         EXPECT_LT(o.peakKiB, 100 * 1024) << bomb.name;
+#endif
         std::printf("%s: peak %ld KiB\n", bomb.name, o.peakKiB);
         EXPECT_FALSE(fs::exists(dir_ / "out.gif"));
     }
