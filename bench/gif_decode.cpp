@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchFrames.h"
+#include "bench/GiflibMemorySource.h"
 #include "bench/PeerRatio.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using namespace quillon;
+using bench::MemorySource;
+using bench::ReadFromMemory;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes WriteGif(const bench::BenchFrame& source, bool interlaced) {
@@ -45,19 +48,6 @@ void DecodeWithQuillon(benchmark::State& state, const Bytes& gif) {
         image.LoadFromStream(stream);
         benchmark::DoNotOptimize(image.Frames.Frame(0)->PixelData.get());
     }
-}
-
-struct MemorySource {
-    const Bytes* bytes;
-    std::size_t position;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
-    auto* source = static_cast<MemorySource*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(count), source->bytes->size() - source->position);
-    std::memcpy(buffer, source->bytes->data() + source->position, n);
-    source->position += n;
-    return static_cast<int>(n);
 }
 
 void DecodeWithGiflib(benchmark::State& state, const Bytes& gif) {

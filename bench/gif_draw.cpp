@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/GiflibMemorySource.h"
 #include "bench/PeerRatio.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
@@ -24,6 +25,8 @@
 namespace {
 
 using namespace quillon;
+using bench::MemorySource;
+using bench::ReadFromMemory;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int Side = 2048;
@@ -72,19 +75,6 @@ void DrawWithQuillon(benchmark::State& state, const Bytes& gif, std::uint16_t dr
         image.Draw(canvas, canvas.Bounds());
         benchmark::DoNotOptimize(canvas.Row(0));
     }
-}
-
-struct MemorySource {
-    const Bytes* bytes;
-    std::size_t position;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
-    auto* source = static_cast<MemorySource*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(count), source->bytes->size() - source->position);
-    std::memcpy(buffer, source->bytes->data() + source->position, n);
-    source->position += n;
-    return static_cast<int>(n);
 }
 
 void DrawWithGiflib(benchmark::State& state, const Bytes& gif) {
