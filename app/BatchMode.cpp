@@ -9,8 +9,8 @@
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "platform/Errors.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

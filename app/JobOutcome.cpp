@@ -5,7 +5,7 @@
 
 #include "engine/Job.h"
 #include "engine/JobState.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace quillon {
 

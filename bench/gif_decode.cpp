@@ -17,7 +17,7 @@
 #include "bench/PeerRatio.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Canvas.h"
-#include "platform/Stream.h"
+#include "platform/image/Canvas.h"
+#include "platform/core/Stream.h"
 
 namespace {
 

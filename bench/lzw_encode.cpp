@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "gif/GIFEncoder.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "gif/GIFImage.h"
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace {

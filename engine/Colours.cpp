@@ -7,7 +7,7 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
-#include "platform/IntegerText.h"
+#include "platform/core/IntegerText.h"
 
 namespace quillon {
 

@@ -7,7 +7,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "platform/PictureFile.h"
+#include "platform/image/PictureFile.h"
 
 namespace quillon {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Gauge.h"
+#include "platform/image/Bitmap.h"
+#include "platform/core/Gauge.h"
 
 namespace quillon {
 

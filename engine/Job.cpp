@@ -7,9 +7,9 @@
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
 #include "gif/GIFImage.h"
-#include "platform/Errors.h"
-#include "platform/ReplaceFile.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Errors.h"
-#include "platform/StringList.h"
+#include "platform/image/Bitmap.h"
+#include "platform/core/Errors.h"
+#include "platform/core/StringList.h"
 
 namespace quillon {
 

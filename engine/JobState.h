@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/Colours.h"
-#include "platform/Bitmap.h"
-#include "platform/Font.h"
-#include "platform/Gauge.h"
-#include "platform/StringList.h"
+#include "platform/image/Bitmap.h"
+#include "platform/text/Font.h"
+#include "platform/core/Gauge.h"
+#include "platform/core/StringList.h"
 
 namespace quillon {
 

@@ -7,8 +7,8 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "engine/TextLayout.h"
-#include "platform/IntegerText.h"
-#include "platform/TextFile.h"
+#include "platform/core/IntegerText.h"
+#include "platform/core/TextFile.h"
 
 namespace quillon {
 

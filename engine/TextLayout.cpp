@@ -11,7 +11,7 @@
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFMessages.h"
-#include "platform/TextRenderer.h"
+#include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -14,7 +14,7 @@
 #include "engine/Job.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // image model) take bitmaps, frames and whole images; the steps they share are here.
 
 #include "gif/GIFSubImage.h"
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 namespace quillon {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Palette.h"
-#include "platform/Stream.h"
+#include "platform/core/Object.h"
+#include "platform/image/Palette.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

@@ -6,7 +6,7 @@
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/SystemPalettes.h"
+#include "platform/image/SystemPalettes.h"
 #include "gif/BitmapImport.h"
 #include "reduce/ColorLookup.h"
 #include "reduce/DitherEngine.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Canvas.h"
+#include "platform/image/Canvas.h"
 
 namespace quillon {
 

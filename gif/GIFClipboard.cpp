@@ -2,7 +2,7 @@
 #include "gif/GIFMessages.h"
 #include "reduce/GIFException.h"
 #include "gif/GIFImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "gif/SubBlockWriter.h"
-#include "platform/Object.h"
-#include "platform/Stream.h"
+#include "platform/core/Object.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gif/GIFItem.h"
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 namespace quillon {
 

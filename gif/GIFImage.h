@@ -8,12 +8,12 @@
 #include "gif/GIFHeader.h"
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Clipboard.h"
-#include "platform/Graphic.h"
-#include "platform/Notifications.h"
-#include "platform/Palette.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/Canvas.h"
+#include "platform/image/Clipboard.h"
+#include "platform/image/Graphic.h"
+#include "platform/core/Notifications.h"
+#include "platform/image/Palette.h"
 
 namespace quillon {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Stream.h"
+#include "platform/core/Object.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

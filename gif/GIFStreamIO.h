@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

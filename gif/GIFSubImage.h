@@ -9,9 +9,9 @@
 #include "gif/ColorMap.h"
 #include "gif/GIFItem.h"
 #include "gif/GIFList.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Notifications.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/Canvas.h"
+#include "platform/core/Notifications.h"
 
 namespace quillon {
 

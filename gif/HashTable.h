@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace quillon {
 

@@ -2,7 +2,7 @@
 // Decoding of one frame's image data: the LZW minimum code size byte, the data sub-blocks and
 // the block terminator (GIF89a section 22 and appendix F).
 
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

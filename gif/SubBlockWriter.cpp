@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gif/GIFMessages.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Palette.h"
+#include "platform/image/Palette.h"
 
 namespace quillon {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "platform/Errors.h"
-#include "platform/PlatformMessages.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/image/ImageMessages.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 #include "reduce/ReduceMessages.h"
 

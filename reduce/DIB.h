@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Palette.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/Palette.h"
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/SystemPalettes.h"
+#include "platform/image/SystemPalettes.h"
 
 namespace quillon {
 

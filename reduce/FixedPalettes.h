@@ -1,7 +1,7 @@
 #pragma once
 // The palettes of the fixed colour-reduction methods. Each maker hands a new palette to the caller.
 
-#include "platform/Palette.h"
+#include "platform/image/Palette.h"
 
 namespace quillon {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 namespace quillon {
 

@@ -23,8 +23,8 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFUnknownExtension.h"
-#include "platform/Errors.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 #include "tools/support/PngFile.h"
 

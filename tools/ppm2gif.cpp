@@ -13,10 +13,10 @@
 
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Bitmap.h"
-#include "platform/Errors.h"
-#include "platform/ReplaceFile.h"
-#include "platform/Stream.h"
+#include "platform/image/Bitmap.h"
+#include "platform/core/Errors.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/Stream.h"
 #include "tools/support/PortablePixmap.h"
 
 namespace {

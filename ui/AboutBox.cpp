@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "engine/Version.h"
-#include "platform/ProgramFile.h"
+#include "platform/shell/ProgramFile.h"
 #include "ui/BuiltInPictures.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DesignFonts.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "gif/GIFImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "ui/GifPixels.h"
 
 namespace quillon {

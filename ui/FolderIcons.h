@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-#include "platform/MountTable.h"
+#include "platform/shell/MountTable.h"
 
 namespace quillon {
 

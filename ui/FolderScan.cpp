@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/TrashFolders.h"
+#include "platform/shell/TrashFolders.h"
 
 namespace quillon {
 namespace {

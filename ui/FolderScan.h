@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Folders.h"
+#include "platform/shell/Folders.h"
 
 namespace quillon {
 

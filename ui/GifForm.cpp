@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "gif/GIFImage.h"
-#include "platform/ReplaceFile.h"
-#include "platform/Stream.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/Stream.h"
 #include "ui/DesignFonts.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"

@@ -1,7 +1,7 @@
 #include "ui/GifPixels.h"
 
 #include "gif/GIFImage.h"
-#include "platform/Canvas.h"
+#include "platform/image/Canvas.h"
 
 namespace quillon {
 

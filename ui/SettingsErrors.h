@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace quillon {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/Folders.h"
+#include "platform/shell/Folders.h"
 #include "ui/TDirTree.h"
 #include "ui/UiMessages.h"
 

@@ -10,9 +10,9 @@
 #include <atomic>
 #include <filesystem>
 
-#include "platform/Errors.h"
-#include "platform/Folders.h"
-#include "platform/TrashFolders.h"
+#include "platform/core/Errors.h"
+#include "platform/shell/Folders.h"
+#include "platform/shell/TrashFolders.h"
 #include "ui/FolderIcons.h"
 #include "ui/UiMessages.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MountTable.h"
+#include "platform/shell/MountTable.h"
 #include "ui/FolderScan.h"
 
 namespace quillon {

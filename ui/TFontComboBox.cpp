@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/InstalledFonts.h"
+#include "platform/text/InstalledFonts.h"
 
 namespace quillon {
 

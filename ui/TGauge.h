@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "platform/Gauge.h"
+#include "platform/core/Gauge.h"
 
 namespace quillon {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lines of a text box as the box shows them.
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 
 class QPlainTextEdit;
 

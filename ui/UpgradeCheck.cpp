@@ -4,9 +4,9 @@
 #include <QMessageBox>
 
 #include "engine/Version.h"
-#include "platform/Folders.h"
-#include "platform/ProcessStart.h"
-#include "platform/SystemReason.h"
+#include "platform/shell/Folders.h"
+#include "platform/shell/ProcessStart.h"
+#include "platform/core/SystemReason.h"
 #include "ui/TBrowseForFolderDlg.h"
 #include "ui/TSaveEdit.h"
 #include "ui/UiMessages.h"

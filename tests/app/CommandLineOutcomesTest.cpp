@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "engine/EngineMessages.h"
-#include "platform/PlatformMessages.h"
+#include "platform/core/CoreMessages.h"
+#include "platform/image/ImageMessages.h"
 #include "tests/app/RunQuillon.h"
 #include "tests/support/Paths.h"
 

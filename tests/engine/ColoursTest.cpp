@@ -4,7 +4,7 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace quillon {
 namespace {

@@ -1,12 +1,12 @@
 #include "engine/Effects.h"
-#include "platform/PlatformMessages.h"
+#include "platform/image/ImageMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/JobState.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace quillon {
 namespace {

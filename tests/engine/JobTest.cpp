@@ -1,5 +1,5 @@
 #include "engine/Job.h"
-#include "platform/PlatformMessages.h"
+#include "platform/core/CoreMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "platform/Errors.h"
-#include "platform/TextRenderer.h"
+#include "platform/core/Errors.h"
+#include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"

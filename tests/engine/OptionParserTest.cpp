@@ -1,5 +1,5 @@
 #include "engine/OptionParser.h"
-#include "platform/PlatformMessages.h"
+#include "platform/core/CoreMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

@@ -8,7 +8,7 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {

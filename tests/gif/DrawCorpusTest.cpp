@@ -18,7 +18,7 @@
 
 #include "gif/FrameSequencer.h"
 #include "gif/GIFImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "tests/support/GifdumpRun.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"

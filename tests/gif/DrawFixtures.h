@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/image/Canvas.h"
 #include "tests/gif/GifBytes.h"
 
 namespace quillon::test {

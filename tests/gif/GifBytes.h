@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gif/GIFMessages.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "reduce/GIFException.h"
 #include "tests/gif/EncodeFrame.h"
 #include "tests/support/ImageDataTrace.h"

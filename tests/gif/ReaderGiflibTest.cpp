@@ -14,7 +14,7 @@
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"

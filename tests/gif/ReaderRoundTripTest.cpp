@@ -9,7 +9,7 @@
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 namespace {

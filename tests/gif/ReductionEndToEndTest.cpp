@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
 

@@ -8,8 +8,8 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Errors.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {

@@ -5,7 +5,7 @@
 
 #include "gif/GIFMessages.h"
 #include "gif/SubBlockWriter.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {

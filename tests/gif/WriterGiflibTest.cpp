@@ -11,7 +11,7 @@
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 #include "tests/support/GiflibDecode.h"
 
 namespace quillon {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Errors.h"
-#include "platform/Stream.h"
-#include "platform/SystemPalettes.h"
+#include "platform/image/Bitmap.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
+#include "platform/image/SystemPalettes.h"
 
 namespace quillon {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "platform/shell/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/TrashFolders.h"
+#include "platform/shell/TrashFolders.h"
 #include "tests/support/NoFileAccessOverride.h"
 #include "tests/support/Paths.h"
 

@@ -1,7 +1,7 @@
 // The face match cache: a warm cache answers what fontconfig answers without reading the font
 // configuration, and an answer stops counting as soon as the configuration changes.
 
-#include "platform/FontMatchCache.h"
+#include "platform/text/FontMatchCache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/FontMatcher.h"
+#include "platform/text/FontMatcher.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

@@ -1,9 +1,9 @@
-#include "platform/IntegerText.h"
-#include "platform/PlatformMessages.h"
+#include "platform/core/IntegerText.h"
+#include "platform/core/CoreMessages.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace quillon {
 namespace {

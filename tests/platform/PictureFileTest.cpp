@@ -1,5 +1,6 @@
-#include "platform/PictureFile.h"
-#include "platform/PlatformMessages.h"
+#include "platform/image/PictureFile.h"
+#include "platform/core/CoreMessages.h"
+#include "platform/image/ImageMessages.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -12,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

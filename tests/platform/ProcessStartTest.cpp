@@ -1,4 +1,4 @@
-#include "platform/ProcessStart.h"
+#include "platform/shell/ProcessStart.h"
 
 #include <sys/wait.h>
 

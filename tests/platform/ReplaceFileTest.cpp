@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/Errors.h"
-#include "platform/ReplaceFile.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/Stream.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/Errors.h"
-#include "platform/PlatformMessages.h"
-#include "platform/Stream.h"
-#include "platform/StringList.h"
+#include "platform/core/Errors.h"
+#include "platform/core/CoreMessages.h"
+#include "platform/core/Stream.h"
+#include "platform/core/StringList.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

@@ -1,12 +1,12 @@
-#include "platform/PlatformMessages.h"
-#include "platform/TextFile.h"
+#include "platform/core/CoreMessages.h"
+#include "platform/core/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

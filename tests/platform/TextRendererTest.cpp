@@ -1,4 +1,4 @@
-#include "platform/TextRenderer.h"
+#include "platform/text/TextRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Errors.h"
-#include "platform/FontMatcher.h"
+#include "platform/core/Errors.h"
+#include "platform/text/FontMatcher.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Errors.h"
-#include "platform/PlatformMessages.h"
+#include "platform/core/Errors.h"
+#include "platform/image/ImageMessages.h"
 #include "reduce/DIB.h"
 #include "reduce/GIFException.h"
 #include "reduce/ReduceMessages.h"

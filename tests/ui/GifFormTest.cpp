@@ -12,7 +12,7 @@
 
 #include "gif/GIFMessages.h"
 #include "reduce/GIFException.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "support/ModalAnswerer.h"
 #include "ui/GifForm.h"
 #include "ui/GifPictureView.h"

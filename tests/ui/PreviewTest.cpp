@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "platform/StringList.h"
+#include "platform/core/StringList.h"
 #include "support/ConfigHome.h"
 #include "support/ModalAnswerer.h"
 #include "ui/ErrorBox.h"

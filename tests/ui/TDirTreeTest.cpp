@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "support/FolderFixture.h"
 #include "tests/support/NoFileAccessOverride.h"
 #include "ui/TDirTree.h"

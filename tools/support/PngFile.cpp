@@ -4,7 +4,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace quillon {
 

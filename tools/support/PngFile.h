@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
+#include "platform/image/Canvas.h"
 
 namespace quillon {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/Errors.h"
-#include "platform/Stream.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

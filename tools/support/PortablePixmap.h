@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Stream.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MountTable.h"
+#include "platform/shell/MountTable.h"
 
 namespace quillon::test {
 

@@ -1,0 +1,21 @@
+#pragma once
+// The fixed texts of the errors of bitmaps, palettes, canvases and picture files. Callers and tests
+// compare against these.
+
+#include <string>
+
+namespace quillon::platmsg {
+
+inline constexpr const char* InvalidPixelFormat = "Invalid pixel format";
+inline constexpr const char* InvalidImageDimensions = "Invalid image dimensions";
+inline constexpr const char* OutOfSystemResources = "Out of system resources";
+inline constexpr const char* ScanLineOutOfRange = "Scan line index out of range";
+inline constexpr const char* NotDeviceDependent = "Bitmap is not device-dependent";
+inline constexpr const char* InvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* PaletteTooLarge = "Palette has too many entries";
+inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout";
+
+// "Bitmap image is too large (W x H pixels)"
+std::string BitmapTooLarge(long long width, long long height);
+
+}  // namespace quillon::platmsg

@@ -1,0 +1,481 @@
+#include "platform/text/TextRenderer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+#include <fribidi.h>
+#include <hb-cplusplus.hh>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Errors.h"
+#include "platform/text/TextMessages.h"
+#include "platform/text/FontMatcher.h"
+#include "platform/text/InvisibleCharacters.h"
+#include "platform/core/Utf8.h"
+
+namespace quillon {
+
+namespace {
+
+struct LibraryDeleter {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+// One face at the renderer's size, with its HarfBuzz font.
+struct LoadedFace {
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
+    hb::unique_ptr<hb_font_t> font;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+    FT_Pos extraAdvance = 0;  // 26.6; a synthesised bold glyph is this much wider
+};
+
+struct PlacedGlyph {
+    LoadedFace* face;
+    unsigned glyph;
+    FT_Pos x;  // 26.6, from the start of the line
+    FT_Pos y;  // 26.6, up from the baseline
+    FT_Pos advance;
+    bool missing;  // no installed face has the character: drawn as a box
+};
+
+struct ShapedLine {
+    std::vector<PlacedGlyph> glyphs;
+    int width = 0;
+};
+
+// Runs of one face, one script and one embedding level.
+struct Run {
+    std::size_t start;
+    std::size_t length;
+    std::size_t face;
+    hb_script_t script;
+    FriBidiLevel level;
+};
+
+int CeilDiv(std::int64_t numerator, std::int64_t denominator) {
+    return static_cast<int>((numerator + denominator - 1) / denominator);
+}
+
+int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+
+bool ClingsToPrevious(char32_t c) {
+    const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
+}
+
+// Common and inherited characters (blanks, digits, marks) take the script around them.
+std::vector<hb_script_t> ResolveScripts(const std::u32string& text) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    std::vector<hb_script_t> scripts(text.size());
+    hb_script_t last = HB_SCRIPT_INVALID;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const hb_script_t script = hb_unicode_script(unicode, text[i]);
+        const bool real = script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+        if (real) last = script;
+        scripts[i] = real ? script : last;
+    }
+    hb_script_t next = HB_SCRIPT_COMMON;
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (scripts[i] == HB_SCRIPT_INVALID) scripts[i] = next;
+        else next = scripts[i];
+    }
+    return scripts;
+}
+
+// Embedding levels in a left-to-right paragraph, as the platform's plain text output orders them.
+std::vector<FriBidiLevel> BidiLevels(const std::u32string& text) {
+    const auto n = static_cast<FriBidiStrIndex>(text.size());
+    const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
+    std::vector<FriBidiCharType> types(text.size());
+    std::vector<FriBidiBracketType> brackets(text.size());
+    std::vector<FriBidiLevel> levels(text.size());
+    fribidi_get_bidi_types(chars, n, types.data());
+    fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_LTR;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) == 0) {
+        std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
+    }
+    return levels;
+}
+
+// Reverses every stretch of runs at or above each level, from the highest level down to the
+// lowest odd one.
+void ReorderRuns(std::vector<Run>& runs) {
+    int highest = 0;
+    int lowestOdd = 1000;  // above any embedding level
+    for (const Run& run : runs) {
+        highest = std::max<int>(highest, run.level);
+        if (run.level % 2 == 1) lowestOdd = std::min<int>(lowestOdd, run.level);
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        for (std::size_t i = 0; i < runs.size();) {
+            if (runs[i].level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < runs.size() && runs[end].level >= level) ++end;
+            std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end;
+        }
+    }
+}
+
+}  // namespace
+
+// The faces of one font (family, style, size) with its metrics. A renderer keeps the fonts it
+// has used, so that one drawing many images loads, sizes and shapes with each face only once.
+using SizedFontKey = std::tuple<std::string, bool, bool, int>;  // family, bold, italic, pixel size
+
+struct SizedFont {
+    SizedFontKey key;
+    std::optional<FaceList> faces;
+    std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
+    std::unordered_map<char32_t, std::size_t> fallbackFor;
+    std::set<char32_t> missing;  // visible characters no face has, drawn as boxes
+    int pixelSize = 0;
+    int ascent = 0;
+    int descent = 0;
+    int underlineOffset = 0;  // from the baseline down to the top of the underline
+    int underlineThickness = 1;
+};
+
+// More fonts than one job uses; past it the kept fonts are dropped all at once.
+constexpr std::size_t KeptFonts = 16;
+
+struct TextRenderer::Impl {
+    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
+    std::map<SizedFontKey, std::unique_ptr<SizedFont>> fonts;
+    SizedFont* current = nullptr;
+    std::uint32_t colour = 0;
+    std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
+
+    Impl() {
+        FT_Library raw = nullptr;
+        if (FT_Init_FreeType(&raw) != 0) throw OutOfResources(platmsg::NoGlyphEngine);
+        // FreeType's default TrueType hinting rounds each advance to whole pixels from the linear
+        // advance, which is what the platform measures with for the metric-compatible faces (the
+        // classic interpreter narrows Liberation Serif's "l" and "H" by a pixel at 12 points).
+        library.reset(raw);
+    }
+
+    ~Impl() {
+        current = nullptr;
+        fonts.clear();  // the faces go before the library
+    }
+
+    LoadedFace& Face(std::size_t i) {
+        SizedFont& sized = *current;
+        if (sized.loaded[i]) return *sized.loaded[i];
+        const FaceFile& file = (*sized.faces)[i];
+        FT_Face raw = nullptr;
+        if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
+            throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
+        }
+        auto face = std::make_unique<LoadedFace>();
+        face->face.reset(raw);
+        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) != 0) {
+            FT_Done_Face(raw);
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+        }
+        face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
+        hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+        face->syntheticBold = file.SyntheticBold;
+        face->syntheticItalic = file.SyntheticItalic;
+        if (file.SyntheticBold) {
+            // The emboldening strength FreeType applies, widened to whole pixels as the platform does.
+            const FT_Pos strength = FT_MulFix(raw->units_per_EM, raw->size->metrics.y_scale) / 24;
+            face->extraAdvance = std::max<FT_Pos>(64, (strength + 32) & ~63);
+        }
+        sized.loaded[i] = std::move(face);
+        return *sized.loaded[i];
+    }
+
+    // A face list remembered from an earlier run names the face alone; the fallbacks are looked
+    // up the first time a character needs one.
+    const FaceList& Fallbacks() {
+        SizedFont& sized = *current;
+        if (!sized.faces->Complete()) {
+            const auto& [family, bold, italic, pixelSize] = sized.key;
+            FaceList all = FontMatcher::Instance().MatchAll(family, bold, italic);
+            std::unique_ptr<LoadedFace> first = (all[0] == (*sized.faces)[0]) ? std::move(sized.loaded[0]) : nullptr;
+            sized.faces.emplace(std::move(all));
+            sized.loaded.clear();
+            sized.loaded.resize(sized.faces->Count());
+            sized.loaded[0] = std::move(first);
+        }
+        return *sized.faces;
+    }
+
+    bool FaceHas(std::size_t i, char32_t c) {
+        return i == 0 ? FT_Get_Char_Index(Face(0).face.get(), c) != 0 : Fallbacks().HasChar(i, c);
+    }
+
+    std::size_t FaceFor(char32_t c, std::optional<std::size_t> previous) {
+        if (FaceHas(0, c)) return 0;
+        const FaceList& faces = Fallbacks();
+        if (previous && ClingsToPrevious(c) && (*previous == 0 || faces.HasChar(*previous, c))) return *previous;
+        const auto known = current->fallbackFor.find(c);
+        if (known != current->fallbackFor.end()) return known->second;
+        std::optional<std::size_t> chosen;
+        for (std::size_t i = 1; i < faces.Count() && !chosen; ++i) {
+            if (faces.HasChar(i, c)) chosen = i;
+        }
+        if (!chosen && !IsInvisibleCharacter(c)) current->missing.insert(c);
+        current->fallbackFor.emplace(c, chosen.value_or(0));
+        return chosen.value_or(0);
+    }
+
+    // Makes the font current, measuring it the first time it is used.
+    void Select(const Font& wanted, int pixelSize) {
+        colour = wanted.Color & 0xFFFFFF;
+        const SizedFontKey key{wanted.Name, wanted.Style.Bold, wanted.Style.Italic, pixelSize};
+        if (const auto kept = fonts.find(key); kept != fonts.end()) {
+            current = kept->second.get();
+            return;
+        }
+        if (fonts.size() >= KeptFonts) {
+            current = nullptr;
+            fonts.clear();
+        }
+        auto sized = std::make_unique<SizedFont>();
+        sized->key = key;
+        sized->faces.emplace(FontMatcher::Instance().Match(wanted.Name, wanted.Style.Bold, wanted.Style.Italic));
+        sized->loaded.resize(sized->faces->Count());
+        sized->pixelSize = pixelSize;
+        current = sized.get();
+        try {
+            Measure();
+        } catch (...) {
+            current = nullptr;
+            throw;
+        }
+        fonts.emplace(key, std::move(sized));
+    }
+
+    void Measure() {
+        SizedFont& sized = *current;
+        FT_Face face = Face(0).face.get();
+        const int pixelSize = sized.pixelSize;
+        const std::int64_t em = face->units_per_EM;
+        std::int64_t ascender = face->ascender;
+        std::int64_t descender = -face->descender;
+        if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+            ascender = os2->usWinAscent;
+            descender = os2->usWinDescent;
+        }
+        sized.ascent = std::max(0, CeilDiv(ascender * pixelSize, em));
+        sized.descent = std::max(0, CeilDiv(descender * pixelSize, em));
+        // FreeType gives the underline's centre line and thickness in font units.
+        sized.underlineThickness = std::max(1, static_cast<int>((face->underline_thickness * pixelSize + em / 2) / em));
+        const auto centre = static_cast<int>((-face->underline_position * pixelSize + em / 2) / em);
+        sized.underlineOffset = centre - sized.underlineThickness / 2;
+    }
+
+    std::vector<Run> Itemise(const std::u32string& text) {
+        const std::vector<FriBidiLevel> levels = BidiLevels(text);
+        const std::vector<hb_script_t> scripts = ResolveScripts(text);
+        std::vector<Run> runs;
+        std::optional<std::size_t> previous;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::size_t face = FaceFor(text[i], previous);
+            previous = face;
+            if (!runs.empty()) {
+                Run& last = runs.back();
+                if (last.face == face && last.script == scripts[i] && last.level == levels[i]) {
+                    ++last.length;
+                    continue;
+                }
+            }
+            runs.push_back(Run{i, 1, face, scripts[i], levels[i]});
+        }
+        ReorderRuns(runs);
+        return runs;
+    }
+
+    ShapedLine Shape(const std::u32string& text) {
+        ShapedLine shaped;
+        if (text.empty()) return shaped;
+        // The platform's plain text output neither kerns nor forms optional ligatures.
+        static const hb_feature_t features[] = {
+            {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        };
+        hb::unique_ptr<hb_buffer_t> buffer(hb_buffer_create());
+        const auto* codePoints = reinterpret_cast<const hb_codepoint_t*>(text.data());
+        FT_Pos pen = 0;
+        for (const Run& run : Itemise(text)) {
+            LoadedFace& face = Face(run.face);
+            hb_buffer_clear_contents(buffer.get());
+            hb_buffer_add_codepoints(buffer.get(), codePoints, static_cast<int>(text.size()),
+                                     static_cast<unsigned>(run.start), static_cast<int>(run.length));
+            hb_buffer_set_direction(buffer.get(), run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+            hb_buffer_set_script(buffer.get(), run.script);
+            hb_buffer_set_language(buffer.get(), hb_language_get_default());
+            hb_shape(face.font.get(), buffer.get(), features, std::size(features));
+            unsigned count = 0;
+            const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+            for (unsigned g = 0; g < count; ++g) {
+                const bool lacking = infos[g].codepoint == 0 && current->missing.contains(text[infos[g].cluster]);
+                if (lacking) metMissing.insert(text[infos[g].cluster]);
+                shaped.glyphs.push_back(PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset,
+                                                    positions[g].y_offset, positions[g].x_advance, lacking});
+                pen += positions[g].x_advance + (positions[g].x_advance != 0 ? face.extraAdvance : 0);
+            }
+        }
+        shaped.width = std::max(0, RoundPixels(pen));
+        return shaped;
+    }
+
+    // An outlined box in the glyph's advance, from the baseline up to most of the ascent: many
+    // faces' own missing-glyph shape is blank, and a character must never vanish unseen.
+    void DrawMissingBox(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        const int left = originX + RoundPixels(placed.x) + 1;
+        const int right = std::max(left + 3, originX + RoundPixels(placed.x + placed.advance) - 1);
+        const int top = baseline - std::max(3, current->ascent * 7 / 10);
+        const int bottom = baseline;
+        const int t = std::max(1, current->pixelSize / 20);
+        const auto fill = [&](int x0, int y0, int x1, int y1) {
+            for (int y = std::max(0, y0); y < std::min(y1, bitmap.GetHeight()); ++y) {
+                for (int x = std::max(0, x0); x < std::min(x1, bitmap.GetWidth()); ++x) bitmap.SetPixel(x, y, colour);
+            }
+        };
+        fill(left, top, right, top + t);
+        fill(left, bottom - t, right, bottom);
+        fill(left, top, left + t, bottom);
+        fill(right - t, top, right, bottom);
+    }
+
+    void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline);
+        FT_Face face = placed.face->face.get();
+        if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+        if (placed.face->syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
+        if (placed.face->syntheticItalic) FT_GlyphSlot_Oblique(face->glyph);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
+        const FT_Bitmap& glyph = face->glyph->bitmap;
+        const int left = originX + RoundPixels(placed.x) + face->glyph->bitmap_left;
+        const int top = baseline - RoundPixels(placed.y) - face->glyph->bitmap_top;
+        for (unsigned row = 0; row < glyph.rows; ++row) {
+            const int y = top + static_cast<int>(row);
+            if (y < 0 || y >= bitmap.GetHeight()) continue;
+            const unsigned char* coverage = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
+            for (unsigned column = 0; column < glyph.width; ++column) {
+                const int x = left + static_cast<int>(column);
+                if (coverage[column] == 0 || x < 0 || x >= bitmap.GetWidth()) continue;
+                bitmap.SetPixel(x, y, Blend(bitmap.GetPixel(x, y), coverage[column]));
+            }
+        }
+    }
+
+    // The font colour laid over a pixel with the given coverage (0 to 255).
+    std::uint32_t Blend(std::uint32_t under, unsigned coverage) const {
+        std::uint32_t result = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned back = (under >> shift) & 0xFF;
+            const unsigned fore = (colour >> shift) & 0xFF;
+            result |= ((back * (255 - coverage) + fore * coverage + 127) / 255) << shift;
+        }
+        return result;
+    }
+};
+
+TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+TextRenderer::~TextRenderer() = default;
+
+int TextRenderer::PixelSize(int points) {
+    std::int64_t magnitude = points == 0 ? 12 : points < 0 ? -static_cast<std::int64_t>(points) : points;
+    return static_cast<int>(std::min<std::int64_t>((magnitude * 96 * 2 + 72) / 144, INT32_MAX));
+}
+
+void TextRenderer::SetFont(const Font& font) {
+    const int pixelSize = PixelSize(font.Size);
+    if (pixelSize > MaxPixelSize) {
+        throw InvalidGraphic(platmsg::FontSizeTooLarge(font.Size));
+    }
+    impl_->Select(font, pixelSize);
+    impl_->metMissing.clear();
+    font_ = font;
+}
+
+namespace {
+
+// A line longer than this many bytes is shaped piece by piece, so that its cost in memory stays
+// bounded however long it is.
+constexpr std::size_t PieceBytes = 1 << 16;
+
+// Calls visit with each piece of the line in order until it returns false. Pieces end at a
+// character boundary, at a blank when one lies in the piece's second half.
+void ForEachPiece(const std::string& line, const std::function<bool(const std::u32string&)>& visit) {
+    for (std::size_t start = 0;;) {
+        std::size_t end = line.size();
+        if (line.size() - start > PieceBytes) {
+            end = start + PieceBytes;
+            while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;  // not inside a character
+            const std::size_t blank = line.rfind(' ', end - 1);
+            if (blank != std::string::npos && blank > start + PieceBytes / 2) end = blank + 1;
+        }
+        if (!visit(DecodeUtf8(std::string_view(line).substr(start, end - start)))) return;
+        if (end == line.size()) return;
+        start = end;
+    }
+}
+
+}  // namespace
+
+int TextRenderer::TextWidth(const std::string& line, int limit) {
+    std::int64_t width = 0;
+    ForEachPiece(line, [&](const std::u32string& piece) {
+        width += impl_->Shape(piece).width;
+        return width <= limit;  // beyond the limit the rest need not be measured
+    });
+    return static_cast<int>(std::min<std::int64_t>(width, std::int64_t{limit} + 1));
+}
+
+std::vector<char32_t> TextRenderer::MissingCharacters() const {
+    return {impl_->metMissing.begin(), impl_->metMissing.end()};
+}
+
+int TextRenderer::TextHeight() const { return impl_->current->ascent + impl_->current->descent; }
+
+int TextRenderer::Ascent() const { return impl_->current->ascent; }
+
+void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
+    Impl& impl = *impl_;
+    const SizedFont& sized = *impl.current;
+    const int baseline = y + sized.ascent;
+    ForEachPiece(line, [&](const std::u32string& piece) {
+        const ShapedLine shaped = impl.Shape(piece);
+        if (shaped.width == 0 && shaped.glyphs.empty()) return true;
+        bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
+        for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
+        if (font_.Style.Underline) {
+            const int top = std::min(baseline + sized.underlineOffset, y + TextHeight() - sized.underlineThickness);
+            bitmap.FillRect(Rect{x, top, x + shaped.width, top + sized.underlineThickness}, impl.colour);
+        }
+        x += shaped.width;
+        return x < bitmap.GetWidth();  // the rest would be clipped away
+    });
+}
+
+}  // namespace quillon

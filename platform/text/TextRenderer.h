@@ -1,0 +1,63 @@
+#pragma once
+// Text drawing onto a bitmap, as the platform canvas does it: a font given by face name, size in
+// points at 96 dots per inch, colour and style; lines measured in whole pixels and drawn as opaque
+// cells with grey-level antialiased glyphs.
+//
+// The face is found through fontconfig (a face that is not installed is substituted by the best
+// match), glyphs come from FreeType with the hinting whose advances the platform uses, and each
+// line is put in display order (bidirectional text) and shaped by HarfBuzz. A character the face
+// lacks is taken from the first fallback face that has it; one that no face has is drawn as a
+// box and listed by MissingCharacters. A renderer keeps the faces of the fonts it has drawn with,
+// so that drawing many images with one renderer loads each face once.
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/image/Bitmap.h"
+#include "platform/text/Font.h"
+
+namespace quillon {
+
+class TextRenderer {
+public:
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // The em size in pixels of a size in points: points x 96 / 72, halves away from zero. A size
+    // of 0 stands for the default of 12 points, a negative size for its magnitude.
+    static int PixelSize(int points);
+    // The largest em size the glyph engine can draw.
+    static constexpr int MaxPixelSize = 65535;
+
+    // Selects the font; a size above MaxPixelSize fails with InvalidGraphic.
+    void SetFont(const Font& font);
+    const Font& GetFont() const { return font_; }
+
+    // The advance of the line in whole pixels (0 for an empty line). A line of more than 64 KiB
+    // is measured and drawn in pieces of about that size, cut at a blank where one is near, so
+    // that its cost stays bounded. Once the width passes limit the rest is not measured, and
+    // limit + 1 is returned.
+    int TextWidth(const std::string& line, int limit = INT_MAX - 1);
+    // The visible characters measured or drawn so far that no installed face has, in code point order.
+    std::vector<char32_t> MissingCharacters() const;
+    // The height of the font's character cell: ascent plus descent, each rounded up to whole pixels.
+    int TextHeight() const;
+    // The distance from the top of the cell to the baseline.
+    int Ascent() const;
+
+    // Paints the cell (TextWidth x TextHeight) at (x, y) in fillColour, then the glyphs in the
+    // font colour over it; whatever falls outside the bitmap is clipped.
+    void TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Font font_;
+};
+
+}  // namespace quillon
