@@ -10,17 +10,18 @@
 namespace quillon {
 
 namespace bmp {
-inline constexpr std::uint32_t CompressionNone = 0;
-inline constexpr std::uint32_t CompressionRle8 = 1;
-inline constexpr std::uint32_t CompressionRle4 = 2;
-inline constexpr std::uint32_t CompressionBitFields = 3;
-inline constexpr std::uint32_t CompressionAlphaBitFields = 6;
-inline constexpr std::size_t FileHeaderSize = 14;
-inline constexpr std::uint32_t CoreHeaderSize = 12;
-inline constexpr std::uint32_t InfoHeaderSize = 40;
-inline constexpr std::uint32_t MaxInfoHeaderSize = 1024;
-// Enough bytes for every header ReadBmpHeader accepts.
-inline constexpr std::size_t MaxHeaderBytes = FileHeaderSize + MaxInfoHeaderSize + 12;
+// The values of the compression field that our readers know.
+enum Compression : std::uint32_t {
+    CompressionNone = 0,
+    CompressionRle8 = 1,
+    CompressionRle4 = 2,
+    CompressionBitFields = 3,
+    CompressionAlphaBitFields = 6,
+};
+// The header sizes: the file header, the old core header, the plain info header and the longest
+// we take; MaxHeaderBytes is enough for every header ReadBmpHeader accepts, masks included.
+inline constexpr std::size_t FileHeaderSize = 14, MaxHeaderBytes = 14 + 1024 + 12;
+inline constexpr std::uint32_t CoreHeaderSize = 12, InfoHeaderSize = 40, MaxInfoHeaderSize = 1024;
 }  // namespace bmp
 
 struct BmpMasks {
