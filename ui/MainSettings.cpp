@@ -56,7 +56,7 @@ void SetBackImage(MainSettings& settings, bool checked) {
 
 void SetButtonize(MainSettings& settings, bool checked) {
     settings.Buttonize = checked;
-    if (checked && false) settings.Transparent = false;
+    if (checked) settings.Transparent = false;
 }
 
 QString BoolText(bool value) { return value ? "true" : "false"; }
