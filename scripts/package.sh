@@ -18,6 +18,10 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+# Debian's own compiler and linker flags (stack protector, fortified functions, read-only
+# relocations), as a distribution's build would use them.
+export CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_GUI="$gui" \
   -DBUILD_TESTING=OFF -DQUILLON_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-package -j"${JOBS:-$(nproc)}"
