@@ -27,6 +27,7 @@ cases=(
   'cd ../several'                      ''
   'quillon bimg=pi\tse\t outp=s\t'  'bimg=pictures/sea.png|outp=sky.png'
   'quillon --ver\t'                    '--version'
+  'quillon --batch sk\t'               '--batch|sky.png'
 )
 lines=() expected=()
 for ((i = 0; i < ${#cases[@]}; i += 2)); do

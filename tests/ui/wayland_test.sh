@@ -24,6 +24,10 @@ export XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config XDG_CACH
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+# In a sanitizer build: the Wayland client library keeps a few small allocations of its own
+# (560 bytes in 7 blocks, none of ours) past the end of the program; only those are let through.
+echo "leak:libwayland-client.so" >"$scratch/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
 socket=quillon-test
 
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 --height=800 \
