@@ -22,6 +22,7 @@
 #include "engine/JobState.h"
 #include "engine/Version.h"
 #include "gif/GIFDefaults.h"
+#include "reduce/IndexedBitmap.h"
 #include "ui/AboutBox.h"
 #include "ui/BuiltInPictures.h"
 #include "ui/ColRedHelp.h"
@@ -45,7 +46,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint8_t QuantizeMethod = 7;
 constexpr const char* PreviewFileName = "GifPreview.gif";
 constexpr const char* SettingsKey = "\\Software\\Holmvane\\Quillon";
 constexpr const char* SettingsSubKey = "Settings";
@@ -345,7 +345,7 @@ void TMainform::FormCreate() {
 
     JobGauge = ProgBar1;
     CurrentJustification = JustifyLeft;
-    DefaultReductionMethod = QuantizeMethod;
+    DefaultReductionMethod = reduction::Quantize;
 }
 
 void TMainform::FormClose() {
@@ -487,7 +487,7 @@ void TMainform::SpeedButton3Click() { CurrentJustification = JustifyCentre; }
 
 void TMainform::ComboBox1Change() {
     const int position = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
-    DefaultReductionMethod = position >= 0 ? static_cast<std::uint8_t>(position + 1) : QuantizeMethod;
+    DefaultReductionMethod = position >= 0 ? static_cast<std::uint8_t>(position + 1) : reduction::Quantize;
 }
 
 void TMainform::Button4Click() { m_companions.ColRedHelp->ShowModeless(); }
