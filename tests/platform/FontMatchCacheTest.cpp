@@ -78,12 +78,14 @@ protected:
 };
 
 TEST_F(FontMatchCacheTest, WarmCacheAnswersLikeFontconfigWithoutReadingTheConfiguration) {
-    FontMatcher cold(CacheFile());
-    for (const Request& r : Requests) {
-        const FaceList faces = cold.Match(r.family, r.bold, r.italic);
-        EXPECT_TRUE(faces.Complete()) << r.name;
-        if (r.pattern) {
-            EXPECT_EQ(faces[0].Path, FcMatchFile(r.pattern)) << r.name;
+    {
+        FontMatcher cold(CacheFile());
+        for (const Request& r : Requests) {
+            const FaceList faces = cold.Match(r.family, r.bold, r.italic);
+            EXPECT_TRUE(faces.Complete()) << r.name;
+            if (r.pattern) {
+                EXPECT_EQ(faces[0].Path, FcMatchFile(r.pattern)) << r.name;
+            }
         }
     }
     ASSERT_TRUE(std::filesystem::exists(CacheFile()));
@@ -176,9 +178,11 @@ TEST_F(FontMatchCacheTest, WrittenOnceAtTheEndAndBounded) {
     const std::size_t stored = FontMatchCache::MaxEntries + 5;
     {
         FontMatchCache cache(CacheFile());
-        for (std::size_t i = 0; i < stored; ++i) cache.Store(config.get(), "Family " + std::to_string(i), false, false, face);
-        // Using an old answer makes it recent again.
-        ASSERT_TRUE(cache.Find("Family 0", false, false));
+        for (std::size_t i = 0; i < stored; ++i) {
+            cache.Store(config.get(), "Family " + std::to_string(i), false, false, face);
+            // Using an old answer makes it recent again: families 1 to 5 are then the oldest.
+            if (i == 10) ASSERT_TRUE(cache.Find("Family 0", false, false));
+        }
     }
     FontMatchCache reread(CacheFile());
     std::size_t kept = 0;

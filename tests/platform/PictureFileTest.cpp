@@ -357,8 +357,15 @@ TEST(PictureFile, APngWithAlphaIsLaidOverTheMatteAsImageMagickFlattensIt) {
         const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(matte + 1, nullptr, 16));
         const std::uint32_t matteValue = (colour >> 16) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
         const auto bitmap = LoadPicture(png, 1000, matteValue);
+        // ImageMagick blends in 16 bits and may land one step below the nearest 8-bit value;
+        // clear and opaque pixels must match exactly.
         for (int x = 0; x < width; ++x) {
-            EXPECT_EQ(bitmap->GetPixel(x, 0), expected[static_cast<std::size_t>(x)]) << matte << " at " << x;
+            const std::uint32_t got = bitmap->GetPixel(x, 0), want = expected[static_cast<std::size_t>(x)];
+            const bool exact = rgba[4 * x + 3] == 0 || rgba[4 * x + 3] == 255;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const int difference = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+                EXPECT_LE(std::abs(difference), exact ? 0 : 1) << matte << " at " << x << ", channel " << shift / 8;
+            }
         }
     }
     std::filesystem::remove_all(dir);
