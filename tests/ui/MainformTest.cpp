@@ -21,6 +21,7 @@
 #include "support/ModalAnswerer.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ErrorBox.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SettingsStore.h"
 #include "ui/TGauge.h"
@@ -104,7 +105,7 @@ private slots:
         TMainform& form = windows.Mainform;
         QCOMPARE(form.windowTitle(), QString("Quillon v4.5"));
         QCOMPARE(ApplicationTitle(), QString("Quillon v4.5"));
-        QCOMPARE(form.ChosenFontName(), QString("Times New Roman"));
+        QCOMPARE(ReadControls(form).FontName, QString("Times New Roman"));
         QCOMPARE(form.ForePanel->Colour(), ColourValue{0x008000});
         QCOMPARE(form.BackPanel->Colour(), ColourValue{0});
         QCOMPARE(form.SP_Size->value(), 10);
@@ -116,7 +117,7 @@ private slots:
                                static_cast<QCheckBox*>(form.CK_Buttonize), static_cast<QCheckBox*>(form.CK_Pressed)})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(form.SpeedButton2->isChecked());
-        QCOMPARE(int(form.CurrentJustification), 2);
+        QCOMPARE(int(ReadControls(form).Justification), 2);
         QCOMPARE(int(DefaultReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QCOMPARE(JobGauge, static_cast<Gauge*>(form.ProgBar1));
@@ -240,7 +241,7 @@ private slots:
             {form.SpeedButton1, 0}, {form.SpeedButton3, 1}, {form.SpeedButton2, 2}, {form.SpeedButton3, 1}};
         for (const auto& [button, code] : presses) {
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(int(form.CurrentJustification), code);
+            QCOMPARE(int(ReadControls(form).Justification), code);
             QVERIFY(button->isChecked());
         }
         QCOMPARE(int(form.SpeedButton1->isChecked()) + int(form.SpeedButton2->isChecked()) +
