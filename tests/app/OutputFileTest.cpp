@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +195,18 @@ const Case Cases[] = {
      },
      ProtectedSymlinks() ? 1 : 0, ProtectedSymlinks() ? Refused("Permission denied.") : NoError,
      ProtectedSymlinks() ? "link.gif real | old runner same" : "link.gif real | gif runner new"},
+    // A mount that refuses to follow links: the kernel says so, and the program must not follow
+    // the link by reading it instead.
+    {"link_on_a_mount_that_follows_no_links", "size=64k", false,
+     [](const fs::path& f) {
+         Prepared s = OldFile(f);
+         fs::create_symlink("keep.gif", f / "link.gif");
+         if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_NOSYMFOLLOW, nullptr) != 0)
+             throw std::runtime_error(std::string("remount nosymfollow: ") + std::strerror(errno));
+         s.outp = (f / "link.gif").string();
+         return s;
+     },
+     1, Refused("Too many levels of symbolic links."), "keep.gif link.gif | old runner same"},
     {"dev_stdout_appending", nullptr, false,
      [](const fs::path& f) {
          WriteFile(f / "log.txt", OldContent);
