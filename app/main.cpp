@@ -10,6 +10,7 @@
 #include "app/CommandMode.h"
 #include "app/JobOutcome.h"
 #include "engine/Job.h"
+#include "engine/OutputPixelLimit.h"
 #include "engine/Version.h"
 #ifdef QUILLON_WINDOWS
 #include "ui/WindowMode.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());
         std::printf("        %s --batch FILE  (one option string per line; - reads standard input)\n",
                     programName.c_str());
+        std::printf("Environment: QUILLON_MAX_PIXELS, the most pixels an image may have (default %llu)\n",
+                    static_cast<unsigned long long>(DefaultOutputPixelLimit));
         return ExitSuccess;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
