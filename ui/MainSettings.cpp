@@ -1,12 +1,11 @@
 #include "ui/MainSettings.h"
 
 #include "engine/Version.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
 namespace {
-
-constexpr std::uint8_t QuantizeMethod = 7;
 
 QString Hex(ColourValue colour) { return QString::fromStdString(ColourToHex(colour)); }
 
@@ -37,7 +36,7 @@ const QStringList ReductionMethodNames{"Windows20", "Windows256", "WindowsGray",
 
 std::uint8_t ReductionMethodCode(const QString& text) {
     const auto position = ReductionMethodNames.indexOf(text);
-    return position >= 0 ? static_cast<std::uint8_t>(position + 1) : QuantizeMethod;
+    return position >= 0 ? static_cast<std::uint8_t>(position + 1) : reduction::Quantize;
 }
 
 void SetTransparent(MainSettings& settings, bool checked) {

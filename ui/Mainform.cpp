@@ -128,7 +128,7 @@ TMainform::~TMainform() {
     if (JobGauge == ProgBar1) JobGauge = nullptr;
 }
 
-void TMainform::SetCompanions(const MainformCompanions& companions) { m_companions = companions; }
+void TMainform::SetCompanions(const MainformCompanions& companions) { companions_ = companions; }
 
 void TMainform::BuildBanner() {
     Image1 = new QLabel(this);
@@ -191,9 +191,9 @@ void TMainform::BuildEffectRow(QWidget* row) {
     SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
     SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
     SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
-    m_justification = new QButtonGroup(this);
-    m_justification->setExclusive(true);
-    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) m_justification->addButton(button);
+    justification_ = new QButtonGroup(this);
+    justification_->setExclusive(true);
+    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) justification_->addButton(button);
 
     PlaceLabel(row, "Color Reduction Method :", QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
@@ -297,22 +297,22 @@ bool TMainform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainform::Button1Click() {
-    m_companions.CommandLineBox->SetLines(CommandLineLines(ReadControls(*this)));
-    m_companions.CommandLineBox->exec();
+    companions_.CommandLineBox->SetLines(CommandLineLines(ReadControls(*this)));
+    companions_.CommandLineBox->exec();
 }
 
 void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { RunPreview(); }); }
 
 void TMainform::RunPreview() {
-    TGifForm* gifForm = m_companions.GifForm;
+    TGifForm* gifForm = companions_.GifForm;
     gifForm->ClearPicture();
     const MainSettings settings = ReadControls(*this);
     const bool useImage = settings.BackImage && QFileInfo(settings.ImageName).isFile();
     const std::string backgroundImage = useImage ? settings.ImageName.toStdString() : std::string();
 
-    if (m_scratch == nullptr) m_scratch = std::make_unique<QTemporaryDir>();
-    if (!m_scratch->isValid()) throw std::runtime_error(uimsg::NoScratchFolder);
-    const QString scratchFile = m_scratch->filePath(PreviewFileName);
+    if (scratch_ == nullptr) scratch_ = std::make_unique<QTemporaryDir>();
+    if (!scratch_->isValid()) throw std::runtime_error(uimsg::NoScratchFolder);
+    const QString scratchFile = scratch_->filePath(PreviewFileName);
 
     ProgBar1->show();
     // The gauge hides and the scratch file goes on every way out, a failed job included.
@@ -368,11 +368,11 @@ void TMainform::ComboBox1Change() {
     DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
-void TMainform::Button4Click() { m_companions.ColRedHelp->ShowModeless(); }
+void TMainform::Button4Click() { companions_.ColRedHelp->ShowModeless(); }
 
-void TMainform::BitBtn3Click() { m_companions.AboutBox->ShowAbout(); }
+void TMainform::BitBtn3Click() { companions_.AboutBox->ShowAbout(); }
 
-void TMainform::Image1Click() { m_companions.AboutBox->OpenWebPage(MakerWebSite); }
+void TMainform::Image1Click() { companions_.AboutBox->OpenWebPage(MakerWebSite); }
 
 void TMainform::BitBtn2Click() { close(); }
 

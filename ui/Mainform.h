@@ -127,9 +127,9 @@ private:
     // Runs the colour chooser for one swatch; the other swatch's colour is refused.
     void ChooseColour(ColourSwatch* target, const ColourSwatch* other);
 
-    MainformCompanions m_companions;
-    QButtonGroup* m_justification = nullptr;
-    std::unique_ptr<QTemporaryDir> m_scratch;  // the preview's private folder, made on first use
+    MainformCompanions companions_;
+    QButtonGroup* justification_ = nullptr;
+    std::unique_ptr<QTemporaryDir> scratch_;  // the preview's private folder, made on first use
 };
 
 }  // namespace quillon
