@@ -18,7 +18,10 @@ std::string Prefix(const std::string& place) {
 }  // namespace
 
 std::string ReportLine(const std::string& message, const std::string& place, const std::string& kind) {
-    std::string line = Prefix(place) + message;
+    // A report line is a phrase, as the system's own tools print theirs: a closing full stop of
+    // the message goes (not an ellipsis).
+    const bool fullStop = message.ends_with('.') && !message.ends_with("..");
+    std::string line = Prefix(place) + message.substr(0, message.size() - (fullStop ? 1 : 0));
     if (!kind.empty()) line += " (" + kind + ")";
     return line + "\n";
 }

@@ -7,8 +7,9 @@
 
 namespace quillon {
 
-// "quillon: [PLACE: ]MESSAGE[ (KIND)]" and its line end. PLACE says where in the input the
-// message belongs (FILE:LINE in a batch); KIND names a platform error's kind for a bug report.
+// "quillon: [PLACE: ]MESSAGE[ (KIND)]" and its line end, without a full stop at the message's
+// end. PLACE says where in the input the message belongs (FILE:LINE in a batch); KIND names a
+// platform error's kind for a bug report.
 std::string ReportLine(const std::string& message, const std::string& place = "", const std::string& kind = "");
 
 // "quillon: [PLACE: ]warning: MESSAGE" and its line end.

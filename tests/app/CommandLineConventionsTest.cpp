@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct Convention {
     std::string start;    // how the answer starts
     std::string contains; // and something it says further on
 };
+
+void PrintTo(const Convention& convention, std::ostream* out) { *out << convention.name; }
 
 std::string UnknownOptionAnswer(const std::string& option) {
     return std::string("quillon: ") + appmsg::UnknownOption + option + "\n" + appmsg::SeeHelp + "\n";

@@ -88,7 +88,9 @@ const Case Cases[] = {
      Output::Kept},
     {"picture_is_a_device",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=/dev/zero", "text=Hi", Outp(d)}; }, 1,
-     "quillon: Cannot open file \"/dev/zero\". " + std::string(platmsg::NotARegularFile) + " (EFOpenError)\n",
+     "quillon: Cannot open file \"/dev/zero\". " +
+         std::string(platmsg::NotARegularFile).substr(0, std::string(platmsg::NotARegularFile).size() - 1) +
+         " (EFOpenError)\n",
      Output::Kept},
     {"text_file_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"file=" + (d / "big.txt").string(), Outp(d)}; }, 1,

@@ -10,8 +10,9 @@ completion=$root/dist/quillon.bash-completion
 
 help=$("$program" --help)
 keys=$(sed -n "s/^  \([a-z]\{4\}\)='.*/\1/p" <<<"$help" | sort)
-options=$(grep -o -- '--\?[A-Za-z][a-z]*' <<<"$(sed -n 's/^Usage: *//p; s/^       //p' <<<"$help")" |
-  grep '^-' | sort -u)
+# The options are named in the usage block, from "Usage:" to the first empty line.
+usage=$(awk '/^Usage:/ { inside = 1 } inside && /^$/ { exit } inside' <<<"$help")
+options=$(grep -oE -- '(^|[ |])--?[A-Za-z][a-z]*' <<<"$usage" | tr -d ' |' | sort -u)
 [[ $(wc -l <<<"$keys") -ge 2 && -n $options ]] || { echo "FAIL: no keys or options found in --help"; exit 1; }
 
 failed=0
@@ -23,7 +24,7 @@ for option in $options; do
   grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$page" || { echo "FAIL: the manual page does not describe $option"; failed=1; }
   grep -qw -- "$option" "$completion" || { echo "FAIL: the completion does not offer $option"; failed=1; }
 done
-completed=$(bash -c 'source "$1"; COMP_WORDS=(quillon ""); COMP_CWORD=1; _quillon; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" |
+completed=$(bash -c 'source "$1"; COMP_WORDS=(quillon ""); COMP_CWORD=1; _quillon 2>/dev/null; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" |
   sed 's/=$//' | sort)
 if [[ $completed != "$keys" ]]; then
   echo "FAIL: the completion offers other keys than --help names:"

@@ -35,7 +35,7 @@ cmp -s installed.gif built.gif || fail "the installed program wrote another imag
 [[ -s QuillonError.gif && $(head -c 6 QuillonError.gif) == GIF87a ]] || fail "no QuillonError.gif in the current folder"
 [[ ! -e $prefix/bin/QuillonError.gif ]] || fail "QuillonError.gif written beside the program"
 
-"$quillon" --help | grep -q "^Usage : quillon colr='acolour'" || fail "--help does not print the usage"
+"$quillon" --help | grep -q "^Usage: quillon KEY='VALUE'" || fail "--help does not print the usage"
 [[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
 
 # The manual page renders without a single groff warning and says what it must.
