@@ -43,7 +43,7 @@ for component in $(built_components "$gui"); do
   [[ -s QuillonError.gif && $(head -c 6 QuillonError.gif) == GIF87a ]] || fail "no QuillonError.gif in the current folder"
   [[ ! -e $prefix/bin/QuillonError.gif ]] || fail "QuillonError.gif written beside the program"
 
-  "$quillon" --help | grep -q "^Usage : quillon colr='acolour'" || fail "--help does not print the usage"
+  "$quillon" --help | grep -q "^Usage: quillon KEY='VALUE'" || fail "--help does not print the usage"
   [[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
 
   # The headless program links no Qt and says so when started without options.
