@@ -17,6 +17,8 @@ packages=(
   man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
   dpkg-dev                                 # dpkg-shlibdeps for the Debian package
   qt6-base-dev                             # the settings window and its controls
+  qt6-tools-dev qt6-l10n-tools             # lrelease compiles the windows' translations
+  qt6-translations-l10n                    # Qt's own dialogs (colour, file) in the user's language
   xvfb xauth                               # a display for the screenshots of the windows
   xdotool                                  # drives the real windows for screenshots and timings
 )
