@@ -3,12 +3,11 @@
 #include <QCoreApplication>
 
 #include "engine/Version.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
 namespace {
-
-constexpr std::uint8_t QuantizeMethod = 7;
 
 // What the command line window shows in place of the output file and the text; the option names
 // around them are the command line's own and stay as they are.
@@ -47,7 +46,7 @@ const QStringList ReductionMethodNames{"Windows20", "Windows256", "WindowsGray",
 
 std::uint8_t ReductionMethodCode(const QString& text) {
     const auto position = ReductionMethodNames.indexOf(text);
-    return position >= 0 ? static_cast<std::uint8_t>(position + 1) : QuantizeMethod;
+    return position >= 0 ? static_cast<std::uint8_t>(position + 1) : reduction::Quantize;
 }
 
 void SetTransparent(MainSettings& settings, bool checked) {

@@ -15,6 +15,8 @@
 
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "platform/core/ScopedValue.h"
+#include "reduce/IndexedBitmap.h"
 #include "support/ConfigHome.h"
 #include "support/ModalAnswerer.h"
 #include "ui/ColourSwatch.h"
@@ -97,7 +99,8 @@ class MainformTest : public QObject {
 private slots:
     void FirstStartHasTheDesignedDefaults() {
         ConfigHome home;
-        DefaultReductionMethod = 6;
+        // The process's own default, so that the window must be what sets "Quantize".
+        const ScopedValue method(DefaultReductionMethod, reduction::Netscape);
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
         QCOMPARE(form.windowTitle(), QString("Quillon v4.5"));
@@ -115,7 +118,7 @@ private slots:
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(form.SpeedButton2->isChecked());
         QCOMPARE(int(ReadControls(form).Justification), 2);
-        QCOMPARE(int(DefaultReductionMethod), 7);
+        QCOMPARE(int(DefaultReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QCOMPARE(JobGauge, static_cast<Gauge*>(form.ProgBar1));
         QVERIFY(!form.ProgBar1->isVisible());
