@@ -6,6 +6,7 @@
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
@@ -29,8 +30,8 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 }
 
 int RunCommandMode(const std::vector<std::string>& arguments) {
-    DefaultReductionMethod = QuantizeMethod;
-    JobWarnings = [](const std::string& message) { PrintReport(WarningLine(message)); };
+    DefaultReductionMethod = reduction::Quantize;
+    const JobWarningScope warnings([](const std::string& message) { PrintReport(WarningLine(message)); });
     // An option error has still written the error image, unless the report says why not; a
     // script must learn all the same that the request failed.
     const JobOutcome outcome = RunOptionJob(JoinArguments(arguments));
