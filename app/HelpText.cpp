@@ -1,5 +1,6 @@
 #include "app/HelpText.h"
 
+#include "engine/OutputPixelLimit.h"
 #include "engine/Version.h"
 
 namespace quillon {
@@ -52,6 +53,11 @@ Files:
                                            (~/.config/quillon/settings.json without XDG_CONFIG_HOME)
   $XDG_CACHE_HOME/quillon/                 the font match cache, safe to delete
                                            (~/.cache/quillon/ without XDG_CACHE_HOME)
+
+Environment:
+  QUILLON_MAX_PIXELS   the most pixels an output image may have (default )" +
+           std::to_string(DefaultOutputPixelLimit) + R"(); a larger
+                       image is refused before any memory is taken for it
 
 See quillon(1) for the details.
 )";

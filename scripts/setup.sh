@@ -17,6 +17,7 @@ packages=(
   man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
   dpkg-dev                                 # dpkg-shlibdeps for the Debian packages
   lintian                                  # checks the Debian packages as an archive would
+  python3-debian                           # reads the machine-readable copyright file
   bash-completion zsh                      # the completion test types into both shells
   qt6-base-dev                             # the settings window and its controls
   xvfb xauth                               # a display for the screenshots of the windows
