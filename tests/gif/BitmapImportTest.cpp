@@ -236,7 +236,7 @@ TEST_P(FullTable, GivesUpOneEntryForTheTransparentBackground) {
     auto bitmap = Picture({c.row});
     bitmap->SetTransparent(true);
     auto image = Convert(*bitmap, reduction::GrayScale);
-    const TGIFSubImage& frame = *image->Frames.Frame(0);
+    TGIFSubImage& frame = *image->Frames.Frame(0);
 
     ASSERT_NE(frame.ControlExtension, nullptr);
     const int t = frame.ControlExtension->TransparentIndex();
