@@ -86,6 +86,7 @@ struct Prepared {
     fs::path stdoutAppend;    // standard output opened for appending to this file (else /dev/null)
     fs::path fd3Append;       // descriptor 3 opened for appending to this file (else closed)
     bool asOtherUser = false; // run the program as OtherUser
+    fs::path program;         // the program to run; empty: the build's
 };
 
 struct Case {
@@ -264,7 +265,7 @@ std::string Describe(const fs::path& folder, const fs::path& watched, ino_t inod
 
 // Starts the program on its own, its stderr going to errFile.
 pid_t StartProgram(const Prepared& setup, const std::vector<std::string>& arguments, const fs::path& errFile) {
-    const std::string program = test::BinaryDir() + "/quillon";
+    const std::string program = setup.program.empty() ? test::BinaryDir() + "/quillon" : setup.program.string();
     const pid_t child = ::fork();
     if (child == 0) {
         const auto place = [](int fd, int at) {
@@ -322,7 +323,13 @@ Observed RunCase(const Case& c, const fs::path& dir, const std::string& gif) {
                 if (std::string why = test::EnterPrivateMounts(); !why.empty()) return "skip:" + why;
                 if (std::string why = test::MountTmpfs(folder.string(), c.tmpfsOptions); !why.empty()) return "skip:" + why;
             }
-            const Prepared setup = c.prepare(folder);
+            Prepared setup = c.prepare(folder);
+            if (setup.asOtherUser) {
+                // The build folder may be closed to other users; this folder is open to them.
+                setup.program = dir / "quillon";
+                fs::copy_file(test::BinaryDir() + "/quillon", setup.program, fs::copy_options::overwrite_existing);
+                fs::permissions(setup.program, fs::perms(0755));
+            }
             struct stat before {};
             ::stat(setup.watched.c_str(), &before);
             const fs::path errFile = dir / "stderr";
