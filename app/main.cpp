@@ -9,6 +9,7 @@
 #include "app/BatchMode.h"
 #include "app/CommandMode.h"
 #include "app/JobOutcome.h"
+#include "engine/Animation.h"
 #include "engine/Job.h"
 #include "engine/Version.h"
 #ifdef QUILLON_WINDOWS
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     }
     if (arguments.size() == 1 && arguments[0] == "--help") {
         for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());
+        std::printf("        animation: anim='none/blink/type/scroll' dely='hundredths' hold='hundredths' loop='plays'\n"
+                    "                   dely per frame: blink %d, type %d, scroll %d; hold (type's last frame) %d;\n"
+                    "                   loop 0 (the default) plays without end\n",
+                    BlinkDelay, TypeDelay, ScrollDelay, TypeHold);
         std::printf("        %s --batch FILE  (one option string per line; - reads standard input)\n",
                     programName.c_str());
         return ExitSuccess;

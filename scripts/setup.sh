@@ -19,6 +19,8 @@ packages=(
   qt6-base-dev                             # the settings window and its controls
   xvfb xauth                               # a display for the screenshots of the windows
   xdotool                                  # drives the real windows for screenshots and timings
+  gifsicle                                 # the size check of animated output (bench)
+  fonts-noto-color-emoji                   # emoji drawn in colour
 )
 
 missing=()
