@@ -204,9 +204,11 @@ void CountColours(const PlannedFrame& frame, const Box& box, ScreenSize size, st
         }
 }
 
+// The see-through entry comes first: most frames use it, and a frame whose indices are all small
+// is coded with short codes.
 void LoadMap(TGIFColorMap& map, const ColourTable& table) {
-    for (std::uint32_t c : table.Colours) map.Append(c);
     if (table.SeeThroughEntry) map.Append(0);
+    for (std::uint32_t c : table.Colours) map.Append(c);
 }
 
 std::int64_t EncodedSize(TGIFSubImage& frame) {
@@ -253,9 +255,11 @@ void AddFrame(TGIFImage& image, const PlannedFrame& plan, const Screen& before, 
                     static_cast<std::uint16_t>(r.Right - r.Left), static_cast<std::uint16_t>(r.Bottom - r.Top));
     if (local) LoadMap(frame.LocalColorMap, table);
 
+    frame.ShortestCodes = !local;
+    const std::size_t first = table.SeeThroughEntry ? 1 : 0;
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-    for (std::size_t i = 0; i < table.Colours.size(); ++i) indexOf[table.Colours[i]] = static_cast<std::uint8_t>(i);
-    const int seeThroughIndex = table.SeeThroughEntry ? static_cast<int>(table.Colours.size()) : -1;
+    for (std::size_t i = 0; i < table.Colours.size(); ++i) indexOf[table.Colours[i]] = static_cast<std::uint8_t>(first + i);
+    const int seeThroughIndex = table.SeeThroughEntry ? 0 : -1;
 
     bool usesSeeThrough = FillPixels(frame, plan, before, size, indexOf, seeThroughIndex, false);
     if (seeThroughIndex >= 0) {

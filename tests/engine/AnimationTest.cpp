@@ -243,8 +243,11 @@ TEST_F(AnimationTest, FramesDelaysDisposalAndComposedScreens) {
             const std::uint32_t red = OpaqueAlpha | 0x0000FF;
             EXPECT_GT(std::count(ours[0].begin(), ours[0].end(), red), 0);
             EXPECT_EQ(std::count(ours[1].begin(), ours[1].end(), red), 0) << "the second frame shows no text";
-            if (plain) EXPECT_EQ(std::count(ours[1].begin(), ours[1].end(), still[0]), width * height);
-            else EXPECT_TRUE(std::equal(ours[1].begin(), ours[1].begin() + width, ours[0].begin())) << "top edge kept";
+            if (plain) {
+                EXPECT_EQ(std::count(ours[1].begin(), ours[1].end(), still[0]), width * height);
+            } else {
+                EXPECT_TRUE(std::equal(ours[1].begin(), ours[1].begin() + width, ours[0].begin())) << "top edge kept";
+            }
         } else if (kind == "type") {
             EXPECT_TRUE(ours.back() == still);
             if (plain) {

@@ -107,7 +107,10 @@ TEST_F(ColourGlyphTest, EmojiInTheirColoursTextInItsColour) {
         {"grinning face (emoji by default)", "\xF0\x9F\x98\x80", 0x1F600},
         {"smiling face with the emoji selector", "\xE2\x98\xBA\xEF\xB8\x8F", 0x263A},
         {"smiling face alone (text by default)", "\xE2\x98\xBA", 0},
-        {"watch with the text selector", "\xE2\x8C\x9A\xEF\xB8\x8E", 0},
+        {"umbrella with rain (emoji by default, an outline font has it too)", "\xE2\x98\x94", 0x2614},
+        {"umbrella with rain and the text selector", "\xE2\x98\x94\xEF\xB8\x8E", 0},
+        // Only the colour font has a watch: its picture is the best there is.
+        {"watch with the text selector", "\xE2\x8C\x9A\xEF\xB8\x8E", 0x231A},
     };
     for (const int size : {12, 36, 96}) {
         TextRenderer renderer;
