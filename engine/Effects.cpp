@@ -119,7 +119,9 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
 
 std::unique_ptr<Bitmap> LoadJobBackground() {
     if (Job.BackgroundImageName.empty()) return nullptr;
-    if (PictureFileExists(Job.BackgroundImageName)) return LoadPicture(Job.BackgroundImageName, PicturePixelLimit);
+    // The picture's transparent parts show the background colour, as they would in a viewer.
+    if (PictureFileExists(Job.BackgroundImageName))
+        return LoadPicture(Job.BackgroundImageName, PicturePixelLimit, Job.BackColour & 0xFFFFFF);
     ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
     return nullptr;
 }
