@@ -65,9 +65,13 @@ private:
     std::vector<AnimationPicture> pictures_;
 };
 
+// While the frames are reduced together, each pixel of each frame is held as a picture and as a
+// composed screen, about 8 bytes; all of them together must stay within the memory limit.
+constexpr std::uint64_t BytesPerFramePixel = 8;
+
 void CheckFrameMemory(std::size_t frames, const Bitmap& picture) {
     const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
-    if (pixels * frames > PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
+    if (pixels * frames * BytesPerFramePixel > PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ inline constexpr std::uint16_t TypeHold = 200;
 
 // Draws the frames of the job's animation, each with the background picture and the bevel, and
 // writes them to the job's output path. Fails like a still image would (an image without pixels,
-// one too large), and with GIFException PixelMemoryLimit when all frames together are too large.
+// one too large), and with GIFException PixelMemoryLimit when all frames together would need more
+// memory than PixelMemoryLimit allows.
 void DrawAnimationAndSave();
 
 // How far the text of a scrolling image of the given width has moved, in pixels, at each frame:

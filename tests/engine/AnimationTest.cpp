@@ -16,6 +16,7 @@
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
 #include "platform/core/Errors.h"
+#include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
@@ -352,6 +353,18 @@ TEST_F(AnimationTest, BadValuesAreOptionErrorsWithTheErrorImage) {
     // A value that is no number at all aborts the job, as for every numeric key.
     EXPECT_THROW(Run("text='Hi' anim='blink' dely='soon'", "none.gif"), ConvertError);
     EXPECT_FALSE(std::filesystem::exists(Path("none.gif")));
+}
+
+// Scrolling makes a frame for every step through the width: a wide text makes many, and all of
+// them together are refused before they are drawn when they would not fit the memory limit.
+TEST_F(AnimationTest, FramesBeyondTheMemoryLimitAreRefused) {
+    const std::uint64_t saved = PixelMemoryLimit;
+    PixelMemoryLimit = 4000000;
+    EXPECT_NO_THROW(Run("text='Short' anim='scroll'", "short.gif"));
+    EXPECT_THROW(Run("text='A much longer line that scrolls through many frames' size='40' anim='scroll'", "long.gif"),
+                 GIFException);
+    PixelMemoryLimit = saved;
+    EXPECT_FALSE(std::filesystem::exists(Path("long.gif")));
 }
 
 TEST_F(AnimationTest, NoneIsTheStillImageByteForByte) {
