@@ -9,6 +9,7 @@
 #include "app/BatchMode.h"
 #include "app/CommandMode.h"
 #include "app/JobOutcome.h"
+#include "app/OutOfMemoryExit.h"
 #include "engine/Job.h"
 #include "engine/OutputPixelLimit.h"
 #include "engine/Version.h"
@@ -19,6 +20,7 @@
 int main(int argc, char** argv) {
     using namespace quillon;
     const std::string programName = ProgramName;
+    ExitOnUncaughtOutOfMemory(programName);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     if (arguments.empty()) {
