@@ -5,7 +5,11 @@ namespace quillon::appmsg {
 
 inline constexpr const char* NoSettingsWindow =
     "this build has no settings window; give the options on the command line (quillon --help)";
-inline constexpr const char* BatchNeedsOneFile = "--batch takes one file name (- for standard input)";
+inline constexpr const char* BatchNeedsOneFile =
+    "--batch comes first and takes one file name (- for standard input)";
+inline constexpr const char* UnknownOption = "unknown option ";
+inline constexpr const char* SeeHelp = "Try 'quillon --help' for more information.";
+inline constexpr const char* NoErrorImage = "no error image written: ";
 // Batch input: a read that failed (followed by the system's reason), a NUL byte, a line too long.
 inline constexpr const char* CannotReadBatch = "Cannot read the batch: ";
 inline constexpr const char* BatchNotText = "Not a text of option strings (it holds a NUL byte); the batch stops here";

@@ -1,37 +1,37 @@
 #include "app/BatchMode.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 
 #include "app/AppMessages.h"
 #include "app/BatchInput.h"
 #include "app/BatchProgress.h"
-#include "app/CommandMode.h"
+#include "app/ErrorReport.h"
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
 namespace {
 
-// Prints the batch's messages, each on a line of its own: the progress line goes first.
+// Prints the batch's reports, each on a line of its own: the progress line goes first.
 class BatchReport {
 public:
-    BatchReport(const std::string& programName, const std::string& source, BatchProgress& progress)
-        : prefix_(programName + ": " + source + ":"), progress_(progress) {}
+    BatchReport(std::string source, BatchProgress& progress) : source_(std::move(source)), progress_(progress) {}
 
-    void Message(std::size_t line, const std::string& message) {
+    std::string Place(std::size_t line) const { return source_ + ":" + std::to_string(line); }
+    void Print(const std::string& lines) {
+        if (lines.empty()) return;
         progress_.Clear();
-        std::fprintf(stderr, "%s%zu: %s\n", prefix_.c_str(), line, message.c_str());
+        PrintReport(lines);
     }
-    void Warning(std::size_t line, const std::string& message) { Message(line, "warning: " + message); }
 
 private:
-    std::string prefix_;
+    std::string source_;
     BatchProgress& progress_;
 };
 
@@ -44,58 +44,49 @@ std::optional<std::string> BatchLineOptions(std::string line) {
     return line + ' ';
 }
 
-int RunBatchMode(const std::string& programName, const std::string& source) {
+int RunBatchMode(const std::string& source) {
     std::unique_ptr<BatchInput> input;
     try {
         input = std::make_unique<BatchInput>(source);
     } catch (const PlatformError& error) {
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), WithFullStop(error.what()).c_str());
+        PrintReport(ReportLine(error.what()));
         return ExitPlatformError;
     }
 
-    DefaultReductionMethod = QuantizeMethod;
+    DefaultReductionMethod = reduction::Quantize;
     BatchProgress progress(input->TotalLines());
-    BatchReport report(programName, source, progress);
+    BatchReport report(source, progress);
     std::size_t lineNumber = 0;
-    JobWarnings = [&report, &lineNumber](const std::string& message) { report.Warning(lineNumber, message); };
+    const JobWarningScope warnings([&report, &lineNumber](const std::string& message) {
+        report.Print(WarningLine(message, report.Place(lineNumber)));
+    });
     bool optionError = false, platformError = false;
     for (;;) {
         std::optional<BatchLine> line;
         try {
             line = input->Next();
         } catch (const PlatformError& error) {
-            report.Message(input->LineNumber(), WithFullStop(error.what()));
+            report.Print(ReportLine(error.what(), report.Place(input->LineNumber())));
             platformError = true;
             break;
         } catch (const std::bad_alloc&) {
-            report.Message(input->LineNumber(), WithFullStop(platmsg::OutOfMemory));
+            report.Print(ReportLine(platmsg::OutOfMemory, report.Place(input->LineNumber())));
             platformError = true;
             break;
         }
         if (!line) break;
         lineNumber = line->number;
         if (line->tooLong) {
-            report.Message(lineNumber, WithFullStop(appmsg::BatchLineTooLong));
+            report.Print(ReportLine(appmsg::BatchLineTooLong, report.Place(lineNumber)));
             platformError = true;
-            progress.Update(lineNumber);
-            continue;
+        } else if (const std::optional<std::string> options = BatchLineOptions(std::move(line->text))) {
+            const JobOutcome outcome = RunOptionJob(*options);
+            platformError |= outcome.ExitCode == ExitPlatformError;
+            optionError |= outcome.ExitCode == ExitOptionError;
+            report.Print(OutcomeReport(outcome, report.Place(lineNumber)));
         }
-        const std::optional<std::string> options = BatchLineOptions(std::move(line->text));
-        if (!options) {
-            progress.Update(lineNumber);
-            continue;
-        }
-        const JobOutcome outcome = RunOptionJob(*options);
-        platformError |= outcome.ExitCode == ExitPlatformError;
-        optionError |= outcome.ExitCode == ExitOptionError;
-        if (outcome.ExitCode != ExitSuccess) {
-            report.Message(lineNumber,
-                           outcome.ExitCode == ExitPlatformError ? WithFullStop(outcome.Message) : outcome.Message);
-        }
-        if (!outcome.ErrorImageReason.empty()) report.Message(lineNumber, "no error image written: " + outcome.ErrorImageReason);
         progress.Update(lineNumber);
     }
-    JobWarnings = nullptr;
     if (platformError) return ExitPlatformError;
     return optionError ? ExitOptionError : ExitSuccess;
 }

@@ -18,6 +18,6 @@ std::optional<std::string> BatchLineOptions(std::string line);
 // failing line does not stop the batch. The result is ExitPlatformError when any line (or
 // reading the batch itself) hit a platform error, else ExitOptionError when any line had an
 // option error, else ExitSuccess.
-int RunBatchMode(const std::string& programName, const std::string& source);
+int RunBatchMode(const std::string& source);
 
 }  // namespace quillon

@@ -70,6 +70,20 @@ int Sample(long double scale, int coordinate, int size) {
     return std::min(static_cast<int>(position), size - 1);
 }
 
+// The picture decoded straight to width x height, each pixel the one Buttonize would sample
+// from the whole picture: the whole picture never has to exist in memory.
+std::unique_ptr<Bitmap> LoadStretchedPicture(const std::string& fileName, int width, int height, std::uint32_t matte) {
+    return LoadPictureSampled(fileName, PicturePixelLimit, matte, [width, height](int pictureWidth, int pictureHeight) {
+        PictureSamples samples;
+        if (width == 0 || height == 0) return samples;
+        const long double sx = RoundTo40Bits(static_cast<long double>(pictureWidth) / width);
+        const long double sy = RoundTo40Bits(static_cast<long double>(pictureHeight) / height);
+        for (int x = 0; x < width; ++x) samples.columns.push_back(Sample(sx, x, pictureWidth));
+        for (int y = 0; y < height; ++y) samples.rows.push_back(Sample(sy, y, pictureHeight));
+        return samples;
+    });
+}
+
 }  // namespace
 
 long double RoundTo40Bits(long double value) {
@@ -121,7 +135,10 @@ void ApplyEffects() {
     if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
     std::unique_ptr<Bitmap> background;
     if (!Job.BackgroundImageName.empty()) {
-        if (PictureFileExists(Job.BackgroundImageName)) background = LoadPicture(Job.BackgroundImageName, PicturePixelLimit);
+        // The picture's transparent parts show the background colour, as they would in a viewer.
+        if (PictureFileExists(Job.BackgroundImageName))
+            background = LoadStretchedPicture(Job.BackgroundImageName, Job.WorkBitmap->GetWidth(),
+                                              Job.WorkBitmap->GetHeight(), Job.BackColour & 0xFFFFFF);
         else ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
     }
     EffectGauge = JobGauge;

@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TextFile.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {
@@ -76,7 +77,7 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
         if (lines != nullptr) {
             for (const std::string& line : *lines) Job.TextLines.Add(line);
         } else if (!Job.ErrorFlag) {
-            SplitLines(Job.OptionText);
+            SplitLines(Utf8OrWindows1252(Job.OptionText));
         }
     }
     if (Job.ErrorFlag) MakeErrorImage();

@@ -1,6 +1,7 @@
 #pragma once
 // The state of the one conversion job that runs at a time. The option parser, the layout and
 // the effects all read and write it; MakeGif resets it at the start of every job.
+// A job runs on one thread at a time: nothing here is locked, and two jobs may never overlap.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/text/Font.h"
 #include "platform/core/Gauge.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/StringList.h"
 
 namespace quillon {
@@ -49,9 +51,20 @@ struct JobState {
 extern JobState Job;
 // The gauge that shows a job's progress; none in command mode. Jobs never change it.
 extern Gauge* JobGauge;
+
 // Where a job reports what it had to leave out or change (a missing picture, characters no font
-// has); empty means nobody listens. Jobs never change it.
-extern std::function<void(const std::string& message)> JobWarnings;
+// has). Nobody listens unless a JobWarningScope is alive; jobs never change who listens.
+using JobWarningHandler = std::function<void(const std::string& message)>;
+
+// Sends the warnings of the jobs run during its life to handler; at its end the handler it
+// replaced listens again, so a handler never outlives what it captures.
+class JobWarningScope {
+public:
+    explicit JobWarningScope(JobWarningHandler handler);
+
+private:
+    ScopedValue<JobWarningHandler> installed_;
+};
 
 // Starts a job: clears the error flag and the output name, gives the job a new empty bitmap and
 // line list, and sets the defaults (lime "Times New Roman" 12 on black, border 10) and the
@@ -61,7 +74,7 @@ void ResetJob(const std::string& options, const JobSettings& settings);
 void ReleaseJob();
 // Records an option error; the latest message wins.
 void RecordError(const std::string& message);
-// Passes the message to JobWarnings, if set.
+// Passes the message to the handler of the innermost JobWarningScope, if any.
 void ReportWarning(const std::string& message);
 // Moves JobGauge to position of maximum, back to 0 when the two are equal; nothing without a gauge.
 void ReportProgress(int position, int maximum);

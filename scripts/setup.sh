@@ -10,14 +10,19 @@ packages=(
   libgif-dev                               # reference decoder/encoder in tests and benchmarks
   imagemagick                              # makes test GIFs and is the peer in benchmarks
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-liberation2
-  libstb-dev                               # background picture decoding (BMP, PNG, JPEG)
+  libstb-dev                               # PNG writing in the tools and tests
+  libpng-dev libjpeg62-turbo-dev           # background picture decoding (PNG, JPEG)
   libfribidi-dev                           # bidirectional order of right-to-left text
   time                                     # /usr/bin/time for peak-memory figures
   fontconfig                               # fc-match, the reference for face matching
   man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
-  dpkg-dev                                 # dpkg-shlibdeps for the Debian package
+  dpkg-dev                                 # dpkg-shlibdeps for the Debian packages
+  lintian                                  # checks the Debian packages as an archive would
+  python3-debian                           # reads the machine-readable copyright file
+  bash-completion zsh                      # the completion test types into both shells
   qt6-base-dev                             # the settings window and its controls
   xvfb xauth                               # a display for the screenshots of the windows
+  weston qt6-wayland                       # the window on a headless Wayland compositor
   xdotool                                  # drives the real windows for screenshots and timings
 )
 

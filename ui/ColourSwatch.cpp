@@ -16,7 +16,7 @@ ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
 }
 
 void ColourSwatch::SetColour(ColourValue colour) {
-    m_colour = colour;
+    colour_ = colour;
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ToQColor(colour));
     setPalette(colours);

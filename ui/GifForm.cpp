@@ -39,7 +39,7 @@ std::unique_ptr<TGIFImage> ReadGifFile(const QString& fileName) {
 
 TGifForm::TGifForm(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_mainWindow(mainWindow) {
+      mainWindow_(mainWindow) {
     setWindowTitle("Gif Preview");
     setFont(DialogFont());
     setFixedSize(213, 264);
@@ -88,9 +88,9 @@ void TGifForm::ShowImage(const QString& fileName) {
     GifImage1->SetPicture(ReadGifFile(fileName));
     BitBtn1->setEnabled(true);
     Timer1->start();
-    if (!m_placed) {
+    if (!placed_) {
         CentreOnScreen(this);
-        m_placed = true;
+        placed_ = true;
     }
     show();
     raise();
@@ -130,9 +130,9 @@ void TGifForm::BitBtn1Click() {
 }
 
 void TGifForm::Button1Click() {
-    if (m_mainWindow == nullptr) return;
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
+    if (mainWindow_ == nullptr) return;
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
 }
 
 void TGifForm::Timer1Timer() { SizeGifForm(); }

@@ -43,8 +43,8 @@ private slots:
     void Timer1Timer();
 
 private:
-    QWidget* m_mainWindow;
-    bool m_placed = false;
+    QWidget* mainWindow_;
+    bool placed_ = false;
 };
 
 }  // namespace quillon

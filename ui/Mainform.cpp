@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -31,6 +30,8 @@
 #include "ui/PlacedWidgets.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
+#include "ui/JustifyButton.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SettingsStore.h"
 #include "ui/TFontComboBox.h"
@@ -45,7 +46,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint8_t QuantizeMethod = 7;
 constexpr const char* PreviewFileName = "GifPreview.gif";
 constexpr const char* SettingsKey = "\\Software\\Holmvane\\Quillon";
 constexpr const char* SettingsSubKey = "Settings";
@@ -60,9 +60,6 @@ constexpr QRect TextRow(0, 285, WindowWidth, 125);
 constexpr QRect ButtonRow(0, 410, WindowWidth, 33);
 constexpr int WindowHeight = 443;
 
-const QStringList ReductionMethods{"Windows20", "Windows256", "WindowsGray", "Monochrome",
-                                   "GrayScale", "Netscape",   "Quantize",    "QuantizeWindows"};
-
 QWidget* MakeRow(QWidget* parent, const QRect& place) {
     auto* row = new QFrame(parent);
     row->setGeometry(place);
@@ -76,11 +73,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place
     return button;
 }
 
-QSpinBox* MakeSpin(QWidget* parent, const QRect& place, int minimum, int maximum, int value) {
+QSpinBox* MakeSpin(QWidget* parent, const QRect& place, int minimum, int maximum) {
     auto* spin = new QSpinBox(parent);
     spin->setGeometry(place);
     spin->setRange(minimum, maximum);
-    spin->setValue(value);
     return spin;
 }
 
@@ -107,47 +103,7 @@ TSaveEdit* MakeStore(QWidget* parent, const QString& name) {
     return edit;
 }
 
-// Four lines of text aligned as the justification they stand for.
-QIcon JustificationIcon(Qt::Alignment alignment) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(Qt::black);
-    const int lengths[] = {12, 8, 12, 6};
-    for (int i = 0; i < 4; ++i) {
-        const int length = lengths[i];
-        const int left = alignment == Qt::AlignLeft ? 2 : alignment == Qt::AlignRight ? 14 - length : (16 - length) / 2;
-        painter.drawLine(left, 3 + i * 3, left + length - 1, 3 + i * 3);
-    }
-    return QIcon(picture);
-}
-
-QToolButton* MakeJustifyButton(QWidget* parent, const QString& name, QPoint place, Qt::Alignment alignment,
-                               const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(QRect(place, QSize(25, 25)));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setIcon(JustificationIcon(alignment));
-    button->setToolTip(hint);
-    return button;
-}
-
-// A stored number, or the default when the store is empty or holds no number.
-int StoredNumber(const TSaveEdit* store, const QString& fallback) {
-    bool ok = false;
-    const int value = store->text().toInt(&ok);
-    return ok ? value : fallback.toInt();
-}
-
-void FillWhenEmpty(TSaveEdit* store, const QString& fallback) {
-    if (store->text().isEmpty()) store->setText(fallback);
-}
-
 }  // namespace
-
-QString BoolText(bool value) { return value ? "true" : "false"; }
 
 TMainform::TMainform(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -162,6 +118,7 @@ TMainform::TMainform(QWidget* parent)
     BuildColourRow(MakeRow(this, ColourRow));
     BuildTextRow(MakeRow(this, TextRow));
     BuildButtonRow(MakeRow(this, ButtonRow));
+    ShowInControls(MainSettings{}, *this);
     ConnectHandlers();
     FormCreate();
     CentreOnScreen(this);
@@ -171,7 +128,7 @@ TMainform::~TMainform() {
     if (JobGauge == ProgBar1) JobGauge = nullptr;
 }
 
-void TMainform::SetCompanions(const MainformCompanions& companions) { m_companions = companions; }
+void TMainform::SetCompanions(const MainformCompanions& companions) { companions_ = companions; }
 
 void TMainform::BuildBanner() {
     Image1 = new QLabel(this);
@@ -189,20 +146,15 @@ void TMainform::BuildColourRow(QWidget* row) {
     Button3 = MakeButton(row, "Background :", QRect(9, 48, 75, 25));
     ForePanel = new ColourSwatch(row);
     ForePanel->setGeometry(93, 22, 43, 22);
-    ForePanel->SetColour(0x008000);
     BackPanel = new ColourSwatch(row);
     BackPanel->setGeometry(93, 49, 43, 22);
-    BackPanel->SetColour(0x000000);
     CK_Transparent = MakeCheck(row, "CK_Transparent", "Transparent background", QPoint(153, 9));
-    CK_Transparent->setChecked(true);
     CK_BackImage = MakeCheck(row, "CK_BackImage", "Use background image", QPoint(153, 30));
     ED_ImageName = new TSaveEdit(row);
     StoreInSettings(ED_ImageName, "ED_ImageName");
     ED_ImageName->setGeometry(162, 54, 181, 21);
-    ED_ImageName->setEnabled(false);
     BTN_Browse = MakeButton(row, "Browse...", QRect(351, 48, 82, 25));
     BTN_Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    BTN_Browse->setEnabled(false);
     SV_Font = MakeStore(row, "SV_Font");
     SV_ColF = MakeStore(row, "SV_ColF");
     SV_ColB = MakeStore(row, "SV_ColB");
@@ -211,10 +163,10 @@ void TMainform::BuildColourRow(QWidget* row) {
 void TMainform::BuildFontRow(QWidget* row) {
     FontBox = new TFontComboBox(row);
     FontBox->setGeometry(6, 6, 145, 22);
-    SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX, 12);
+    SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX);
     PlaceLabel(row, "Size", QPoint(210, 9));
     const QString borderHint = "Amount of space around text";
-    SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100, 10);
+    SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100);
     SP_Border->setToolTip(borderHint);
     PlaceLabel(row, "Border Width", QPoint(210, 36))->setToolTip(borderHint);
     CK_Bold = MakeCheck(row, "CK_Bold", "Bold", QPoint(6, 30));
@@ -231,30 +183,25 @@ void TMainform::BuildFontRow(QWidget* row) {
 void TMainform::BuildEffectRow(QWidget* row) {
     CK_Buttonize = MakeCheck(row, "CK_Buttonize", "Buttonize", QPoint(6, 3));
     CK_Pressed = MakeCheck(row, "CK_Pressed", "Pressed (invert highlights)", QPoint(12, 21));
-    CK_Pressed->setEnabled(false);
-    SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX, 10);
-    SP_BBord->setEnabled(false);
+    SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX);
     ST_BBord = PlaceLabel(row, "buttonize border", QPoint(63, 45));
     ST_BBord->setToolTip("Width of button effect");
-    ST_BBord->setEnabled(false);
 
     PlaceLabel(row, "Justification :", QPoint(191, 3));
-    SpeedButton1 = MakeJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
-    SpeedButton3 = MakeJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
-    SpeedButton2 = MakeJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
-    m_justification = new QButtonGroup(this);
-    m_justification->setExclusive(true);
-    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) m_justification->addButton(button);
-    SpeedButton2->setChecked(true);
+    SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
+    SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
+    SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
+    justification_ = new QButtonGroup(this);
+    justification_->setExclusive(true);
+    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) justification_->addButton(button);
 
     PlaceLabel(row, "Color Reduction Method :", QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
     ComboBox1->setGeometry(293, 21, 145, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(ReductionMethods);
+    ComboBox1->addItems(ReductionMethodNames);
     ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText("Quantize");
     Button4 = MakeButton(row, "Help on colour reduction?", QRect(293, 48, 148, 19));
 }
 
@@ -288,9 +235,6 @@ void TMainform::ConnectHandlers() {
     connect(CK_BackImage, &QCheckBox::toggled, this, &TMainform::CK_BackImageClick);
     connect(CK_Buttonize, &QCheckBox::toggled, this, &TMainform::CK_ButtonizeClick);
     connect(BTN_Browse, &QPushButton::clicked, this, &TMainform::BTN_BrowseClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TMainform::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TMainform::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TMainform::SpeedButton3Click);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::ComboBox1Change);
     connect(Button4, &QPushButton::clicked, this, &TMainform::Button4Click);
     connect(BTN_Preview, &QPushButton::clicked, this, &TMainform::BTN_PreviewClick);
@@ -328,33 +272,16 @@ void TMainform::FormCreate() {
     if (const std::optional<QString> damage = SettingsStore::TakeDamageReport())
         QMessageBox::warning(this, uimsg::ProgramCaption, *damage);
 
-    FillWhenEmpty(SV_Font, "Times New Roman");
-    FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));
-    // A remembered face that is not installed is still the one the settings use: the box shows it.
-    FontBox->setPlaceholderText(SV_Font->text());
-    FillWhenEmpty(SV_ColF, "32768");
-    ForePanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColF, "32768")));
-    FillWhenEmpty(SV_ColB, "0");
-    BackPanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColB, "0")));
-    FillWhenEmpty(SV_Size, "10");
-    SP_Size->setValue(StoredNumber(SV_Size, "10"));
-    FillWhenEmpty(SV_Border, "10");
-    SP_Border->setValue(StoredNumber(SV_Border, "10"));
-    FillWhenEmpty(SV_BBord, "10");
-    SP_BBord->setValue(StoredNumber(SV_BBord, "10"));
+    // The check boxes have restored themselves, their interlocks included; the values kept as
+    // text come from the hidden stores, where an empty store keeps the default.
+    ShowInControls(WithStoredTexts(ReadControls(*this), ReadStores(*this)), *this);
 
     JobGauge = ProgBar1;
-    CurrentJustification = JustifyLeft;
-    DefaultReductionMethod = QuantizeMethod;
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
 void TMainform::FormClose() {
-    SV_Font->setText(ChosenFontName());
-    SV_ColF->setText(QString::number(static_cast<std::int32_t>(ForePanel->Colour())));
-    SV_ColB->setText(QString::number(static_cast<std::int32_t>(BackPanel->Colour())));
-    SV_Size->setText(QString::number(SP_Size->value()));
-    SV_Border->setText(QString::number(SP_Border->value()));
-    SV_BBord->setText(QString::number(SP_BBord->value()));
+    WriteStores(ToStoredTexts(ReadControls(*this)), *this);
     ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Save(); }); });
 }
 
@@ -369,52 +296,23 @@ bool TMainform::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString TMainform::ChosenFontName() const {
-    return FontBox->currentIndex() >= 0 ? FontBox->currentText() : SV_Font->text();
-}
-
-void TMainform::GenerateCommandLine() {
-    ColourFontGroup = QString("colr='%1' back='%2' tran='%3' font='%4'")
-                          .arg(QString::fromStdString(ColourToHex(ForePanel->Colour())),
-                               QString::fromStdString(ColourToHex(BackPanel->Colour())),
-                               BoolText(CK_Transparent->isChecked()), ChosenFontName());
-    SizeStyleGroup = QString("size='%1' bold='%2' ital='%3' undr='%4' bord='%5'")
-                         .arg(SP_Size->value())
-                         .arg(BoolText(CK_Bold->isChecked()), BoolText(CK_Italic->isChecked()),
-                              BoolText(CK_Underline->isChecked()))
-                         .arg(SP_Border->value());
-    TextPlaceholder = "text='<The text you have specified>'";
-}
-
-QStringList TMainform::CommandLineLines() {
-    GenerateCommandLine();
-    return {ProgramName,
-            ColourFontGroup,
-            SizeStyleGroup,
-            QString("butn='%1' prsd='%2' bbrd='%3'")
-                .arg(BoolText(CK_Buttonize->isChecked()), BoolText(CK_Pressed->isChecked()))
-                .arg(SP_BBord->value()),
-            "outp='<whatever filename you choose when you click save>'",
-            TextPlaceholder};
-}
-
 void TMainform::Button1Click() {
-    m_companions.CommandLineBox->SetLines(CommandLineLines());
-    m_companions.CommandLineBox->exec();
+    companions_.CommandLineBox->SetLines(CommandLineLines(ReadControls(*this)));
+    companions_.CommandLineBox->exec();
 }
 
 void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { RunPreview(); }); }
 
 void TMainform::RunPreview() {
-    TGifForm* gifForm = m_companions.GifForm;
+    TGifForm* gifForm = companions_.GifForm;
     gifForm->ClearPicture();
-    const QString imageName = ED_ImageName->text();
-    const bool useImage = CK_BackImage->isChecked() && QFileInfo(imageName).isFile();
-    const std::string backgroundImage = useImage ? imageName.toStdString() : std::string();
+    const MainSettings settings = ReadControls(*this);
+    const bool useImage = settings.BackImage && QFileInfo(settings.ImageName).isFile();
+    const std::string backgroundImage = useImage ? settings.ImageName.toStdString() : std::string();
 
-    if (m_scratch == nullptr) m_scratch = std::make_unique<QTemporaryDir>();
-    if (!m_scratch->isValid()) throw std::runtime_error(uimsg::NoScratchFolder);
-    const QString scratchFile = m_scratch->filePath(PreviewFileName);
+    if (scratch_ == nullptr) scratch_ = std::make_unique<QTemporaryDir>();
+    if (!scratch_->isValid()) throw std::runtime_error(uimsg::NoScratchFolder);
+    const QString scratchFile = scratch_->filePath(PreviewFileName);
 
     ProgBar1->show();
     // The gauge hides and the scratch file goes on every way out, a failed job included.
@@ -427,12 +325,9 @@ void TMainform::RunPreview() {
         }
     } cleanup{ProgBar1, scratchFile};
 
-    GenerateCommandLine();
-    const QString options =
-        QString("%1 %2 outp='%3' %4").arg(ColourFontGroup, SizeStyleGroup, scratchFile, "text='h'");
     const StringList lines = ScreenLines(Text);
-    MakeGif(options.toStdString(), &lines, backgroundImage, CK_Buttonize->isChecked(), CK_Pressed->isChecked(),
-            SP_BBord->value(), CurrentJustification);
+    MakeGif(PreviewOptions(settings, scratchFile).toStdString(), &lines, backgroundImage, settings.Buttonize,
+            settings.Pressed, settings.BevelWidth, settings.Justification);
     gifForm->ShowImage(scratchFile);
 }
 
@@ -450,27 +345,17 @@ void TMainform::Button2Click() { ChooseColour(ForePanel, BackPanel); }
 
 void TMainform::Button3Click() { ChooseColour(BackPanel, ForePanel); }
 
-void TMainform::CK_TransparentClick() {
-    if (!CK_Transparent->isChecked()) return;
-    CK_BackImage->setChecked(false);
-    ED_ImageName->setEnabled(false);
-    BTN_Browse->setEnabled(false);
+void TMainform::ApplyInterlock(void (*rule)(MainSettings&, bool), bool checked) {
+    MainSettings settings = ReadControls(*this);
+    rule(settings, checked);
+    ShowChecks(settings, *this);
 }
 
-void TMainform::CK_BackImageClick() {
-    if (!CK_BackImage->isChecked()) return;
-    CK_Transparent->setChecked(false);
-    ED_ImageName->setEnabled(true);
-    BTN_Browse->setEnabled(true);
-}
+void TMainform::CK_TransparentClick() { ApplyInterlock(&SetTransparent, CK_Transparent->isChecked()); }
 
-void TMainform::CK_ButtonizeClick() {
-    const bool buttonize = CK_Buttonize->isChecked();
-    if (buttonize) CK_Transparent->setChecked(false);
-    CK_Pressed->setEnabled(buttonize);
-    SP_BBord->setEnabled(buttonize);
-    ST_BBord->setEnabled(buttonize);
-}
+void TMainform::CK_BackImageClick() { ApplyInterlock(&SetBackImage, CK_BackImage->isChecked()); }
+
+void TMainform::CK_ButtonizeClick() { ApplyInterlock(&SetButtonize, CK_Buttonize->isChecked()); }
 
 void TMainform::BTN_BrowseClick() {
     const QString chosen = QFileDialog::getOpenFileName(this, "Open", QString(),
@@ -479,22 +364,15 @@ void TMainform::BTN_BrowseClick() {
     if (!chosen.isEmpty()) ED_ImageName->setText(QFileInfo(chosen).absoluteFilePath());
 }
 
-void TMainform::SpeedButton1Click() { CurrentJustification = JustifyRight; }
-
-void TMainform::SpeedButton2Click() { CurrentJustification = JustifyLeft; }
-
-void TMainform::SpeedButton3Click() { CurrentJustification = JustifyCentre; }
-
 void TMainform::ComboBox1Change() {
-    const int position = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
-    DefaultReductionMethod = position >= 0 ? static_cast<std::uint8_t>(position + 1) : QuantizeMethod;
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
-void TMainform::Button4Click() { m_companions.ColRedHelp->ShowModeless(); }
+void TMainform::Button4Click() { companions_.ColRedHelp->ShowModeless(); }
 
-void TMainform::BitBtn3Click() { m_companions.AboutBox->ShowAbout(); }
+void TMainform::BitBtn3Click() { companions_.AboutBox->ShowAbout(); }
 
-void TMainform::Image1Click() { m_companions.AboutBox->OpenWebPage(MakerWebSite); }
+void TMainform::Image1Click() { companions_.AboutBox->OpenWebPage(MakerWebSite); }
 
 void TMainform::BitBtn2Click() { close(); }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The settings window: every setting of a conversion, remembered between runs, with the
-// equivalent command line and an in-process preview.
+// equivalent command line and an in-process preview. It wires its widgets to MainSettings, which
+// holds the settings' defaults and meaning.
 
 #include <cstdint>
 #include <memory>
 
-#include <QStringList>
 #include <QWidget>
+
+#include "ui/MainSettings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,9 +40,6 @@ struct MainformCompanions {
     TColRedHelp* ColRedHelp = nullptr;
 };
 
-// "true" or "false".
-QString BoolText(bool value);
-
 class TMainform : public QWidget {
     Q_OBJECT
 public:
@@ -49,19 +48,6 @@ public:
     ~TMainform() override;
 
     void SetCompanions(const MainformCompanions& companions);
-
-    // Fills ColourFontGroup, SizeStyleGroup and TextPlaceholder from the controls.
-    void GenerateCommandLine();
-    // The lines the command line window shows for the current settings.
-    QStringList CommandLineLines();
-    // The face name the settings use: the selected font, or the stored one when the stored face
-    // is not installed.
-    QString ChosenFontName() const;
-
-    QString ColourFontGroup;
-    QString SizeStyleGroup;
-    QString TextPlaceholder;
-    std::uint8_t CurrentJustification = 2;
 
     QLabel* Image1 = nullptr;
     QPushButton* Button2 = nullptr;  // "Foreground :"
@@ -119,9 +105,6 @@ private slots:
     void CK_TransparentClick();
     void CK_BackImageClick();
     void CK_ButtonizeClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
     void ComboBox1Change();
 
 protected:
@@ -139,12 +122,14 @@ private:
     void FormCreate();
     void FormClose();
     void RunPreview();
+    // A check box's click: the settings' interlock rule for it, shown in the controls.
+    void ApplyInterlock(void (*rule)(MainSettings&, bool), bool checked);
     // Runs the colour chooser for one swatch; the other swatch's colour is refused.
     void ChooseColour(ColourSwatch* target, const ColourSwatch* other);
 
-    MainformCompanions m_companions;
-    QButtonGroup* m_justification = nullptr;
-    std::unique_ptr<QTemporaryDir> m_scratch;  // the preview's private folder, made on first use
+    MainformCompanions companions_;
+    QButtonGroup* justification_ = nullptr;
+    std::unique_ptr<QTemporaryDir> scratch_;  // the preview's private folder, made on first use
 };
 
 }  // namespace quillon

@@ -37,16 +37,16 @@ class PaintWaiter : public QObject {
 public:
     explicit PaintWaiter(QWidget* watched) { watched->installEventFilter(this); }
     void Wait() {
-        QTimer::singleShot(10000, &m_loop, &QEventLoop::quit);
-        m_loop.exec();
+        QTimer::singleShot(10000, &loop_, &QEventLoop::quit);
+        loop_.exec();
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
         return false;
     }
 
 private:
-    QEventLoop m_loop;
+    QEventLoop loop_;
 };
 
 int TimeStartup(int argc, char** argv, long long startNs) {

@@ -3,24 +3,48 @@
 // 32 bits, bit fields, RLE4 and RLE8, bottom-up and top-down), PNG and JPEG.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/image/Bitmap.h"
 
 namespace quillon {
 
-// True when the name names an existing file (a folder is no file).
+// False only when nothing exists under the name (it, or a folder on its way, is missing). A name
+// the system cannot look up for another reason (a folder on the way that may not be searched)
+// counts as existing, so that loading it says why it cannot be read.
 bool PictureFileExists(const std::string& fileName);
 
-// The picture as a device-dependent bitmap. A file that cannot be opened fails with
+// The picture as a device-dependent bitmap; where it has an alpha channel (a PNG's, say), laid
+// over matte, the colour it is shown on. A file that cannot be opened fails with
 // FileOpenError; one that is no picture of these kinds, or is damaged, with InvalidGraphic
 // ("Bitmap image is not valid"); one of more than maxPixels pixels with InvalidGraphic as well,
 // before its pixels are decoded.
-std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels);
+std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte = 0);
 // The same for a picture already in memory.
-std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels);
+std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte = 0);
+
+// Which pixel of the picture, as shown (after its orientation), each column and each row of a
+// result takes; every entry lies inside the shown picture.
+struct PictureSamples {
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+// Chooses the samples once the picture's shown size is known from its header.
+using SampleChooser = std::function<PictureSamples(int shownWidth, int shownHeight)>;
+
+// The picture decoded straight to the pixels the caller samples: a columns.size() x
+// rows.size() bitmap whose pixel (x, y) is the picture's (columns[x], rows[y]). PNG and JPEG
+// rows are decoded one at a time and only the sampled pixels are kept, so the whole picture never
+// exists in memory (but for an interlaced PNG); a JPEG is reduced in its decoder as far as the
+// samples allow. Fails as LoadPicture does.
+std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
+                                           const SampleChooser& choose);
+std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte,
+                                             const SampleChooser& choose);
 
 // Decodes a BMP file whose pixels are run-length encoded (RLE8 or RLE4); null when the bytes
 // are no such file. Damaged data fails with InvalidGraphic.

@@ -64,8 +64,8 @@ TEST_F(BatchModeTest, EachKindOfLine) {
         {"option_error", "text='Hi' SIZE='12'" + out + "\n", 2, at + "1: Unknown parameter - SIZE\n", true},
         {"no_text", out.substr(1) + "\n", 2, at + "1: Can't understand command line! - no text to output!\n", true},
         {"unreadable_text_file", "file='" + missing + "'" + out + "\n", 1,
-         at + "1: Cannot open file \"" + missing + "\". No such file or directory.\n", false},
-        {"bad_integer", "bord='ten' text='Hi'" + out + "\n", 1, at + "1: 'ten' is not a valid integer value.\n", false},
+         at + "1: Cannot open file \"" + missing + "\". No such file or directory (EFOpenError)\n", false},
+        {"bad_integer", "bord='ten' text='Hi'" + out + "\n", 1, at + "1: 'ten' is not a valid integer value (EConvertError)\n", false},
         {"empty_and_comment_lines", "\n\r\n   \n# text='Hi'" + out + "\n  # indented\n", 0, "", false},
         {"empty_batch", "", 0, "", false},
         {"missing_picture_warning", "bimg='" + missing + "' text='Hi'" + out + "\n", 0,
@@ -73,12 +73,12 @@ TEST_F(BatchModeTest, EachKindOfLine) {
         // A line may hold 1 MiB; one byte more is an error of that line, and the batch goes on.
         {"line_of_1_MiB", "#" + std::string(MiB - 1, 'x') + "\ntext='Hi'" + out + "\n", 0, "", true},
         {"line_over_1_MiB", "#" + std::string(MiB, 'x') + "\ntext='Hi'" + out + "\n", 1,
-         at + "1: " + appmsg::BatchLineTooLong + ".\n", true},
+         at + "1: " + appmsg::BatchLineTooLong + "\n", true},
         {"last_line_over_1_MiB_without_line_feed", "text='Hi'" + out + "\n" + std::string(3 * MiB, 'x'), 1,
-         at + "2: " + appmsg::BatchLineTooLong + ".\n", true},
+         at + "2: " + appmsg::BatchLineTooLong + "\n", true},
         // No option string holds a NUL byte: the input is no batch, and it stops there.
         {"nul_byte", "\ntext='a" + std::string(1, '\0') + "b'\ntext='Hi'" + out + "\n", 1,
-         at + "2: " + appmsg::BatchNotText + ".\n", false},
+         at + "2: " + appmsg::BatchNotText + "\n", false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(Path("out.gif"));
@@ -100,7 +100,8 @@ TEST_F(BatchModeTest, FailuresAreNumberedByLineAndTheBatchGoesOn) {
     const test::ProgramRun run = Quillon({"--batch", "-"}, batch);
     // A line that wrote nothing outranks one that wrote the error image.
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "quillon: -:4: Invalid colr or back specification\nquillon: -:5: 'x' is not a valid integer value.\n");
+    EXPECT_EQ(run.err, "quillon: -:4: Invalid colr or back specification\n"
+                       "quillon: -:5: 'x' is not a valid integer value (EConvertError)\n");
     for (const char* name : {"one.gif", "two.gif", "four.gif"}) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
     EXPECT_FALSE(std::filesystem::exists(Path("three.gif")));
 
@@ -146,7 +147,7 @@ TEST_F(BatchModeTest, EachLineRunsAsSoonAsItArrives) {
 TEST_F(BatchModeTest, BatchFileAndArgumentErrors) {
     const test::ProgramRun missing = Quillon({"--batch", Path("none.txt")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory.\n");
+    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory\n");
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--batch"},
                                                       std::vector<std::string>{"--batch", "a", "b"}}) {
         const test::ProgramRun run = Quillon(arguments);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,10 +66,10 @@ std::string Outp(const fs::path& dir) { return "outp=" + (dir / "out.gif").strin
 
 const Case Cases[] = {
     {"only_line_breaks", [](const fs::path& d) { return std::vector<std::string>{"text=\r\n\r\n", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(engmsg::NoPixels) + ".\n", Output::Kept},
+     "quillon: " + std::string(engmsg::NoPixels) + " (EInvalidGraphic)\n", Output::Kept},
     {"only_zero_width_characters",
      [](const fs::path& d) { return std::vector<std::string>{"text=\u200B\u200D\u2060", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(engmsg::NoPixels) + ".\n", Output::Kept},
+     "quillon: " + std::string(engmsg::NoPixels) + " (EInvalidGraphic)\n", Output::Kept},
     {"error_image_wider_than_a_gif",
      [](const fs::path& d) { return std::vector<std::string>{Outp(d), "text=Hi", "font" + std::string(20000, 'W') + "=x"}; },
      2, "quillon: " + std::string(engmsg::UnknownCommand) + "font" + std::string(20000, 'W') + "='x'\n", Output::Kept},
@@ -80,23 +82,24 @@ const Case Cases[] = {
      "quillon: warning: " + std::string(engmsg::MissingCharacters) + "U+10FFFD\n", Output::Gif},
     {"picture_header_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "bomb.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\nBitmap image is too large (20000 x 20000 pixels).\n",
+     "quillon: Bitmap image is too large (20000 x 20000 pixels) (EInvalidGraphic)\n",
      Output::Kept},
     {"picture_truncated",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "cut.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(platmsg::InvalidBitmap) + ".\n",
+     "quillon: " + std::string(platmsg::InvalidBitmap) + " (EInvalidGraphic)\n",
      Output::Kept},
     {"picture_is_a_device",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=/dev/zero", "text=Hi", Outp(d)}; }, 1,
-     "Exception EFOpenError in module quillon at 00000000.\nCannot open file \"/dev/zero\". " +
-         std::string(platmsg::NotARegularFile) + "\n",
+     "quillon: Cannot open file \"/dev/zero\". " +
+         std::string(platmsg::NotARegularFile).substr(0, std::string(platmsg::NotARegularFile).size() - 1) +
+         " (EFOpenError)\n",
      Output::Kept},
     {"text_file_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"file=" + (d / "big.txt").string(), Outp(d)}; }, 1,
-     "Exception EReadError in module quillon at 00000000.\nText file \"", Output::Kept},
+     "quillon: Text file \"", Output::Kept},
     {"text_file_of_too_many_lines",
      [](const fs::path& d) { return std::vector<std::string>{"file=" + (d / "tall.txt").string(), Outp(d)}; }, 1,
-     "Exception EReadError in module quillon at 00000000.\nText file \"", Output::Kept},
+     "quillon: Text file \"", Output::Kept},
 };
 
 class CommandLineOutcomes : public testing::TestWithParam<Case> {
@@ -165,6 +168,38 @@ TEST_F(CommandLineFiles, AFifoIsWrittenAndStaysAFifo) {
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(received.substr(0, 6), "GIF87a");
     EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// With only the Liberation faces installed, no face has any emoji: the warning names every
+// code point of each character (both letters of a flag, the hand and its skin tone, every member
+// of a family joined by zero-width joiners, which are invisible themselves), in code point order.
+TEST_F(CommandLineFiles, EveryCodePointOfACharacterNoFaceHasIsNamed) {
+    const fs::path config = dir_ / "fonts.conf";
+    WriteFile(config, "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                      "<dir>/usr/share/fonts/truetype/liberation2</dir><cachedir>" + (dir_ / "fc").string() +
+                      "</cachedir></fontconfig>");
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::optional<std::string> savedCacheHome = cacheHome ? std::optional<std::string>(cacheHome) : std::nullopt;
+    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    const struct {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"\U0001F1EB\U0001F1F7", "U+1F1EB U+1F1F7"},
+        {"ok \U0001F44D\U0001F3FD", "U+1F3FD U+1F44D"},
+        {"a\U0001F3FD", "U+1F3FD"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "U+1F467 U+1F468 U+1F469"},
+    };
+    for (const auto& c : cases) {
+        const test::Outcome o = Quillon({std::string("text=") + c.text, "outp=" + (dir_ / "out.gif").string()});
+        EXPECT_EQ(o.exitCode, 0) << c.named << ": " << o.err;
+        EXPECT_NE(o.err.find(std::string(engmsg::MissingCharacters) + c.named + "\n"), std::string::npos)
+            << c.named << ": " << o.err;
+    }
+    unsetenv("FONTCONFIG_FILE");
+    if (savedCacheHome) setenv("XDG_CACHE_HOME", savedCacheHome->c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(CommandLineFiles, AUtf16TextFileGivesTheSameImageAsItsUtf8Twin) {

@@ -15,10 +15,13 @@
 
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "platform/core/ScopedValue.h"
+#include "reduce/IndexedBitmap.h"
 #include "support/ConfigHome.h"
 #include "support/ModalAnswerer.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ErrorBox.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SettingsStore.h"
 #include "ui/TGauge.h"
@@ -96,12 +99,13 @@ class MainformTest : public QObject {
 private slots:
     void FirstStartHasTheDesignedDefaults() {
         ConfigHome home;
-        DefaultReductionMethod = 6;
+        // The process's own default, so that the window must be what sets "Quantize".
+        const ScopedValue method(DefaultReductionMethod, reduction::Netscape);
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
         QCOMPARE(form.windowTitle(), QString("Quillon v4.5"));
         QCOMPARE(ApplicationTitle(), QString("Quillon v4.5"));
-        QCOMPARE(form.ChosenFontName(), QString("Times New Roman"));
+        QCOMPARE(ReadControls(form).FontName, QString("Times New Roman"));
         QCOMPARE(form.ForePanel->Colour(), ColourValue{0x008000});
         QCOMPARE(form.BackPanel->Colour(), ColourValue{0});
         QCOMPARE(form.SP_Size->value(), 10);
@@ -113,8 +117,8 @@ private slots:
                                static_cast<QCheckBox*>(form.CK_Buttonize), static_cast<QCheckBox*>(form.CK_Pressed)})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(form.SpeedButton2->isChecked());
-        QCOMPARE(int(form.CurrentJustification), 2);
-        QCOMPARE(int(DefaultReductionMethod), 7);
+        QCOMPARE(int(ReadControls(form).Justification), 2);
+        QCOMPARE(int(DefaultReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QCOMPARE(JobGauge, static_cast<Gauge*>(form.ProgBar1));
         QVERIFY(!form.ProgBar1->isVisible());
@@ -237,7 +241,7 @@ private slots:
             {form.SpeedButton1, 0}, {form.SpeedButton3, 1}, {form.SpeedButton2, 2}, {form.SpeedButton3, 1}};
         for (const auto& [button, code] : presses) {
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(int(form.CurrentJustification), code);
+            QCOMPARE(int(ReadControls(form).Justification), code);
             QVERIFY(button->isChecked());
         }
         QCOMPARE(int(form.SpeedButton1->isChecked()) + int(form.SpeedButton2->isChecked()) +
