@@ -40,7 +40,7 @@ std::unique_ptr<TGIFImage> ReadGifFile(const QString& fileName) {
 TGifForm::TGifForm(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
-    setWindowTitle("Gif Preview");
+    setWindowTitle(tr("Gif Preview"));
     setFont(DialogFont());
     setFixedSize(213, 264);
 
@@ -56,10 +56,10 @@ TGifForm::TGifForm(QWidget* mainWindow)
     auto* panel1 = new QFrame;
     panel1->setFixedHeight(BottomPanelHeight);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Image", panel1);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save Image"), panel1);
     BitBtn1->setGeometry(6, 6, 88, 25);
     BitBtn1->setEnabled(false);
-    Button1 = new QPushButton("Show main window", panel1);
+    Button1 = new QPushButton(tr("Show main window"), panel1);
     Button1->setGeometry(96, 6, 109, 25);
     SizeText = new QLabel(panel1);
     SizeText->move(6, 36);
@@ -81,8 +81,8 @@ TGifForm::TGifForm(QWidget* mainWindow)
 
 void TGifForm::ShowImage(const QString& fileName) {
     if (!QFileInfo::exists(fileName)) {
-        QMessageBox::warning(this, uimsg::PreviewErrorCaption,
-                             QString(uimsg::PreviewErrorFormat).arg(ContactFormPage));
+        QMessageBox::warning(this, uimsg::Text(uimsg::PreviewErrorCaption),
+                             uimsg::Text(uimsg::PreviewErrorFormat).arg(ContactFormPage));
         return;
     }
     GifImage1->SetPicture(ReadGifFile(fileName));
@@ -106,7 +106,7 @@ void TGifForm::SizeGifForm() {
     const QSize picture = GifImage1->PictureSize();
     const GifFormFit fit = FitGifForm(picture, ScreenSizeOf(this));
     SetOuterSize(this, fit.Window);
-    SizeText->setText(QString("%1w x %2h pixels").arg(picture.width()).arg(picture.height()));
+    SizeText->setText(tr("%1w x %2h pixels").arg(picture.width()).arg(picture.height()));
     SizeText->adjustSize();
     if (fit.Moved) CentreOnScreen(this);
 }
@@ -121,9 +121,9 @@ void TGifForm::SaveImageAs(const QString& fileName) {
 }
 
 void TGifForm::BitBtn1Click() {
-    QFileDialog dialog(this, "Save Image");
+    QFileDialog dialog(this, tr("Save Image"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter("GIF image (*.gif)");
+    dialog.setNameFilter(tr("GIF image (*.gif)"));
     dialog.setDefaultSuffix("gif");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     RunHandler(this, [&] { SaveImageAs(dialog.selectedFiles().first()); });

@@ -9,6 +9,7 @@
 #include "ui/BuiltInPictures.h"
 #include "ui/ErrorBox.h"
 #include "ui/ProgramWindows.h"
+#include "ui/Translations.h"
 #include "ui/UiMessages.h"
 
 namespace quillon {
@@ -43,6 +44,7 @@ int RunWindowMode(int argc, char** argv) {
     application.setQuitOnLastWindowClosed(false);
     SetApplicationTitle("Set automatically");
     application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
+    const Translations translations;
 
     ProgramWindows windows;
     QObject::connect(&windows.Mainform, &TMainform::Closed, &application, &QApplication::quit);
