@@ -10,6 +10,9 @@ inline constexpr const char* BatchNeedsOneFile =
 inline constexpr const char* UnknownOption = "unknown option ";
 inline constexpr const char* SeeHelp = "Try 'quillon --help' for more information.";
 inline constexpr const char* NoErrorImage = "no error image written: ";
-inline constexpr const char* CannotReadStandardInput = "Cannot read the standard input";
+// Batch input: a read that failed (followed by the system's reason), a NUL byte, a line too long.
+inline constexpr const char* CannotReadBatch = "Cannot read the batch: ";
+inline constexpr const char* BatchNotText = "Not a text of option strings (it holds a NUL byte); the batch stops here";
+inline constexpr const char* BatchLineTooLong = "Line longer than 1 MiB, skipped";
 
 }  // namespace quillon::appmsg

@@ -1,36 +1,39 @@
 #include "app/BatchMode.h"
 
-#include <cstdio>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "app/AppMessages.h"
+#include "app/BatchInput.h"
 #include "app/BatchProgress.h"
-#include "app/CommandMode.h"
+#include "app/ErrorReport.h"
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
-#include "reduce/IndexedBitmap.h"
+#include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Stream.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
 namespace {
 
-std::string ReadAll(const std::string& source) {
-    std::string text;
-    char chunk[65536];
-    if (source == "-") {
-        std::size_t count = 0;
-        while ((count = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, count);
-        if (std::ferror(stdin)) throw ReadError(appmsg::CannotReadStandardInput);
-        return text;
+// Prints the batch's reports, each on a line of its own: the progress line goes first.
+class BatchReport {
+public:
+    BatchReport(std::string source, BatchProgress& progress) : source_(std::move(source)), progress_(progress) {}
+
+    std::string Place(std::size_t line) const { return source_ + ":" + std::to_string(line); }
+    void Print(const std::string& lines) {
+        if (lines.empty()) return;
+        progress_.Clear();
+        PrintReport(lines);
     }
-    FileStream file(source, FileMode::OpenRead);
-    std::size_t count = 0;
-    while ((count = file.Read(chunk, sizeof chunk)) > 0) text.append(chunk, count);
-    return text;
-}
+
+private:
+    std::string source_;
+    BatchProgress& progress_;
+};
 
 }  // namespace
 
@@ -41,49 +44,48 @@ std::optional<std::string> BatchLineOptions(std::string line) {
     return line + ' ';
 }
 
-std::vector<std::string> SplitBatchLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-int RunBatchMode(const std::string& programName, const std::string& source) {
-    std::vector<std::string> lines;
+int RunBatchMode(const std::string& source) {
+    std::unique_ptr<BatchInput> input;
     try {
-        lines = SplitBatchLines(ReadAll(source));
+        input = std::make_unique<BatchInput>(source);
     } catch (const PlatformError& error) {
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), WithFullStop(error.what()).c_str());
+        PrintReport(ReportLine(error.what()));
         return ExitPlatformError;
     }
 
     DefaultReductionMethod = reduction::Quantize;
+    BatchProgress progress(input->TotalLines());
+    BatchReport report(source, progress);
     std::size_t lineNumber = 0;
-    const JobWarningScope warnings([&lineNumber](const std::string& message) {
-        std::fprintf(stderr, "%zu: warning: %s\n", lineNumber, message.c_str());
+    const JobWarningScope warnings([&report, &lineNumber](const std::string& message) {
+        report.Print(WarningLine(message, report.Place(lineNumber)));
     });
     bool optionError = false, platformError = false;
-    BatchProgress progress(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        progress.Update(i);
-        const std::optional<std::string> options = BatchLineOptions(lines[i]);
-        if (!options) continue;
-        lineNumber = i + 1;
-        const JobOutcome outcome = RunOptionJob(*options);
-        if (outcome.ExitCode == ExitSuccess) continue;
-        platformError |= outcome.ExitCode == ExitPlatformError;
-        optionError |= outcome.ExitCode == ExitOptionError;
-        progress.Clear();
-        const std::string message =
-            outcome.ExitCode == ExitPlatformError ? WithFullStop(outcome.Message) : outcome.Message;
-        std::fprintf(stderr, "%zu: %s\n", i + 1, message.c_str());
-        if (!outcome.ErrorImageReason.empty())
-            std::fprintf(stderr, "%zu: no error image written: %s\n", i + 1, outcome.ErrorImageReason.c_str());
+    for (;;) {
+        std::optional<BatchLine> line;
+        try {
+            line = input->Next();
+        } catch (const PlatformError& error) {
+            report.Print(ReportLine(error.what(), report.Place(input->LineNumber())));
+            platformError = true;
+            break;
+        } catch (const std::bad_alloc&) {
+            report.Print(ReportLine(platmsg::OutOfMemory, report.Place(input->LineNumber())));
+            platformError = true;
+            break;
+        }
+        if (!line) break;
+        lineNumber = line->number;
+        if (line->tooLong) {
+            report.Print(ReportLine(appmsg::BatchLineTooLong, report.Place(lineNumber)));
+            platformError = true;
+        } else if (const std::optional<std::string> options = BatchLineOptions(std::move(line->text))) {
+            const JobOutcome outcome = RunOptionJob(*options);
+            platformError |= outcome.ExitCode == ExitPlatformError;
+            optionError |= outcome.ExitCode == ExitOptionError;
+            report.Print(OutcomeReport(outcome, report.Place(lineNumber)));
+        }
+        progress.Update(lineNumber);
     }
     if (platformError) return ExitPlatformError;
     return optionError ? ExitOptionError : ExitSuccess;

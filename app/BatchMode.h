@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace quillon {
 
@@ -13,13 +12,12 @@ namespace quillon {
 // ends every joined command line is added back.
 std::optional<std::string> BatchLineOptions(std::string line);
 
-// The lines of a batch: each ends at LF.
-std::vector<std::string> SplitBatchLines(const std::string& text);
-
-// Runs every line of the batch file (source "-" reads standard input). Each failing line prints
-// "LINE: message" on stderr and the batch goes on. The result is ExitPlatformError when any line
-// (or reading the batch itself) hit a platform error, else ExitOptionError when any line had an
+// Runs every line of the batch file (source "-" reads standard input), each as soon as it has
+// been read, before the next is read. Messages go to stderr as "quillon: FILE:LINE: MESSAGE"
+// and warnings as "quillon: FILE:LINE: warning: MESSAGE" (FILE "-" for standard input); a
+// failing line does not stop the batch. The result is ExitPlatformError when any line (or
+// reading the batch itself) hit a platform error, else ExitOptionError when any line had an
 // option error, else ExitSuccess.
-int RunBatchMode(const std::string& programName, const std::string& source);
+int RunBatchMode(const std::string& source);
 
 }  // namespace quillon

@@ -11,7 +11,7 @@ constexpr auto ShowAfter = std::chrono::seconds(1);
 constexpr auto RedrawEvery = std::chrono::milliseconds(100);
 }  // namespace
 
-BatchProgress::BatchProgress(std::size_t total) : total_(total), terminal_(::isatty(STDERR_FILENO) == 1) {}
+BatchProgress::BatchProgress(std::optional<std::size_t> total) : total_(total), terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 BatchProgress::~BatchProgress() { Clear(); }
 
@@ -21,7 +21,8 @@ void BatchProgress::Update(std::size_t done) {
     if (now - start_ < ShowAfter || now - lastShown_ < RedrawEvery) return;
     lastShown_ = now;
     shown_ = true;
-    std::fprintf(stderr, "\rquillon: %zu of %zu lines\033[K", done, total_);
+    if (total_) std::fprintf(stderr, "\rquillon: %zu of %zu lines\033[K", done, *total_);
+    else std::fprintf(stderr, "\rquillon: %zu lines done\033[K", done);
     std::fflush(stderr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Job.h"
 #include "engine/JobState.h"
+#include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
 
 namespace quillon {
@@ -17,7 +18,7 @@ JobOutcome RunOptionJob(const std::string& options) {
     } catch (const PlatformError& error) {
         return {ExitPlatformError, error.Kind(), error.what(), ""};
     } catch (const std::bad_alloc&) {
-        return {ExitPlatformError, "EOutOfMemory", "Out of memory", ""};
+        return {ExitPlatformError, OutOfMemory(platmsg::OutOfMemory).Kind(), platmsg::OutOfMemory, ""};
     } catch (const std::exception& error) {
         return {ExitPlatformError, "Exception", error.what(), ""};
     }

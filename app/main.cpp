@@ -12,6 +12,7 @@
 #include "app/ErrorReport.h"
 #include "app/HelpText.h"
 #include "app/JobOutcome.h"
+#include "app/OutOfMemoryExit.h"
 #include "engine/Version.h"
 #ifdef QUILLON_WINDOWS
 #include "ui/WindowMode.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv) {
     using namespace quillon;
+    ExitOnUncaughtOutOfMemory(ProgramName);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const CommandLineRequest request = ReadCommandLine(arguments);
 
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
         std::printf("Quillon v%s\n", VersionText);
         return ExitSuccess;
     case Request::Batch:
-        return RunBatchMode(ProgramName, request.argument);
+        return RunBatchMode(request.argument);
     case Request::BatchMisused:
         PrintReport(ReportLine(appmsg::BatchNeedsOneFile));
         return ExitOptionError;

@@ -9,7 +9,7 @@ Cases:
               output pixel limit: it must be refused at once, before any bitmap exists
   100mp       a text of about 100 megapixels with the limit raised; the budget is 5 bytes per
               output pixel plus 40 MB
-  png bomb    a small 8000 x 8000 PNG behind a 300 x 60 button; budget 60 MB
+  png bomb    a small 8000 x 8000 PNG behind a button of about 300 x 60; budget 60 MB
   jpeg bomb   the same as a JPEG
   batch       a batch of many lines from a pipe (default 1,000,000); its peak must not grow with
               the number of lines, so a tenth of the lines is run first for comparison
@@ -109,9 +109,12 @@ def main():
         subprocess.run(["/usr/bin/convert", "-size", "8000x8000", "gradient:navy-orange"] + options + [picture],
                        check=True)
         size_kb = os.path.getsize(picture) / 1000
-        report("%s bomb" % kind, *run([quillon, "text=OK", "size=20", "butn=true", "bord=20", "bimg=" + picture,
-                                       "outp=%s/bomb.gif" % work], env), budget=60 * MB,
-               extra="(%.0f KB picture)  " % size_kb)
+        out = "%s/bomb.gif" % work
+        peak, seconds, code, stderr = run([quillon, "text=Continue to the next page now", "size=16", "bord=18",
+                                           "butn=true", "bimg=" + picture, "outp=" + out], env)
+        button = "%d x %d button" % gif_size(out) if code == 0 else ""
+        report("%s bomb" % kind, peak, seconds, code, stderr, budget=60 * MB,
+               extra="(%.0f KB picture, %s)  " % (size_kb, button))
 
     line = b"text='Line' bord='0' outp='/dev/null'\n"
     for count in (batch_lines // 10, batch_lines):

@@ -47,7 +47,7 @@ std::unique_ptr<Bitmap> Rotated(const Bitmap& text, int offset) {
 class FrameMaker {
 public:
     explicit FrameMaker(const Bitmap& wholeText)
-        : background_(LoadJobBackground()), transparentColour_(wholeText.GetTransparentColor()) {}
+        : background_(LoadJobBackground(wholeText.GetWidth(), wholeText.GetHeight())), transparentColour_(wholeText.GetTransparentColor()) {}
 
     // The finished frame of a text bitmap: effects applied, its see-through colour the whole text's.
     void Add(std::unique_ptr<Bitmap> text, std::uint16_t delay) {

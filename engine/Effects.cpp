@@ -70,6 +70,20 @@ int Sample(long double scale, int coordinate, int size) {
     return std::min(static_cast<int>(position), size - 1);
 }
 
+// The picture decoded straight to width x height, each pixel the one Buttonize would sample
+// from the whole picture: the whole picture never has to exist in memory.
+std::unique_ptr<Bitmap> LoadStretchedPicture(const std::string& fileName, int width, int height, std::uint32_t matte) {
+    return LoadPictureSampled(fileName, PicturePixelLimit, matte, [width, height](int pictureWidth, int pictureHeight) {
+        PictureSamples samples;
+        if (width == 0 || height == 0) return samples;
+        const long double sx = RoundTo40Bits(static_cast<long double>(pictureWidth) / width);
+        const long double sy = RoundTo40Bits(static_cast<long double>(pictureHeight) / height);
+        for (int x = 0; x < width; ++x) samples.columns.push_back(Sample(sx, x, pictureWidth));
+        for (int y = 0; y < height; ++y) samples.rows.push_back(Sample(sy, y, pictureHeight));
+        return samples;
+    });
+}
+
 }  // namespace
 
 long double RoundTo40Bits(long double value) {
@@ -117,11 +131,11 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
     return result;
 }
 
-std::unique_ptr<Bitmap> LoadJobBackground() {
+std::unique_ptr<Bitmap> LoadJobBackground(int width, int height) {
     if (Job.BackgroundImageName.empty()) return nullptr;
     // The picture's transparent parts show the background colour, as they would in a viewer.
     if (PictureFileExists(Job.BackgroundImageName))
-        return LoadPicture(Job.BackgroundImageName, PicturePixelLimit, Job.BackColour & 0xFFFFFF);
+        return LoadStretchedPicture(Job.BackgroundImageName, width, height, Job.BackColour & 0xFFFFFF);
     ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
     return nullptr;
 }
@@ -134,7 +148,7 @@ void ApplyEffects(const Bitmap* background) {
 
 void ApplyEffects() {
     if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
-    ApplyEffects(LoadJobBackground().get());
+    ApplyEffects(LoadJobBackground(Job.WorkBitmap->GetWidth(), Job.WorkBitmap->GetHeight()).get());
 }
 
 }  // namespace quillon

@@ -16,8 +16,9 @@ extern Gauge* EffectGauge;
 // shaded copy. A picture name that names no file is ignored; a file that is no readable picture
 // fails with InvalidGraphic ("Bitmap image is not valid").
 void ApplyEffects();
-// The job's background picture, or null when it names none or no file (with a warning).
-std::unique_ptr<Bitmap> LoadJobBackground();
+// The job's background picture decoded straight to width x height, or null when it names none
+// or no file (with a warning).
+std::unique_ptr<Bitmap> LoadJobBackground(int width, int height);
 // ApplyEffects with the picture already loaded, for jobs that shade many bitmaps.
 void ApplyEffects(const Bitmap* background);
 

@@ -10,7 +10,8 @@ packages=(
   libgif-dev                               # reference decoder/encoder in tests and benchmarks
   imagemagick                              # makes test GIFs and is the peer in benchmarks
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-liberation2
-  libstb-dev                               # background picture decoding (BMP, PNG, JPEG)
+  libstb-dev                               # PNG writing in the tools and tests
+  libpng-dev libjpeg62-turbo-dev           # background picture decoding (PNG, JPEG)
   libfribidi-dev                           # bidirectional order of right-to-left text
   time                                     # /usr/bin/time for peak-memory figures
   fontconfig                               # fc-match, the reference for face matching

@@ -10,6 +10,8 @@ namespace quillon::platmsg {
 inline constexpr const char* StreamReadError = "Stream read error";
 inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* StreamSeekError = "Stream seek error";
+// An allocation that failed, wherever it happened.
+inline constexpr const char* OutOfMemory = "Out of memory";
 // The reason given for a path that names a device, a FIFO or a folder where a file is read.
 inline constexpr const char* NotARegularFile = "Not a regular file.";
 // The reason given when the file being replaced was moved or removed while it was written.

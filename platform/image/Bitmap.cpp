@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/Errors.h"
+#include "platform/core/CoreMessages.h"
 #include "platform/image/ImageMessages.h"
 #include "platform/image/PixelCodec.h"
 #include "platform/image/SystemPalettes.h"
@@ -105,7 +106,7 @@ void Bitmap::Reallocate(int width, int height, PixelFormat format) {
     try {
         words.assign(total / 4, 0);
     } catch (const std::bad_alloc&) {
-        throw OutOfResources(platmsg::OutOfSystemResources);
+        throw OutOfMemory(platmsg::OutOfMemory);
     }
     if (IsIndexedFormat(format)) {
         if (!palette_ || palette_->Count() > (std::size_t{1} << BitsPerPixel(format)))

@@ -51,7 +51,8 @@ public:
     int GetHeight() const override { return height_; }
     // Resizing keeps the pixels of the overlapping area and makes every new pixel white.
     // A negative size fails with InvalidGraphic ("Invalid image dimensions"); a size whose pixels
-    // cannot be held fails with OutOfResources ("Out of system resources").
+    // no bitmap may hold fails with OutOfResources ("Out of system resources"), and one whose
+    // memory cannot be had with OutOfMemory ("Out of memory").
     void SetWidth(int value) override;
     void SetHeight(int value) override;
     void SetSize(int width, int height);

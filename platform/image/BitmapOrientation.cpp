@@ -2,28 +2,17 @@
 
 namespace quillon {
 
-std::unique_ptr<Bitmap> OrientBitmap(const Bitmap& stored, int orientation) {
-    const int w = stored.GetWidth(), h = stored.GetHeight();
-    const bool swapped = orientation >= 5 && orientation <= 8;
-    auto shown = std::make_unique<Bitmap>(swapped ? h : w, swapped ? w : h);
-    for (int y = 0; y < shown->GetHeight(); ++y) {
-        std::uint32_t* row = shown->ColorRow(y);
-        for (int x = 0; x < shown->GetWidth(); ++x) {
-            int sx = x, sy = y;  // the stored pixel shown at (x, y)
-            switch (orientation) {
-                case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-                case 4: sy = h - 1 - y; break;
-                case 5: sx = y, sy = x; break;
-                case 6: sx = y, sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y, sy = x; break;
-                default: break;
-            }
-            row[x] = stored.GetPixel(sx, sy);
-        }
+StoredPoint StoredPixel(int orientation, long long w, long long h, long long x, long long y) {
+    switch (orientation) {
+        case 2: return {w - 1 - x, y};
+        case 3: return {w - 1 - x, h - 1 - y};
+        case 4: return {x, h - 1 - y};
+        case 5: return {y, x};
+        case 6: return {y, h - 1 - x};
+        case 7: return {w - 1 - y, h - 1 - x};
+        case 8: return {w - 1 - y, x};
+        default: return {x, y};
     }
-    return shown;
 }
 
 }  // namespace quillon

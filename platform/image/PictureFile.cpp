@@ -1,19 +1,17 @@
 #include "platform/image/PictureFile.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 
-#include "platform/image/AlphaComposite.h"
-#include "platform/image/BitmapOrientation.h"
-#include "platform/core/Errors.h"
-#include "platform/image/PictureHeader.h"
 #include "platform/core/CoreMessages.h"
-#include "platform/image/ImageMessages.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Stream.h"
 #include "platform/core/SystemReason.h"
+#include "platform/image/BitmapOrientation.h"
+#include "platform/image/ImageMessages.h"
+#include "platform/image/PictureHeader.h"
+#include "platform/image/PictureRows.h"
 
 namespace quillon {
 
@@ -21,10 +19,6 @@ namespace {
 
 // Larger files are refused unread: no picture of an acceptable size needs them.
 constexpr std::size_t MaxFileBytes = std::size_t{1} << 30;
-
-struct StbDeleter {
-    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
-};
 
 // The first bytes hold every header we read, except a JPEG's behind large metadata.
 constexpr std::size_t HeaderBytes = 1 << 16;
@@ -39,31 +33,8 @@ void ReadMore(FileStream& file, std::string& bytes, std::size_t limit) {
     }
 }
 
-std::unique_ptr<Bitmap> DecodeWithLibrary(std::string_view bytes, std::uint32_t matte) {
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw InvalidGraphic(platmsg::InvalidBitmap);
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, StbDeleter> pixels(
-        stbi_load_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &channels, 4));
-    if (!pixels) throw InvalidGraphic(platmsg::InvalidBitmap);
-    auto bitmap = std::make_unique<Bitmap>(width, height);
-    const stbi_uc* source = pixels.get();
-    for (int y = 0; y < height; ++y, source += std::size_t{4} * static_cast<std::size_t>(width)) {
-        CompositeRgbaRow(source, width, matte, bitmap->ColorRow(y));
-    }
-    return bitmap;
-}
-
-}  // namespace
-
-bool PictureFileExists(const std::string& fileName) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-    if (!error) return std::filesystem::exists(status);
-    return error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
-}
-
-std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte) {
+// The whole file, once its header has passed the size check.
+std::string ReadPictureFile(const std::string& fileName, std::uint64_t maxPixels) {
     // A device, a FIFO or a folder is refused before it is opened: reading one could block or
     // never end.
     std::error_code error;
@@ -84,18 +55,112 @@ std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t m
     CheckPictureSize(*header, maxPixels);
     ReadMore(file, bytes, MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
-    return DecodePicture(bytes, maxPixels, matte);
+    return bytes;
 }
 
-std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte) {
+// Every pixel of the picture, once.
+PictureSamples EverySample(int width, int height) {
+    PictureSamples samples{std::vector<int>(static_cast<std::size_t>(width)), std::vector<int>(static_cast<std::size_t>(height))};
+    for (int x = 0; x < width; ++x) samples.columns[static_cast<std::size_t>(x)] = x;
+    for (int y = 0; y < height; ++y) samples.rows[static_cast<std::size_t>(y)] = y;
+    return samples;
+}
+
+// The rows of the picture in the bytes; a JPEG reduced while it keeps minWidth x minHeight.
+std::unique_ptr<PictureRows> OpenRows(const PictureHeader& header, std::string_view bytes, std::uint64_t maxPixels,
+                                      std::uint32_t matte, int minWidth, int minHeight) {
+    switch (header.kind) {
+        case PictureHeader::Kind::Png: return OpenPngRows(bytes, matte);
+        case PictureHeader::Kind::Jpeg: return OpenJpegRows(bytes, minWidth, minHeight);
+        case PictureHeader::Kind::Bmp: break;
+    }
+    std::unique_ptr<Bitmap> bitmap = DecodeRleBitmap(bytes, maxPixels);
+    if (!bitmap) {
+        // The last row may lack its padding; the bitmap reader wants whole rows.
+        std::vector<std::uint8_t> padded(bytes.begin(), bytes.end());
+        padded.resize(padded.size() + 3, 0);
+        MemoryStream stream(std::move(padded));
+        bitmap = std::make_unique<Bitmap>();
+        bitmap->LoadFromStream(stream);
+    }
+    return BitmapRows(std::move(bitmap));
+}
+
+// One output line (a row, or for a picture turned by 5 to 8 a column) and the stored row it takes.
+struct LineSource {
+    long long storedRow;
+    int line;
+};
+
+}  // namespace
+
+std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte,
+                                             const SampleChooser& choose) {
     const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
     CheckPictureSize(*header, maxPixels);
     if (bytes.size() < header->minimumBytes) throw InvalidGraphic(platmsg::InvalidBitmap);  // rows cut off
-    std::unique_ptr<Bitmap> bitmap;
-    if (header->kind == PictureHeader::Kind::Bmp) bitmap = DecodeRleBitmap(bytes, maxPixels);
-    if (!bitmap) bitmap = DecodeWithLibrary(bytes, matte);
-    return header->orientation == 1 ? std::move(bitmap) : OrientBitmap(*bitmap, header->orientation);
+    const int orientation = header->orientation;
+    const bool swapped = SwapsSides(orientation);
+    const long long storedWidth = header->width, storedHeight = header->height;
+    const PictureSamples samples = choose(static_cast<int>(swapped ? storedHeight : storedWidth),
+                                          static_cast<int>(swapped ? storedWidth : storedHeight));
+    auto result = std::make_unique<Bitmap>(static_cast<int>(samples.columns.size()), static_cast<int>(samples.rows.size()));
+    if (result->GetEmpty()) return result;
+
+    // Along the stored rows' direction: the output columns (rows when turned); across them, one
+    // stored row per output row (column when turned).
+    const std::vector<int>& along = swapped ? samples.rows : samples.columns;
+    const std::vector<int>& across = swapped ? samples.columns : samples.rows;
+    const std::unique_ptr<PictureRows> rows =
+        OpenRows(*header, bytes, maxPixels, matte, static_cast<int>(along.size()), static_cast<int>(across.size()));
+    const auto stored = [&](int alongIndex, int acrossIndex) {
+        return swapped ? StoredPixel(orientation, storedWidth, storedHeight, acrossIndex, alongIndex)
+                       : StoredPixel(orientation, storedWidth, storedHeight, alongIndex, acrossIndex);
+    };
+    std::vector<int> columnInRow(along.size());
+    for (std::size_t i = 0; i < along.size(); ++i)
+        columnInRow[i] = static_cast<int>(stored(along[i], 0).x * rows->Width() / storedWidth);
+    std::vector<LineSource> lines(across.size());
+    for (std::size_t i = 0; i < across.size(); ++i)
+        lines[i] = {stored(0, across[i]).y * rows->Height() / storedHeight, static_cast<int>(i)};
+    std::sort(lines.begin(), lines.end(), [](const LineSource& a, const LineSource& b) { return a.storedRow < b.storedRow; });
+
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(rows->Width()));
+    std::size_t next = 0;
+    for (long long y = 0; y < rows->Height() && next < lines.size(); ++y) {
+        rows->ReadRow(row.data());
+        for (; next < lines.size() && lines[next].storedRow == y; ++next) {
+            for (std::size_t i = 0; i < along.size(); ++i) {
+                const std::uint32_t colour = row[static_cast<std::size_t>(columnInRow[i])];
+                if (swapped) result->ColorRow(static_cast<int>(i))[lines[next].line] = colour;
+                else result->ColorRow(lines[next].line)[i] = colour;
+            }
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
+                                           const SampleChooser& choose) {
+    const std::string bytes = ReadPictureFile(fileName, maxPixels);
+    return DecodePictureSampled(bytes, maxPixels, matte, choose);
+}
+
+
+bool PictureFileExists(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    if (!error) return std::filesystem::exists(status);
+    return error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
+}
+
+std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte) {
+    return LoadPictureSampled(fileName, maxPixels, matte, EverySample);
+}
+
+std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte) {
+    return DecodePictureSampled(bytes, maxPixels, matte, EverySample);
 }
 
 }  // namespace quillon

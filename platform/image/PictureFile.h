@@ -3,9 +3,11 @@
 // 32 bits, bit fields, RLE4 and RLE8, bottom-up and top-down), PNG and JPEG.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/image/Bitmap.h"
 
@@ -24,6 +26,25 @@ bool PictureFileExists(const std::string& fileName);
 std::unique_ptr<Bitmap> LoadPicture(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte = 0);
 // The same for a picture already in memory.
 std::unique_ptr<Bitmap> DecodePicture(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte = 0);
+
+// Which pixel of the picture, as shown (after its orientation), each column and each row of a
+// result takes; every entry lies inside the shown picture.
+struct PictureSamples {
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+// Chooses the samples once the picture's shown size is known from its header.
+using SampleChooser = std::function<PictureSamples(int shownWidth, int shownHeight)>;
+
+// The picture decoded straight to the pixels the caller samples: a columns.size() x
+// rows.size() bitmap whose pixel (x, y) is the picture's (columns[x], rows[y]). PNG and JPEG
+// rows are decoded one at a time and only the sampled pixels are kept, so the whole picture never
+// exists in memory (but for an interlaced PNG); a JPEG is reduced in its decoder as far as the
+// samples allow. Fails as LoadPicture does.
+std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
+                                           const SampleChooser& choose);
+std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte,
+                                             const SampleChooser& choose);
 
 // Decodes a BMP file whose pixels are run-length encoded (RLE8 or RLE4); null when the bytes
 // are no such file. Damaged data fails with InvalidGraphic.

@@ -2,6 +2,12 @@
 // and that a batch writes the very bytes of the same conversions run one process each.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +15,7 @@
 #include <vector>
 
 #include "app/AppMessages.h"
+#include "engine/EngineMessages.h"
 #include "tests/support/Paths.h"
 #include "tests/support/RunProgram.h"
 
@@ -47,18 +54,31 @@ TEST_F(BatchModeTest, EachKindOfLine) {
     };
     const std::string out = " outp='" + Path("out.gif") + "'";
     const std::string missing = Path("missing.txt");
+    const std::string at = "quillon: " + Path("batch.txt") + ":";
+    constexpr std::size_t MiB = std::size_t{1} << 20;
     const Case cases[] = {
         {"valid", "colr='red' text='Hi'" + out + "\n", 0, "", true},
         {"valid_without_final_line_feed", "text='Hi'" + out, 0, "", true},
         {"valid_with_trailing_blanks", "text='Hi'" + out + "   \n", 0, "", true},
         {"crlf_line_end", "text='Hi'" + out + "\r\n", 0, "", true},
-        {"option_error", "text='Hi' SIZE='12'" + out + "\n", 2, "1: Unknown parameter - SIZE\n", true},
-        {"no_text", out.substr(1) + "\n", 2, "1: Can't understand command line! - no text to output!\n", true},
+        {"option_error", "text='Hi' SIZE='12'" + out + "\n", 2, at + "1: Unknown parameter - SIZE\n", true},
+        {"no_text", out.substr(1) + "\n", 2, at + "1: Can't understand command line! - no text to output!\n", true},
         {"unreadable_text_file", "file='" + missing + "'" + out + "\n", 1,
-         "1: Cannot open file \"" + missing + "\". No such file or directory.\n", false},
-        {"bad_integer", "bord='ten' text='Hi'" + out + "\n", 1, "1: 'ten' is not a valid integer value.\n", false},
+         at + "1: Cannot open file \"" + missing + "\". No such file or directory (EFOpenError)\n", false},
+        {"bad_integer", "bord='ten' text='Hi'" + out + "\n", 1, at + "1: 'ten' is not a valid integer value (EConvertError)\n", false},
         {"empty_and_comment_lines", "\n\r\n   \n# text='Hi'" + out + "\n  # indented\n", 0, "", false},
         {"empty_batch", "", 0, "", false},
+        {"missing_picture_warning", "bimg='" + missing + "' text='Hi'" + out + "\n", 0,
+         at + "1: warning: " + engmsg::PictureNotFound + missing + "\n", true},
+        // A line may hold 1 MiB; one byte more is an error of that line, and the batch goes on.
+        {"line_of_1_MiB", "#" + std::string(MiB - 1, 'x') + "\ntext='Hi'" + out + "\n", 0, "", true},
+        {"line_over_1_MiB", "#" + std::string(MiB, 'x') + "\ntext='Hi'" + out + "\n", 1,
+         at + "1: " + appmsg::BatchLineTooLong + "\n", true},
+        {"last_line_over_1_MiB_without_line_feed", "text='Hi'" + out + "\n" + std::string(3 * MiB, 'x'), 1,
+         at + "2: " + appmsg::BatchLineTooLong + "\n", true},
+        // No option string holds a NUL byte: the input is no batch, and it stops there.
+        {"nul_byte", "\ntext='a" + std::string(1, '\0') + "b'\ntext='Hi'" + out + "\n", 1,
+         at + "2: " + appmsg::BatchNotText + "\n", false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(Path("out.gif"));
@@ -80,17 +100,54 @@ TEST_F(BatchModeTest, FailuresAreNumberedByLineAndTheBatchGoesOn) {
     const test::ProgramRun run = Quillon({"--batch", "-"}, batch);
     // A line that wrote nothing outranks one that wrote the error image.
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "4: Invalid colr or back specification\n5: 'x' is not a valid integer value.\n");
+    EXPECT_EQ(run.err, "quillon: -:4: Invalid colr or back specification\n"
+                       "quillon: -:5: 'x' is not a valid integer value (EConvertError)\n");
     for (const char* name : {"one.gif", "two.gif", "four.gif"}) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
     EXPECT_FALSE(std::filesystem::exists(Path("three.gif")));
 
     EXPECT_EQ(Quillon({"--batch", "-"}, "text='a' outp='a.gif'\ntext='b' xxxx='1' outp='b.gif'\n").exitCode, 2);
 }
 
+// Each line runs as soon as it has arrived: the first image is there while the second line has
+// not even been written. A batch that read its whole input first would wait here forever.
+TEST_F(BatchModeTest, EachLineRunsAsSoonAsItArrives) {
+    int toChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    const std::string program = test::BinaryDir() + "/quillon", err = Path("stderr");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        if (!std::freopen(err.c_str(), "w", stderr) || ::chdir(dir_.c_str()) != 0) ::_exit(127);
+        ::execl(program.c_str(), program.c_str(), "--batch", "-", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    const auto send = [&toChild](const std::string& line) {
+        return ::write(toChild[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
+    ASSERT_TRUE(send("text='first' outp='first.gif'\n"));
+    bool appeared = false;
+    for (int i = 0; i < 600 && !appeared; ++i) {  // up to a minute on a busy machine
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        appeared = std::filesystem::exists(Path("first.gif"));
+    }
+    EXPECT_TRUE(appeared) << "the first line did not run before the input ended";
+    EXPECT_TRUE(send("text='second' outp='second.gif'\n"));
+    ::close(toChild[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(err);
+    EXPECT_TRUE(std::filesystem::exists(Path("second.gif")));
+}
+
 TEST_F(BatchModeTest, BatchFileAndArgumentErrors) {
     const test::ProgramRun missing = Quillon({"--batch", Path("none.txt")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory.\n");
+    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory\n");
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--batch"},
                                                       std::vector<std::string>{"--batch", "a", "b"}}) {
         const test::ProgramRun run = Quillon(arguments);
@@ -123,7 +180,7 @@ TEST_F(BatchModeTest, ImagesAreByteIdenticalToOneProcessEach) {
     for (std::size_t i = 0; i < lines.size(); ++i) batch += lines[i] + " outp='batch" + std::to_string(i) + ".gif'\n";
     const test::ProgramRun run = Quillon({"--batch", "-"}, batch);
     EXPECT_EQ(run.exitCode, 2);  // the error image line
-    EXPECT_EQ(run.err, "3: Unknown parameter - SIZE\n");
+    EXPECT_EQ(run.err, "quillon: -:3: Unknown parameter - SIZE\n");
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string single = "single" + std::to_string(i) + ".gif";

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -367,6 +368,75 @@ TEST(PictureFile, APngWithAlphaIsLaidOverTheMatteAsImageMagickFlattensIt) {
                 EXPECT_LE(std::abs(difference), exact ? 0 : 1) << matte << " at " << x << ", channel " << shift / 8;
             }
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Decoding straight to sampled pixels gives the pixels ImageMagick's full decode has at those
+// places: exactly for PNG (plain and interlaced) and BMP; for a JPEG, which the decoder reduces
+// (here 8 to 1) when few pixels are wanted, within the difference of an 8 x 8 block's average on
+// a gentle gradient. The samples run backwards and repeat, as stretching and mirroring make them.
+TEST(PictureFile, DecodesStraightToTheSampledPixels) {
+    if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    const auto dir = test::ProcessTempDir("quillon_picture_sampled");
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        const char* options;  // how ImageMagick writes the picture
+        const char* suffix;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"png", "-depth 8", "png", 0},
+        {"interlaced_png", "-depth 8 -interlace PNG", "png", 0},
+        {"bmp", "-depth 8", "bmp", 0},
+        {"jpeg_reduced", "-quality 95", "jpg", 10},
+        {"jpeg_turned_6", "-quality 95", "jpg", 10},
+    };
+    for (const Case& c : cases) {
+        const std::string picture = (dir / (std::string(c.name) + "." + c.suffix)).string();
+        const std::string shown = (dir / (std::string(c.name) + ".ppm")).string();
+        // 320 x 200: a slow gradient both ways, with a few sharp details for PNG and BMP.
+        const std::string make = "/usr/bin/convert -size 320x200 gradient:'#204080'-'#C0A060' " +
+                                 std::string(c.tolerance == 0 ? "-fill '#FF0000' -draw 'point 7,3' -draw 'point 300,190' " : "") +
+                                 c.options + " " + picture;
+        ASSERT_EQ(std::system(make.c_str()), 0) << c.name;
+        if (std::string(c.name) == "jpeg_turned_6") {  // tagged to be shown a quarter turned clockwise
+            std::ifstream in(picture, std::ios::binary);
+            const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::ofstream(picture, std::ios::binary) << jpeg.substr(0, 2) + ExifSegment(6, false) + jpeg.substr(2);
+        }
+        ASSERT_EQ(std::system(("/usr/bin/convert " + picture + " -auto-orient -depth 8 " + shown).c_str()), 0);
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> expected = ReadPpm(shown, width, height);
+        ASSERT_EQ(width, std::string(c.name) == "jpeg_turned_6" ? 200 : 320) << c.name << ": shown upright";
+
+        PictureSamples samples;
+        const auto bitmap = LoadPictureSampled(picture, 1'000'000, 0, [&](int w, int h) {
+            EXPECT_EQ(w, width) << c.name;
+            EXPECT_EQ(h, height) << c.name;
+            for (int x = w - 1; x >= 0; x -= 7) samples.columns.push_back(x);
+            samples.columns.push_back(7);
+            samples.columns.push_back(7);
+            for (int y = 0; y < h; y += 6) samples.rows.push_back(y);
+            samples.rows.push_back(3);
+            return samples;
+        });
+        ASSERT_EQ(bitmap->GetWidth(), static_cast<int>(samples.columns.size())) << c.name;
+        ASSERT_EQ(bitmap->GetHeight(), static_cast<int>(samples.rows.size())) << c.name;
+        int worst = 0;
+        for (std::size_t j = 0; j < samples.rows.size(); ++j) {
+            for (std::size_t i = 0; i < samples.columns.size(); ++i) {
+                const std::uint32_t got = bitmap->GetPixel(static_cast<int>(i), static_cast<int>(j));
+                const std::uint32_t want =
+                    expected[static_cast<std::size_t>(samples.rows[j]) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(samples.columns[i])];
+                for (int shift = 0; shift <= 16; shift += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                                     static_cast<int>((want >> shift) & 0xFF)));
+            }
+        }
+        EXPECT_LE(worst, c.tolerance) << c.name;
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,133 @@
+// PNG rows through libpng. libpng reports errors by longjmp; every call that may fail runs in a
+// small function that holds the jump target and no object with a destructor.
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/CoreMessages.h"
+#include "platform/core/Errors.h"
+#include "platform/image/AlphaComposite.h"
+#include "platform/image/ImageMessages.h"
+#include "platform/image/PictureRows.h"
+
+namespace quillon {
+
+namespace {
+
+struct Cursor {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* cursor = static_cast<Cursor*>(png_get_io_ptr(png));
+    if (count > cursor->bytes.size() - cursor->at) png_error(png, "truncated");
+    std::memcpy(out, cursor->bytes.data() + cursor->at, count);
+    cursor->at += count;
+}
+
+// Warnings (a bad CRC in an ancillary chunk, say) are no reason to refuse the picture.
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Reads the header and sets the transforms that give 8-bit RGBA rows; false on a damaged file.
+bool StartReading(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height, bool& interlaced) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    int depth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    interlaced = interlace != PNG_INTERLACE_NONE;
+    if (interlaced) png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == std::size_t{4} * width;
+}
+
+bool ReadOneRow(png_structp png, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_row(png, row, nullptr);
+    return true;
+}
+
+bool ReadAllRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+// libpng's reading state, freed also when the constructor of PngRows fails.
+struct PngHandles {
+    PngHandles() {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+        if (png != nullptr) info = png_create_info_struct(png);
+        if (info == nullptr) throw OutOfMemory(platmsg::OutOfMemory);
+    }
+    ~PngHandles() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+    PngHandles(const PngHandles&) = delete;
+    PngHandles& operator=(const PngHandles&) = delete;
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
+class PngRows final : public PictureRows {
+public:
+    PngRows(std::string_view bytes, std::uint32_t matte) : cursor_{bytes}, matte_(matte) {
+        png_structp png_ = handles_.png;
+        png_infop info_ = handles_.info;
+        // The size was checked against the caller's limit from the header; libpng's own limits
+        // would only refuse sizes that this program accepts.
+        png_set_user_limits(png_, 0x7FFFFFFF, 0x7FFFFFFF);
+        png_set_read_fn(png_, &cursor_, ReadBytes);
+        png_uint_32 width = 0, height = 0;
+        bool interlaced = false;
+        if (!StartReading(png_, info_, width, height, interlaced) || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+            throw InvalidGraphic(platmsg::InvalidBitmap);
+        width_ = static_cast<int>(width);
+        height_ = static_cast<int>(height);
+        row_.resize(std::size_t{4} * width);
+        if (interlaced) ReadWhole();
+    }
+
+    void ReadRow(std::uint32_t* out) override {
+        const std::uint8_t* rgba = row_.data();
+        if (!whole_.empty()) {
+            rgba = whole_.data() + row_.size() * next_++;
+        } else if (!ReadOneRow(handles_.png, row_.data())) {
+            throw InvalidGraphic(platmsg::InvalidBitmap);
+        }
+        CompositeRgbaRow(rgba, width_, matte_, out);
+    }
+
+private:
+    void ReadWhole() {
+        whole_.resize(row_.size() * static_cast<std::size_t>(height_));
+        std::vector<png_bytep> rows(static_cast<std::size_t>(height_));
+        for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = whole_.data() + row_.size() * y;
+        if (!ReadAllRows(handles_.png, rows.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+    }
+
+    PngHandles handles_;
+    Cursor cursor_;
+    std::uint32_t matte_;
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint8_t> whole_;  // an interlaced picture only
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PictureRows> OpenPngRows(std::string_view bytes, std::uint32_t matte) {
+    return std::make_unique<PngRows>(bytes, matte);
+}
+
+}  // namespace quillon
