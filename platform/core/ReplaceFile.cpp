@@ -119,10 +119,9 @@ bool CarryOwnership(int fd, const struct stat& old) {
     return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes the content to the file, flushes it to the disk and gives it its name.
+// Writes the content to the file and gives it its name.
 void Complete(const std::string& fileName, UnfinishedFile& file, Stream& content, const std::string& path) {
-    if (!WriteAll(file.Descriptor(), content) || ::fdatasync(file.Descriptor()) != 0 || !file.GiveName(path))
-        CannotCreate(fileName, errno);
+    if (!WriteAll(file.Descriptor(), content) || !file.GiveName(path)) CannotCreate(fileName, errno);
 }
 
 // Overwrites the file through its descriptor. The whole new size is reserved first, so that a
@@ -135,7 +134,7 @@ void WriteInPlace(const std::string& fileName, int fd, const struct stat& old, S
             CannotCreate(fileName, error);
         }
     }
-    if (!WriteAll(fd, content) || ::ftruncate(fd, size) != 0 || ::fdatasync(fd) != 0) CannotCreate(fileName, errno);
+    if (!WriteAll(fd, content) || ::ftruncate(fd, size) != 0) CannotCreate(fileName, errno);
 }
 
 void ReplaceRegularFile(const std::string& fileName, int fd, const struct stat& old, Stream& content) {

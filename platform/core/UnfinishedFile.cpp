@@ -102,7 +102,7 @@ void UnfinishedFile::MakeNamed() {
 
 UnfinishedFile::~UnfinishedFile() {
     if (fd_ < 0) return;
-    ::close(fd_);
+    if (!closed_) ::close(fd_);
     if (name_.empty()) return;
     if (!named_) ::unlink(name_.c_str());
     const SignalsHeld held;
@@ -114,6 +114,9 @@ UnfinishedFile::~UnfinishedFile() {
 
 bool UnfinishedFile::GiveName(const std::string& path) {
     if (name_.empty()) return named_ = LinkUnnamed(path);
+    // A network file system may report a failed write only when the file is closed.
+    closed_ = true;
+    if (::close(fd_) != 0) return false;
     const SignalsHeld held;
     if (::rename(name_.c_str(), path.c_str()) != 0) return false;
     haveTemporary = 0;
@@ -122,7 +125,7 @@ bool UnfinishedFile::GiveName(const std::string& path) {
 
 bool UnfinishedFile::LinkUnnamed(const std::string& path) {
     // A link never replaces a name: a new file gets its own at once, an existing one is replaced
-    // by renaming a temporary link over it, a window that no stop signal falls into.
+    // by renaming a temporary link over it. No stop signal but SIGKILL falls between the two.
     if (Link(fd_, path)) return true;
     if (errno != EEXIST) return false;
     const SignalsHeld held;

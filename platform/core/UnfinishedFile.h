@@ -10,7 +10,8 @@ namespace quillon {
 class UnfinishedFile {
 public:
     // Made in folder as an unnamed file where the file system allows it (nothing is left even
-    // after SIGKILL), else under a short temporary name that SIGINT, SIGTERM or SIGHUP remove.
+    // after SIGKILL, but for the instant in which GiveName moves it over an existing file), else
+    // under a short temporary name that SIGINT, SIGTERM or SIGHUP remove.
     // Descriptor() < 0 afterwards when it could not be made; errno then says why.
     explicit UnfinishedFile(const std::string& folder);
     // Forgets the content unless it was given its name.
@@ -30,6 +31,7 @@ private:
     std::string folder_;
     std::string name_;  // empty for an unnamed file
     int fd_ = -1;
+    bool closed_ = false;
     bool named_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,6 +195,18 @@ const Case Cases[] = {
      },
      ProtectedSymlinks() ? 1 : 0, ProtectedSymlinks() ? Refused("Permission denied.") : NoError,
      ProtectedSymlinks() ? "link.gif real | old runner same" : "link.gif real | gif runner new"},
+    // A mount that refuses to follow links: the kernel says so, and the program must not follow
+    // the link by reading it instead.
+    {"link_on_a_mount_that_follows_no_links", "size=64k", false,
+     [](const fs::path& f) {
+         Prepared s = OldFile(f);
+         fs::create_symlink("keep.gif", f / "link.gif");
+         if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_NOSYMFOLLOW, nullptr) != 0)
+             throw std::runtime_error(std::string("remount nosymfollow: ") + std::strerror(errno));
+         s.outp = (f / "link.gif").string();
+         return s;
+     },
+     1, Refused("Too many levels of symbolic links."), "keep.gif link.gif | old runner same"},
     {"dev_stdout_appending", nullptr, false,
      [](const fs::path& f) {
          WriteFile(f / "log.txt", OldContent);
@@ -384,13 +397,14 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFileTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// True while the process holds a file open in folder that has no name there yet: the image being
-// written ("FOLDER/#INODE (deleted)" for an unnamed file, or a temporary name).
-bool WritingInto(pid_t pid, const fs::path& folder, const std::string& finalName) {
+// True while the process holds the new image open in folder without a name yet
+// ("FOLDER/#INODE (deleted)"): the image is being written.
+bool WritingInto(pid_t pid, const fs::path& folder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         const fs::path open = fs::read_symlink(entry.path(), error);
-        if (!error && open.parent_path() == folder && open.filename() != finalName) return true;
+        const std::string name = open.filename().string();
+        if (!error && open.parent_path() == folder && name.front() == '#' && name.ends_with(" (deleted)")) return true;
     }
     return false;
 }
@@ -415,7 +429,7 @@ TEST(OutputFileKill, SigkillLeavesTheOldOrTheNewFileAndNoOtherName) {
     ASSERT_EQ(gif.substr(0, 4), "GIF8");
 
     int caughtWriting = 0;
-    constexpr int Attempts = 8;
+    constexpr int Attempts = 12;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         WriteFile(target, OldContent);
         const pid_t child = StartProgram(setup, arguments, dir / "stderr");
@@ -423,7 +437,7 @@ TEST(OutputFileKill, SigkillLeavesTheOldOrTheNewFileAndNoOtherName) {
             // Watch for the moment of writing; kill at once.
             int status = 0;
             while (::waitpid(child, &status, WNOHANG) == 0) {
-                if (WritingInto(child, folder, "keep.gif")) {
+                if (WritingInto(child, folder)) {
                     ::kill(child, SIGKILL);
                     ++caughtWriting;
                     break;

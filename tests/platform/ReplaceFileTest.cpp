@@ -67,7 +67,11 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
+        // Folders a test locked must open again for their files to be removed.
         fs::permissions(dir, fs::perms::owner_all);
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_all);
+        }
         fs::remove_all(dir);
     }
     const fs::path dir = test::ProcessTempDir("quillon-replace");
