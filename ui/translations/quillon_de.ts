@@ -46,7 +46,8 @@ auch GIF-Werkzeuge....</translation>
     </message>
     <message>
         <source>Join the Mailing list for announcements on when upgrades and new products are available.</source>
-        <translation>Die Mailingliste meldet neue Upgrades und Produkte.</translation>
+        <translation>Die Mailingliste meldet neue Upgrades
+und Produkte.</translation>
     </message>
     <message>
         <source>More info...</source>
