@@ -37,6 +37,12 @@ Keys:
   butn='true|false'       a raised button bevel
   prsd='true|false'       the button looks pressed instead of raised
   bbrd='PIXELS'           width of the button bevel (default 10)
+  anim='none|blink|type|scroll'  an animated GIF: the text blinking, typed out one character
+                          at a time, or scrolling from right to left (default none)
+  dely='HUNDREDTHS'       time per frame in hundredths of a second (default blink 50,
+                          type 10, scroll 5)
+  hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
+  loop='PLAYS'            how many times the animation plays (default 0: without end)
 COLOUR is a name (aqua black blue dkgrey fuchsia grey green lime ltgrey maroon navy olive
 purple red silver teal white yellow) or $RRGGBB in hexadecimal.
 

@@ -117,17 +117,24 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
     return result;
 }
 
+std::unique_ptr<Bitmap> LoadJobBackground() {
+    if (Job.BackgroundImageName.empty()) return nullptr;
+    // The picture's transparent parts show the background colour, as they would in a viewer.
+    if (PictureFileExists(Job.BackgroundImageName))
+        return LoadPicture(Job.BackgroundImageName, PicturePixelLimit, Job.BackColour & 0xFFFFFF);
+    ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
+    return nullptr;
+}
+
+void ApplyEffects(const Bitmap* background) {
+    if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
+    EffectGauge = JobGauge;
+    Job.WorkBitmap = Buttonize(background, *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+}
+
 void ApplyEffects() {
     if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
-    std::unique_ptr<Bitmap> background;
-    if (!Job.BackgroundImageName.empty()) {
-        // The picture's transparent parts show the background colour, as they would in a viewer.
-        if (PictureFileExists(Job.BackgroundImageName))
-            background = LoadPicture(Job.BackgroundImageName, PicturePixelLimit, Job.BackColour & 0xFFFFFF);
-        else ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
-    }
-    EffectGauge = JobGauge;
-    Job.WorkBitmap = Buttonize(background.get(), *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+    ApplyEffects(LoadJobBackground().get());
 }
 
 }  // namespace quillon

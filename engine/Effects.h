@@ -16,6 +16,10 @@ extern Gauge* EffectGauge;
 // shaded copy. A picture name that names no file is ignored; a file that is no readable picture
 // fails with InvalidGraphic ("Bitmap image is not valid").
 void ApplyEffects();
+// The job's background picture, or null when it names none or no file (with a warning).
+std::unique_ptr<Bitmap> LoadJobBackground();
+// ApplyEffects with the picture already loaded, for jobs that shade many bitmaps.
+void ApplyEffects(const Bitmap* background);
 
 // A new bitmap: src with every pixel of the colour of its pixel (0, 0) taken from bg stretched
 // over it (when bg is given), then, when buttonize is on, the edges lightened and darkened over

@@ -10,6 +10,8 @@ inline constexpr const char* UnknownParameter = "Unknown parameter - ";
 inline constexpr const char* NoText = "Can't understand command line! - no text to output!";
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
+inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";
+inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
 
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";

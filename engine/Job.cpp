@@ -1,5 +1,6 @@
 #include "engine/Job.h"
 
+#include "engine/Animation.h"
 #include "engine/Effects.h"
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
@@ -35,6 +36,8 @@ void MakeErrorImage() {
 }
 
 void DrawAndSave() {
+    // The error image is always a still one.
+    if (Job.Animation.Kind != AnimationKind::None && !Job.ErrorFlag) return DrawAnimationAndSave();
     DrawTextLines();
     ApplyEffects();
     // A file without pixels would pass for a result while showing nothing.
@@ -58,6 +61,10 @@ StringList UsageLines() {
 void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
     TGIFImage image;
     image.Assign(bitmap);
+    SaveGifImage(image, path);
+}
+
+void SaveGifImage(TGIFImage& image, const std::string& path) {
     MemoryStream bytes;
     image.SaveToStream(bytes);
     bytes.SetPosition(0);

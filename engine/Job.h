@@ -10,6 +10,8 @@
 
 namespace quillon {
 
+class TGIFImage;
+
 // The file a job writes when the options name none, in the current folder.
 inline constexpr const char* DefaultOutputName = "QuillonError.gif";
 
@@ -37,6 +39,8 @@ private:
 // Converts the bitmap to a one-frame GIF with the process's default reduction method and writes
 // it to path; the file appears only once it is complete.
 void SaveAsGif(const Bitmap& bitmap, const std::string& path);
+// Writes the image to path; the file appears only once it is complete.
+void SaveGifImage(TGIFImage& image, const std::string& path);
 
 // The usage block of --help and of the error image, its banner last.
 StringList UsageLines();

@@ -32,6 +32,7 @@ void ResetJob(const std::string& options, const JobSettings& settings) {
     Job.PressedLook = settings.Pressed;
     Job.BevelWidth = settings.BevelWidth;
     Job.Justification = settings.Justification;
+    Job.Animation = AnimationSettings{};
 }
 
 void ReleaseJob() {

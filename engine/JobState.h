@@ -31,6 +31,17 @@ struct JobSettings {
     std::uint8_t Justification = JustifyLeft;
 };
 
+// What the anim key asks for: one still image, or the text blinking, typed out or scrolling.
+enum class AnimationKind { None, Blink, Type, Scroll };
+
+// The animation keys; a negative delay or hold stands for the kind's default.
+struct AnimationSettings {
+    AnimationKind Kind = AnimationKind::None;
+    std::int32_t Delay = -1;  // hundredths of a second per frame
+    std::int32_t Hold = -1;   // hundredths the last frame of a typed text stays
+    std::int32_t Loop = 0;    // plays; 0 without end
+};
+
 struct JobState {
     std::string OptionText;
     std::unique_ptr<Bitmap> WorkBitmap;
@@ -44,6 +55,7 @@ struct JobState {
     std::int32_t BevelWidth = 10;
     std::uint8_t Justification = JustifyLeft;
     std::string OutputName;
+    AnimationSettings Animation;
     bool ErrorFlag = false;
     std::string ErrorMessage;  // only meaningful while ErrorFlag is set
 };

@@ -16,6 +16,25 @@ namespace {
 
 bool BooleanFromText(const std::string& value) { return value == "true"; }
 
+AnimationKind AnimationFromText(const std::string& value) {
+    if (value == "none") return AnimationKind::None;
+    if (value == "blink") return AnimationKind::Blink;
+    if (value == "type") return AnimationKind::Type;
+    if (value == "scroll") return AnimationKind::Scroll;
+    RecordError(engmsg::BadAnimation + value);
+    return AnimationKind::None;
+}
+
+// Delays and play counts are 16-bit fields of the GIF file.
+std::int32_t AnimationNumberFromText(const std::string& key, const std::string& value) {
+    const std::int32_t number = TextToInteger(value);
+    if (number < 0 || number > 0xFFFF) {
+        RecordError(engmsg::BadAnimationNumber + key + "='" + value + "'");
+        return 0;
+    }
+    return number;
+}
+
 using OptionSetter = std::function<void(const std::string& value)>;
 
 const std::map<std::string, OptionSetter>& OptionTable() {
@@ -38,6 +57,10 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"bold", [](const std::string& v) { Job.TextFont.Style.Bold |= BooleanFromText(v); }},
         {"undr", [](const std::string& v) { Job.TextFont.Style.Underline |= BooleanFromText(v); }},
         {"ital", [](const std::string& v) { Job.TextFont.Style.Italic |= BooleanFromText(v); }},
+        {"anim", [](const std::string& v) { Job.Animation.Kind = AnimationFromText(v); }},
+        {"dely", [](const std::string& v) { Job.Animation.Delay = AnimationNumberFromText("dely", v); }},
+        {"hold", [](const std::string& v) { Job.Animation.Hold = AnimationNumberFromText("hold", v); }},
+        {"loop", [](const std::string& v) { Job.Animation.Loop = AnimationNumberFromText("loop", v); }},
     };
     return table;
 }

@@ -10,6 +10,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "engine/OutputPixelLimit.h"
+#include "platform/text/GraphemeClusters.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 
@@ -83,7 +84,22 @@ void ReportMissingCharacters(const std::vector<char32_t>& missing) {
     ReportWarning(engmsg::MissingCharacters + list);
 }
 
+// The front of the line that holds at most budget characters; the budget shrinks by as many.
+std::string ShownPart(const std::string& line, std::size_t& budget) {
+    if (budget == AllCharacters) return line;
+    const std::vector<std::size_t> ends = GraphemeClusterEnds(line);
+    const std::size_t shown = std::min(budget, ends.size());
+    budget -= shown;
+    return shown == 0 ? std::string() : line.substr(0, ends[shown - 1]);
+}
+
 }  // namespace
+
+std::size_t CountTextCharacters() {
+    std::size_t count = 0;
+    for (const std::string& line : Job.TextLines) count += GraphemeClusterEnds(line).size();
+    return count;
+}
 
 void FillBackground(ColourValue colour) {
     Bitmap& bitmap = *Job.WorkBitmap;
@@ -102,7 +118,7 @@ void FillBackground(ColourValue colour) {
     else bitmap.FloodFill(1, 1, BitmapWhite, CanvasColour(colour));
 }
 
-void DrawTextLines() {
+void DrawTextLines(std::size_t shownCharacters) {
     // One renderer for every job of the process: a batch of many images loads each face once.
     static TextRenderer renderer;
     renderer.SetFont(Job.TextFont);
@@ -118,17 +134,19 @@ void DrawTextLines() {
     }
 
     const int count = static_cast<int>(boxes.size());
+    std::size_t budget = shownCharacters;
     int y = 0;
     for (int i = 0; i < count; ++i) {
         const int top = y;
         y += boxes[i].height;
         const std::optional<int> left = LineLeft(border, static_cast<int>(widest), boxes[i].width);
-        if (left) {
-            renderer.TextOut(*Job.WorkBitmap, *left, top + border, Job.TextLines[i], CanvasColour(Job.BackColour));
+        const std::string shown = ShownPart(Job.TextLines[i], budget);
+        if (left && (shownCharacters == AllCharacters || !shown.empty())) {
+            renderer.TextOut(*Job.WorkBitmap, *left, top + border, shown, CanvasColour(Job.BackColour));
         }
         ReportProgress(i, count - 1);
     }
-    ReportMissingCharacters(renderer.MissingCharacters());
+    if (shownCharacters == AllCharacters) ReportMissingCharacters(renderer.MissingCharacters());
 }
 
 }  // namespace quillon

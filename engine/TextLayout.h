@@ -1,6 +1,9 @@
 #pragma once
 // Lays the job's lines out in its font and draws them into its bitmap.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/Colours.h"
 
 namespace quillon {
@@ -8,11 +11,19 @@ namespace quillon {
 // The most pixels a GIF image can have in either direction.
 inline constexpr int MaxImageSide = 65535;
 
+// Draw every character of the text.
+inline constexpr std::size_t AllCharacters = SIZE_MAX;
+
 // Sizes the job's bitmap to the widest line and the sum of the line heights plus the border on
 // every side, fills it with the background colour and draws each line at its justified place.
 // A negative border counts as 0. An image wider or higher than MaxImageSide, or with more pixels
 // than OutputPixelLimit(), is refused with a GIFException before anything is drawn.
-void DrawTextLines();
+// With shownCharacters, only that many characters (grapheme clusters) of the text are drawn,
+// counted in line order, each line still at the place the whole line has; the size is the whole
+// text's. Characters no face has are reported only when the whole text is drawn.
+void DrawTextLines(std::size_t shownCharacters = AllCharacters);
+// How many characters (grapheme clusters) the job's lines hold together.
+std::size_t CountTextCharacters();
 // Floods the white area around pixel (1, 1) of the job's bitmap with the colour.
 void FillBackground(ColourValue colour);
 

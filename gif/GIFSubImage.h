@@ -85,6 +85,9 @@ public:
     std::array<std::uint8_t, 10> Descriptor{0x2C};
     TGIFExtensionList ExtensionList;
     bool HasTransparency = false;
+    // Coded with the fewest bits per code that its own pixel indices need instead of the depth of
+    // the global table it uses: the small frames of an animation use few of the table's colours.
+    bool ShortestCodes = false;
     TGIFGraphicControlExtension* ControlExtension = nullptr;  // lives in ExtensionList
     // The indexed bitmap the frame was assigned from (or reduced to), or its rendering; drawing uses it.
     std::unique_ptr<Bitmap> FrameBitmap;

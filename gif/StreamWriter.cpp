@@ -91,9 +91,15 @@ void TGIFSubImage::SaveToStream(Stream& stream) {
     const bool hasLocalColors = LocalColorMap.ColorCount() > 0;
     if (hasLocalColors) LocalColorMap.WriteTable(stream);
 
-    const int codeSize = hasLocalColors ? LocalColorMap.BitDepth() : OwnerImage->ImageBitDepth();
-    const std::uint32_t colorLimit =
+    int codeSize = hasLocalColors ? LocalColorMap.BitDepth() : OwnerImage->ImageBitDepth();
+    std::uint32_t colorLimit =
         hasLocalColors ? static_cast<std::uint32_t>(LocalColorMap.ColorCount()) : 1u << OwnerImage->ImageBitDepth();
+    if (ShortestCodes && !hasLocalColors) {
+        const std::uint8_t largest = PixelDataSize > 0 ? *std::max_element(PixelData.get(), PixelData.get() + PixelDataSize) : 0;
+        codeSize = 1;
+        while ((1 << codeSize) <= largest) ++codeSize;
+        colorLimit = 1u << codeSize;
+    }
     CreateEncoder(OwnerImage->CompressionMethod)
         ->Encode(stream, static_cast<std::uint8_t>(codeSize), Width(), Height(), IsInterlaced(), PixelData.get(),
                  colorLimit);

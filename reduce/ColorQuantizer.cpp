@@ -148,6 +148,11 @@ int TColorQuantizer::ExportColors(std::array<PaletteEntry, 256>& colors) const {
 
 PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, std::int32_t depthBits,
                                    bool withSystemColors) {
+    return MakeQuantizedPalette(std::vector<TDIBReader*>{&reader}, colorCount, depthBits, withSystemColors);
+}
+
+PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
+                                   std::int32_t depthBits, bool withSystemColors) {
     std::int32_t n = std::clamp(colorCount, 1, 256);
     std::vector<PaletteEntry> entries(static_cast<std::size_t>(n));
     std::size_t offset = 0;
@@ -164,7 +169,7 @@ PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, 
     std::array<PaletteEntry, 256> colors{};  // slots the tree leaves empty stay black
     {
         TColorQuantizer quantizer(n, depthBits);
-        quantizer.ScanRows(reader);
+        for (TDIBReader* reader : readers) quantizer.ScanRows(*reader);
         quantizer.ExportColors(colors);
     }
     for (std::int32_t i = 0; i < n; ++i) {

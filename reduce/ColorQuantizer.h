@@ -67,5 +67,8 @@ private:
 // the tree does not fill are black.
 PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, std::int32_t depthBits,
                                    bool withSystemColors);
+// The same for the colours of several bitmaps together: one tree is fed with every reader's pixels.
+PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
+                                   std::int32_t depthBits, bool withSystemColors);
 
 }  // namespace quillon

@@ -16,7 +16,7 @@ namespace {
 // full-colour surface while the reduction runs.
 constexpr long long SmallBitmapPixels = 500000;
 
-PaletteHandle PaletteForMethod(std::uint8_t method, TDIBReader& reader, std::int32_t bitCount) {
+PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount) {
     switch (method) {
         case reduction::Windows20: return MakeDefaultPalette();
         case reduction::Windows256: return MakeHalftonePalette();
@@ -25,12 +25,18 @@ PaletteHandle PaletteForMethod(std::uint8_t method, TDIBReader& reader, std::int
         case reduction::GrayScale: return MakeGrayPalette();
         case reduction::Netscape: return MakeWebPalette();
         case reduction::QuantizeWindows: {
-            TDIBReader second(reader.SourceBitmap, PixelFormat::Bits24);
-            return MakeQuantizedPalette(second, 256, 8, true);
+            // The quantizer reads the pixels afresh, through readers of its own.
+            std::vector<std::unique_ptr<TDIBReader>> second;
+            std::vector<TDIBReader*> pointers;
+            for (TDIBReader* reader : readers) {
+                second.push_back(std::make_unique<TDIBReader>(reader->SourceBitmap, PixelFormat::Bits24));
+                pointers.push_back(second.back().get());
+            }
+            return MakeQuantizedPalette(pointers, 256, 8, true);
         }
         default: {
             const std::int32_t bits = std::clamp(bitCount, 1, 8);
-            return MakeQuantizedPalette(reader, 1 << bits, 8, false);
+            return MakeQuantizedPalette(readers, 1 << bits, 8, false);
         }
     }
 }
@@ -49,26 +55,18 @@ std::unique_ptr<TDitherEngine> EngineForKind(std::uint8_t ditherKind, std::int32
     return std::make_unique<TFloydSteinbergDitherer>(width, search);
 }
 
-}  // namespace
-
-std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
-                                          std::int32_t bitCount) {
+// The source's pixels mapped onto the palette through the method's search and the dither kind.
+std::unique_ptr<Bitmap> MapRows(Bitmap& source, TDIBReader& reader, const Palette* palette, std::uint8_t method,
+                                std::uint8_t ditherKind) {
     auto result = std::make_unique<Bitmap>();
-    if (method == reduction::None) {
-        result->Assign(source);
-        result->SetPixelFormat(PixelFormat::Bits24);
-        return result;
-    }
     const int width = source.GetWidth(), height = source.GetHeight();
     if (static_cast<long long>(width) * height > SmallBitmapPixels) result->SetPixelFormat(PixelFormat::Bits1);
 
-    TDIBReader reader(source, PixelFormat::Bits24);
-    const PaletteHandle palette = PaletteForMethod(method, reader, bitCount);
-    const std::unique_ptr<TColorLookup> search = SearchForMethod(method, palette.get());
+    const std::unique_ptr<TColorLookup> search = SearchForMethod(method, palette);
     if (search->EntryCount == 0) return result;
     const std::unique_ptr<TDitherEngine> engine = EngineForKind(ditherKind, width, *search);
 
-    TDIBWriter writer(*result, PixelFormat::Bits8, width, height, palette.get());
+    TDIBWriter writer(*result, PixelFormat::Bits8, width, height, palette);
     std::uint8_t outRed, outGreen, outBlue;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* s = reader.RowAddress(y);
@@ -79,6 +77,37 @@ std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, s
     }
     writer.Finish();
     return result;
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
+                                          std::int32_t bitCount) {
+    if (method == reduction::None) {
+        auto result = std::make_unique<Bitmap>();
+        result->Assign(source);
+        result->SetPixelFormat(PixelFormat::Bits24);
+        return result;
+    }
+    TDIBReader reader(source, PixelFormat::Bits24);
+    const PaletteHandle palette = PaletteForMethod(method, {&reader}, bitCount);
+    return MapRows(source, reader, palette.get(), method, ditherKind);
+}
+
+PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount) {
+    std::vector<std::unique_ptr<TDIBReader>> readers;
+    std::vector<TDIBReader*> pointers;
+    for (Bitmap* source : sources) {
+        readers.push_back(std::make_unique<TDIBReader>(*source, PixelFormat::Bits24));
+        pointers.push_back(readers.back().get());
+    }
+    return PaletteForMethod(method, pointers, bitCount);
+}
+
+std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
+                                     std::uint8_t ditherKind) {
+    TDIBReader reader(source, PixelFormat::Bits24);
+    return MapRows(source, reader, &palette, method, ditherKind);
 }
 
 }  // namespace quillon

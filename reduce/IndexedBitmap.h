@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/image/Bitmap.h"
 
@@ -28,5 +29,13 @@ inline constexpr std::uint8_t QuantizeWindows = 8;
 // (2^bitCount, at most 256). Reading the source converts it to 24 bits in place.
 std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
                                           std::int32_t bitCount);
+
+// One palette of a method (1 to 8) for several bitmaps that are shown together: the fixed
+// palettes as they are, the quantizers' tree fed with the pixels of all of them. Reading the
+// sources converts them to 24 bits in place.
+PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount);
+// The source reduced onto a palette made by MakeSharedPalette, as MakeIndexedBitmap does it.
+std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
+                                     std::uint8_t ditherKind);
 
 }  // namespace quillon

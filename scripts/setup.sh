@@ -25,6 +25,8 @@ packages=(
   xvfb xauth                               # a display for the screenshots of the windows
   weston qt6-wayland                       # the window on a headless Wayland compositor
   xdotool                                  # drives the real windows for screenshots and timings
+  gifsicle                                 # the size check of animated output (bench)
+  fonts-noto-color-emoji                   # emoji drawn in colour
 )
 
 missing=()

@@ -45,21 +45,36 @@ bool IsOutline(FcPattern* pattern) {
     return FcPatternGetBool(pattern, FC_OUTLINE, 0, &outline) == FcResultMatch && outline;
 }
 
+bool IsColour(FcPattern* pattern) {
+    FcBool colour = FcFalse;
+    return FcPatternGetBool(pattern, FC_COLOR, 0, &colour) == FcResultMatch && colour;
+}
+
 }  // namespace
 
+void FaceList::Keep(FcPattern* pattern, bool bold, bool italic) {
+    const std::string path = GetString(pattern, FC_FILE);
+    if (path.empty()) return;
+    FaceFile face;
+    face.Path = path;
+    face.Index = GetInteger(pattern, FC_INDEX, 0);
+    face.SyntheticBold = bold && GetInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_DEMIBOLD;
+    face.SyntheticItalic = italic && GetInteger(pattern, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
+    faces_.push_back(std::move(face));
+    patterns_.push_back(pattern);
+}
+
 FaceList::FaceList(std::unique_ptr<FcFontSet, FontSetDeleter> set, bool bold, bool italic) : set_(std::move(set)) {
-    for (int i = 0; i < set_->nfont; ++i) {
-        FcPattern* pattern = set_->fonts[i];
-        const std::string path = GetString(pattern, FC_FILE);
-        if (path.empty() || !IsOutline(pattern)) continue;
-        FaceFile face;
-        face.Path = path;
-        face.Index = GetInteger(pattern, FC_INDEX, 0);
-        face.SyntheticBold = bold && GetInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_DEMIBOLD;
-        face.SyntheticItalic = italic && GetInteger(pattern, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
-        faces_.push_back(std::move(face));
-        patterns_.push_back(pattern);
-    }
+    for (int i = 0; i < set_->nfont; ++i)
+        if (IsOutline(set_->fonts[i])) Keep(set_->fonts[i], bold, italic);
+}
+
+FaceList FaceList::ColourFaces(std::unique_ptr<FcFontSet, FontSetDeleter> set) {
+    FaceList list;
+    list.set_ = std::move(set);
+    for (int i = 0; list.set_ && i < list.set_->nfont; ++i)
+        if (IsColour(list.set_->fonts[i])) list.Keep(list.set_->fonts[i], false, false);
+    return list;
 }
 
 FaceList::FaceList(FaceFile face) { faces_.push_back(std::move(face)); }
@@ -68,6 +83,20 @@ bool FaceList::HasChar(std::size_t i, char32_t codePoint) const {
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(patterns_[i], FC_CHARSET, 0, &charset) != FcResultMatch) return false;
     return FcCharSetHasChar(charset, codePoint);
+}
+
+const FaceList& FontMatcher::ColourFaces() {
+    if (colourFaces_) return *colourFaces_;
+    FcConfig* config = Config();
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("emoji"));
+    FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    colourFaces_ = std::make_unique<FaceList>(
+        FaceList::ColourFaces(std::unique_ptr<FcFontSet, FontSetDeleter>(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result))));
+    return *colourFaces_;
 }
 
 FontMatcher& FontMatcher::Instance() {

@@ -31,12 +31,17 @@ class FaceList {
 public:
     FaceList(std::unique_ptr<FcFontSet, FontSetDeleter> set, bool bold, bool italic);
     explicit FaceList(FaceFile face);
+    // The colour faces of a set (bitmap strikes or colour layers), in the set's order.
+    static FaceList ColourFaces(std::unique_ptr<FcFontSet, FontSetDeleter> set);
     std::size_t Count() const { return faces_.size(); }
     const FaceFile& operator[](std::size_t i) const { return faces_[i]; }
     bool HasChar(std::size_t i, char32_t codePoint) const;
     bool Complete() const { return set_ != nullptr; }
 
 private:
+    FaceList() = default;
+    void Keep(FcPattern* pattern, bool bold, bool italic);
+
     std::unique_ptr<FcFontSet, FontSetDeleter> set_;
     std::vector<FaceFile> faces_;
     std::vector<FcPattern*> patterns_;  // borrowed from set_, parallel to faces_
@@ -60,6 +65,8 @@ public:
     FaceList Match(const std::string& family, bool bold, bool italic);
     // The complete list, fallbacks included.
     FaceList MatchAll(const std::string& family, bool bold, bool italic);
+    // The installed colour faces, the emoji faces first; looked up once. Empty when there are none.
+    const FaceList& ColourFaces();
     // Whether the font configuration has been read (it is what a cached answer saves).
     bool ConfigLoaded() const { return config_ != nullptr; }
 
@@ -71,6 +78,7 @@ private:
 
     std::unique_ptr<FcConfig, ConfigDeleter> config_;
     std::unique_ptr<FontMatchCache> cache_;
+    std::unique_ptr<FaceList> colourFaces_;
 };
 
 }  // namespace quillon

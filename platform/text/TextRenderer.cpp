@@ -10,6 +10,8 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -21,6 +23,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/text/TextMessages.h"
+#include "platform/text/EmojiPresentation.h"
 #include "platform/text/FontMatcher.h"
 #include "platform/text/InvisibleCharacters.h"
 #include "platform/core/Utf8.h"
@@ -43,7 +46,14 @@ struct LoadedFace {
     bool syntheticBold = false;
     bool syntheticItalic = false;
     FT_Pos extraAdvance = 0;  // 26.6; a synthesised bold glyph is this much wider
+    // A colour face: glyphs keep their own colours, drawn from a bitmap strike scaled by
+    // strikeScale (1 for a face that renders at any size).
+    bool colour = false;
+    double strikeScale = 1.0;
 };
+
+// Face numbers from here on stand for the installed colour faces, in FontMatcher's order.
+constexpr std::size_t ColourFaceBase = std::size_t{1} << 20;
 
 struct PlacedGlyph {
     LoadedFace* face;
@@ -139,6 +149,47 @@ void ReorderRuns(std::vector<Run>& runs) {
     }
 }
 
+// Samples a premultiplied BGRA bitmap at target pixels of stepX x stepY source pixels each.
+struct ColourSample {
+    const FT_Bitmap& source;
+    double stepX, stepY;
+
+    double Channel(int x, int y, int c) const {
+        x = std::clamp(x, 0, static_cast<int>(source.width) - 1);
+        y = std::clamp(y, 0, static_cast<int>(source.rows) - 1);
+        return source.buffer[static_cast<std::ptrdiff_t>(y) * source.pitch + 4 * x + c];
+    }
+
+    std::array<double, 4> At(int column, int row) const {
+        std::array<double, 4> sum{};
+        if (stepX <= 1.0 && stepY <= 1.0) {
+            // Growing: bilinear between the four nearest source pixels.
+            const double sx = (column + 0.5) * stepX - 0.5, sy = (row + 0.5) * stepY - 0.5;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const double fx = sx - x0, fy = sy - y0;
+            for (int c = 0; c < 4; ++c)
+                sum[static_cast<std::size_t>(c)] =
+                    (Channel(x0, y0, c) * (1 - fx) + Channel(x0 + 1, y0, c) * fx) * (1 - fy) +
+                    (Channel(x0, y0 + 1, c) * (1 - fx) + Channel(x0 + 1, y0 + 1, c) * fx) * fy;
+            return sum;
+        }
+        // Shrinking: every source pixel weighs by the part of it the target pixel covers.
+        const double x0 = column * stepX, x1 = x0 + stepX, y0 = row * stepY, y1 = y0 + stepY;
+        double area = 0;
+        for (int y = static_cast<int>(y0); y < y1 && y < static_cast<int>(source.rows); ++y) {
+            const double wy = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
+            for (int x = static_cast<int>(x0); x < x1 && x < static_cast<int>(source.width); ++x) {
+                const double w = wy * (std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+                for (int c = 0; c < 4; ++c) sum[static_cast<std::size_t>(c)] += w * Channel(x, y, c);
+                area += w;
+            }
+        }
+        if (area > 0)
+            for (double& v : sum) v /= area;
+        return sum;
+    }
+};
+
 }  // namespace
 
 // The faces of one font (family, style, size) with its metrics. A renderer keeps the fonts it
@@ -151,6 +202,8 @@ struct SizedFont {
     std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
     std::unordered_map<char32_t, std::size_t> fallbackFor;
     std::set<char32_t> missing;  // visible characters no face has, drawn as boxes
+    std::vector<std::unique_ptr<LoadedFace>> colourLoaded;  // the colour faces, loaded on first use
+    std::unordered_map<char32_t, std::optional<std::size_t>> colourFaceFor;
     int pixelSize = 0;
     int ascent = 0;
     int descent = 0;
@@ -183,6 +236,7 @@ struct TextRenderer::Impl {
     }
 
     LoadedFace& Face(std::size_t i) {
+        if (i >= ColourFaceBase) return ColourFace(i - ColourFaceBase);
         SizedFont& sized = *current;
         if (sized.loaded[i]) return *sized.loaded[i];
         const FaceFile& file = (*sized.faces)[i];
@@ -207,6 +261,56 @@ struct TextRenderer::Impl {
         }
         sized.loaded[i] = std::move(face);
         return *sized.loaded[i];
+    }
+
+    // A colour face at the font's size. A face of bitmap strikes uses the strike closest above the
+    // size (else the largest) and scales its pictures; its advances come from its metrics tables.
+    LoadedFace& ColourFace(std::size_t j) {
+        SizedFont& sized = *current;
+        if (sized.colourLoaded.size() <= j) sized.colourLoaded.resize(j + 1);
+        if (sized.colourLoaded[j]) return *sized.colourLoaded[j];
+        const FaceFile& file = FontMatcher::Instance().ColourFaces()[j];
+        FT_Face raw = nullptr;
+        if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
+            throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
+        }
+        auto face = std::make_unique<LoadedFace>();
+        face->face.reset(raw);
+        face->colour = true;
+        if (FT_IS_SCALABLE(raw) && FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) == 0) {
+            face->strikeScale = 1.0;
+        } else if (raw->num_fixed_sizes > 0) {
+            int best = 0;
+            for (int s = 1; s < raw->num_fixed_sizes; ++s) {
+                const FT_Pos size = raw->available_sizes[s].y_ppem, chosen = raw->available_sizes[best].y_ppem;
+                const FT_Pos wanted = FT_Pos{sized.pixelSize} << 6;
+                const bool above = size >= wanted, chosenAbove = chosen >= wanted;
+                if ((above && (!chosenAbove || size < chosen)) || (!above && !chosenAbove && size > chosen)) best = s;
+            }
+            if (FT_Select_Size(raw, best) != 0) throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+            face->strikeScale = static_cast<double>(sized.pixelSize) * 64.0 / static_cast<double>(raw->available_sizes[best].y_ppem);
+        } else {
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+        }
+        // Shaped from the font's own tables at the wanted size, whatever strike draws it.
+        hb::unique_ptr<hb_face_t> hbFace(hb_ft_face_create_referenced(raw));
+        face->font = hb::unique_ptr<hb_font_t>(hb_font_create(hbFace.get()));
+        hb_font_set_scale(face->font.get(), sized.pixelSize * 64, sized.pixelSize * 64);
+        hb_font_set_ppem(face->font.get(), static_cast<unsigned>(sized.pixelSize), static_cast<unsigned>(sized.pixelSize));
+        sized.colourLoaded[j] = std::move(face);
+        return *sized.colourLoaded[j];
+    }
+
+    // The first colour face that has the character; none without colour faces.
+    std::optional<std::size_t> ColourFaceFor(char32_t c) {
+        const auto known = current->colourFaceFor.find(c);
+        if (known != current->colourFaceFor.end()) return known->second;
+        std::optional<std::size_t> chosen;
+        const FaceList& faces = FontMatcher::Instance().ColourFaces();
+        for (std::size_t j = 0; j < faces.Count() && !chosen; ++j)
+            if (faces.HasChar(j, c)) chosen = ColourFaceBase + j;
+        current->colourFaceFor.emplace(c, chosen);
+        return chosen;
     }
 
     // A face list remembered from an earlier run names the face alone; the fallbacks are looked
@@ -239,12 +343,23 @@ struct TextRenderer::Impl {
         for (std::size_t i = 1; i < faces.Count() && !chosen; ++i) {
             if (faces.HasChar(i, c)) chosen = i;
         }
+        // A character only a colour face has is drawn in its colours.
+        if (!chosen && !IsInvisibleCharacter(c)) chosen = ColourFaceFor(c);
         if (!chosen && !IsInvisibleCharacter(c)) current->missing.insert(c);
         current->fallbackFor.emplace(c, chosen.value_or(0));
         return chosen.value_or(0);
     }
 
-    std::size_t FaceFor(char32_t c, std::optional<std::size_t> previous) {
+    std::size_t FaceFor(const std::u32string& text, std::size_t at, std::optional<std::size_t> previous) {
+        const char32_t c = text[at];
+        // Selectors, joiners, skin tones and tags stay with the picture they belong to.
+        constexpr char32_t Joiner = 0x200D;
+        if (previous && *previous >= ColourFaceBase && (ClingsToPrevious(c) || text[at - 1] == Joiner)) {
+            if (ColourFaceFor(c) == previous || ClingsToPrevious(c)) return *previous;
+        }
+        if (WantsColourPicture(text, at)) {
+            if (const std::optional<std::size_t> colour = ColourFaceFor(c)) return *colour;
+        }
         if (FaceHas(0, c)) return 0;
         const std::size_t fallback = FallbackFor(c);
         // A mark stays with its base's face, which may compose the two into one glyph.
@@ -304,7 +419,7 @@ struct TextRenderer::Impl {
         std::vector<Run> runs;
         std::optional<std::size_t> previous;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::size_t face = FaceFor(text[i], previous);
+            const std::size_t face = FaceFor(text, i, previous);
             previous = face;
             if (!runs.empty()) {
                 Run& last = runs.back();
@@ -382,14 +497,20 @@ struct TextRenderer::Impl {
 
     void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
         if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline);
+        if (placed.face->colour) return DrawColourGlyph(bitmap, placed, originX, baseline);
         FT_Face face = placed.face->face.get();
         if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
         if (placed.face->syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
         if (placed.face->syntheticItalic) FT_GlyphSlot_Oblique(face->glyph);
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
-        const FT_Bitmap& glyph = face->glyph->bitmap;
-        const int left = originX + RoundPixels(placed.x) + face->glyph->bitmap_left;
-        const int top = baseline - RoundPixels(placed.y) - face->glyph->bitmap_top;
+        DrawCoverage(bitmap, face->glyph, originX + RoundPixels(placed.x), baseline - RoundPixels(placed.y));
+    }
+
+    // A rendered grey-level glyph laid over the pixels in the font colour, its origin at (x, y).
+    void DrawCoverage(Bitmap& bitmap, const FT_GlyphSlot slot, int x0, int y0) {
+        const FT_Bitmap& glyph = slot->bitmap;
+        const int left = x0 + slot->bitmap_left;
+        const int top = y0 - slot->bitmap_top;
         for (unsigned row = 0; row < glyph.rows; ++row) {
             const int y = top + static_cast<int>(row);
             if (y < 0 || y >= bitmap.GetHeight()) continue;
@@ -398,6 +519,46 @@ struct TextRenderer::Impl {
                 const int x = left + static_cast<int>(column);
                 if (coverage[column] == 0 || x < 0 || x >= bitmap.GetWidth()) continue;
                 bitmap.SetPixel(x, y, Blend(bitmap.GetPixel(x, y), coverage[column]));
+            }
+        }
+    }
+
+    // A glyph in its own colours: the strike's premultiplied picture scaled to the size (the
+    // average over each target pixel's area when shrinking, bilinear when growing) and laid over
+    // the pixels beneath, so its edges blend with the background as the text's do.
+    void DrawColourGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+        const LoadedFace& loaded = *placed.face;
+        FT_Face face = loaded.face.get();
+        if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_COLOR) != 0) return;
+        if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
+        const FT_Bitmap& glyph = face->glyph->bitmap;
+        const double s = loaded.strikeScale;
+        // A glyph of a colour face that has no colours of its own is drawn like text.
+        if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY && s == 1.0)
+            return DrawCoverage(bitmap, face->glyph, originX + RoundPixels(placed.x), baseline - RoundPixels(placed.y));
+        if (glyph.pixel_mode != FT_PIXEL_MODE_BGRA || glyph.width == 0 || glyph.rows == 0) return;
+        const int width = std::max(1, static_cast<int>(glyph.width * s + 0.5));
+        const int height = std::max(1, static_cast<int>(glyph.rows * s + 0.5));
+        const int left = originX + RoundPixels(placed.x) + static_cast<int>(face->glyph->bitmap_left * s + 0.5);
+        const int top = baseline - RoundPixels(placed.y) - static_cast<int>(face->glyph->bitmap_top * s + 0.5);
+        const ColourSample sample{glyph, static_cast<double>(glyph.width) / width, static_cast<double>(glyph.rows) / height};
+        for (int row = 0; row < height; ++row) {
+            const int y = top + row;
+            if (y < 0 || y >= bitmap.GetHeight()) continue;
+            for (int column = 0; column < width; ++column) {
+                const int x = left + column;
+                if (x < 0 || x >= bitmap.GetWidth()) continue;
+                const std::array<double, 4> bgra = sample.At(column, row);
+                if (bgra[3] <= 0.0) continue;
+                const std::uint32_t under = bitmap.GetPixel(x, y);
+                std::uint32_t result = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const int shift = 16 - 8 * channel;  // blue, green, red
+                    const double back = (under >> shift) & 0xFF;
+                    const double value = bgra[static_cast<std::size_t>(channel)] + back * (1.0 - bgra[3] / 255.0);
+                    result |= static_cast<std::uint32_t>(std::clamp(value + 0.5, 0.0, 255.0)) << shift;
+                }
+                bitmap.SetPixel(x, y, result);
             }
         }
     }

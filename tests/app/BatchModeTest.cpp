@@ -115,6 +115,9 @@ TEST_F(BatchModeTest, ImagesAreByteIdenticalToOneProcessEach) {
         "colr='black' text='Snow \xE2\x98\x83 man' font='Times New Roman'",
         "colr='red' back='white' text='Hello'",
         "colr='teal' text='Hello' size='24' bold='true'",
+        "colr='navy' text='Blink' anim='blink' tran='true'",
+        "text='Typed' anim='type' butn='true' hold='50'",
+        "text='Scroll' anim='scroll' dely='3' loop='2'",
     };
     std::string batch;
     for (std::size_t i = 0; i < lines.size(); ++i) batch += lines[i] + " outp='batch" + std::to_string(i) + ".gif'\n";

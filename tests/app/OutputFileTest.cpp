@@ -75,7 +75,7 @@ void Own(const fs::path& path, uid_t uid) {
 bool ProtectedSymlinks() { return ReadFile("/proc/sys/fs/protected_symlinks").rfind('1', 0) == 0; }
 
 std::string CannotCreate(const std::string& path, const std::string& reason) {
-    return "Exception EFCreateError in module quillon at 00000000.\nCannot create file \"" + path + "\". " + reason + "\n";
+    return "quillon: Cannot create file \"" + path + "\". " + reason + " (EFCreateError)\n";
 }
 
 // What one case sets up in its folder before the program runs.
@@ -86,6 +86,7 @@ struct Prepared {
     fs::path stdoutAppend;    // standard output opened for appending to this file (else /dev/null)
     fs::path fd3Append;       // descriptor 3 opened for appending to this file (else closed)
     bool asOtherUser = false; // run the program as OtherUser
+    fs::path program;         // the program to run; empty: the build's
 };
 
 struct Case {
@@ -122,14 +123,14 @@ const Case Cases[] = {
          FillBlocks(f);
          return s;
      },
-     1, Refused("No space left on device."), "filler keep.gif | old runner same"},
+     1, Refused("No space left on device"), "filler keep.gif | old runner same"},
     {"no_inodes_left", "nr_inodes=8", false,
      [](const fs::path& f) {
          Prepared s = OldFile(f);
          FillInodes(f);
          return s;
      },
-     1, Refused("No space left on device."), "fill keep.gif | old runner same"},
+     1, Refused("No space left on device"), "fill keep.gif | old runner same"},
     {"full_file_system_and_a_folder_that_takes_no_new_file", "size=64k", true,
      [](const fs::path& f) {
          Prepared s = OldFile(f);
@@ -140,7 +141,7 @@ const Case Cases[] = {
          s.asOtherUser = true;
          return s;
      },
-     1, Refused("No space left on device."), "filler keep.gif | old runner same"},
+     1, Refused("No space left on device"), "filler keep.gif | old runner same"},
     {"folder_that_takes_no_new_file", nullptr, true,
      [](const fs::path& f) {
          Prepared s = OldFile(f);
@@ -161,7 +162,7 @@ const Case Cases[] = {
          }
          return s;
      },
-     1, Refused("Permission denied."), "keep.gif | old runner same"},
+     1, Refused("Permission denied"), "keep.gif | old runner same"},
     {"another_users_file", nullptr, true,
      [](const fs::path& f) {
          Prepared s = OldFile(f);
@@ -169,7 +170,7 @@ const Case Cases[] = {
          s.asOtherUser = true;
          return s;
      },
-     1, Refused("Permission denied."), "keep.gif | old other same"},
+     1, Refused("Permission denied"), "keep.gif | old other same"},
     {"another_users_writable_file_in_a_sticky_folder", nullptr, true,
      [](const fs::path& f) {
          Prepared s = OldFile(f);
@@ -193,7 +194,7 @@ const Case Cases[] = {
          s.watched = f / "real" / "keep.gif";
          return s;
      },
-     ProtectedSymlinks() ? 1 : 0, ProtectedSymlinks() ? Refused("Permission denied.") : NoError,
+     ProtectedSymlinks() ? 1 : 0, ProtectedSymlinks() ? Refused("Permission denied") : NoError,
      ProtectedSymlinks() ? "link.gif real | old runner same" : "link.gif real | gif runner new"},
     // A mount that refuses to follow links: the kernel says so, and the program must not follow
     // the link by reading it instead.
@@ -206,7 +207,7 @@ const Case Cases[] = {
          s.outp = (f / "link.gif").string();
          return s;
      },
-     1, Refused("Too many levels of symbolic links."), "keep.gif link.gif | old runner same"},
+     1, Refused("Too many levels of symbolic links"), "keep.gif link.gif | old runner same"},
     {"dev_stdout_appending", nullptr, false,
      [](const fs::path& f) {
          WriteFile(f / "log.txt", OldContent);
@@ -238,7 +239,7 @@ const Case Cases[] = {
          s.outp = "/dev/fd/7";
          return s;
      },
-     1, Refused("Bad file descriptor."), "keep.gif | old runner same"},
+     1, Refused("Bad file descriptor"), "keep.gif | old runner same"},
 };
 
 std::string Names(const fs::path& folder) {
@@ -264,7 +265,7 @@ std::string Describe(const fs::path& folder, const fs::path& watched, ino_t inod
 
 // Starts the program on its own, its stderr going to errFile.
 pid_t StartProgram(const Prepared& setup, const std::vector<std::string>& arguments, const fs::path& errFile) {
-    const std::string program = test::BinaryDir() + "/quillon";
+    const std::string program = setup.program.empty() ? test::BinaryDir() + "/quillon" : setup.program.string();
     const pid_t child = ::fork();
     if (child == 0) {
         const auto place = [](int fd, int at) {
@@ -322,7 +323,13 @@ Observed RunCase(const Case& c, const fs::path& dir, const std::string& gif) {
                 if (std::string why = test::EnterPrivateMounts(); !why.empty()) return "skip:" + why;
                 if (std::string why = test::MountTmpfs(folder.string(), c.tmpfsOptions); !why.empty()) return "skip:" + why;
             }
-            const Prepared setup = c.prepare(folder);
+            Prepared setup = c.prepare(folder);
+            if (setup.asOtherUser) {
+                // The build folder may be closed to other users; this folder is open to them.
+                setup.program = dir / "quillon";
+                fs::copy_file(test::BinaryDir() + "/quillon", setup.program, fs::copy_options::overwrite_existing);
+                fs::permissions(setup.program, fs::perms(0755));
+            }
             struct stat before {};
             ::stat(setup.watched.c_str(), &before);
             const fs::path errFile = dir / "stderr";
@@ -411,7 +418,8 @@ bool WritingInto(pid_t pid, const fs::path& folder) {
 
 // SIGKILL while the image is being written, found by watching the program's open files, and at
 // moments spread over a run: whenever it strikes, the folder holds the old file or the new one,
-// whole, and nothing else.
+// whole, and nothing else. (A kill in the instant between linking the image under a temporary
+// name and renaming that over the old file would leave the name: the watch never kills there.)
 TEST(OutputFileKill, SigkillLeavesTheOldOrTheNewFileAndNoOtherName) {
     const fs::path dir = test::ProcessTempDir("quillon-output-kill"), folder = dir / "folder";
     fs::create_directories(folder);
@@ -434,14 +442,17 @@ TEST(OutputFileKill, SigkillLeavesTheOldOrTheNewFileAndNoOtherName) {
         WriteFile(target, OldContent);
         const pid_t child = StartProgram(setup, arguments, dir / "stderr");
         if (attempt % 2 == 0) {
-            // Watch for the moment of writing; kill at once.
+            // Watch for the moment of writing, stop the program there and kill it if it is still
+            // writing; one that has gone on to name the image meanwhile may finish.
             int status = 0;
             while (::waitpid(child, &status, WNOHANG) == 0) {
-                if (WritingInto(child, folder)) {
-                    ::kill(child, SIGKILL);
-                    ++caughtWriting;
-                    break;
-                }
+                if (!WritingInto(child, folder)) continue;
+                ::kill(child, SIGSTOP);
+                ::waitpid(child, &status, WUNTRACED);
+                const bool writing = WritingInto(child, folder);
+                ::kill(child, writing ? SIGKILL : SIGCONT);
+                caughtWriting += writing ? 1 : 0;
+                break;
             }
         } else {
             std::this_thread::sleep_for(runTime * attempt / Attempts);

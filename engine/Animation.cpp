@@ -1,0 +1,126 @@
+#include "engine/Animation.h"
+
+#include <algorithm>
+
+#include "engine/Effects.h"
+#include "engine/EngineMessages.h"
+#include "engine/Job.h"
+#include "engine/TextLayout.h"
+#include "gif/AnimationBuilder.h"
+#include "gif/GIFDefaults.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "platform/core/Errors.h"
+#include "platform/text/TextRenderer.h"
+#include "reduce/GIFException.h"
+
+namespace quillon {
+
+namespace {
+
+std::uint16_t ValueOr(std::int32_t value, std::uint16_t fallback) {
+    return value < 0 ? fallback : static_cast<std::uint16_t>(value);
+}
+
+// The job's text drawn on a fresh bitmap with that many characters shown, before the effects.
+std::unique_ptr<Bitmap> DrawText(std::size_t shownCharacters, bool transparent) {
+    Job.WorkBitmap = std::make_unique<Bitmap>();
+    Job.WorkBitmap->SetTransparent(transparent);
+    DrawTextLines(shownCharacters);
+    return std::move(Job.WorkBitmap);
+}
+
+// The text bitmap turned left by offset pixels: what leaves on the left comes back on the right.
+std::unique_ptr<Bitmap> Rotated(const Bitmap& text, int offset) {
+    auto result = std::make_unique<Bitmap>(text.GetWidth(), text.GetHeight());
+    const int width = text.GetWidth();
+    for (int y = 0; y < text.GetHeight(); ++y) {
+        const std::uint32_t* s = text.ColorRow(y);
+        std::uint32_t* d = result->ColorRow(y);
+        std::copy(s + offset, s + width, d);
+        std::copy(s, s + offset, d + (width - offset));
+    }
+    result->SetTransparent(text.GetTransparent());
+    return result;
+}
+
+class FrameMaker {
+public:
+    explicit FrameMaker(const Bitmap& wholeText)
+        : background_(LoadJobBackground()), transparentColour_(wholeText.GetTransparentColor()) {}
+
+    // The finished frame of a text bitmap: effects applied, its see-through colour the whole text's.
+    void Add(std::unique_ptr<Bitmap> text, std::uint16_t delay) {
+        Job.WorkBitmap = std::move(text);
+        ApplyEffects(background_.get());
+        Job.WorkBitmap->SetTransparentColor(transparentColour_);
+        pictures_.push_back(AnimationPicture{std::move(Job.WorkBitmap), delay});
+        Job.WorkBitmap = std::make_unique<Bitmap>();
+    }
+    std::vector<AnimationPicture>& Pictures() { return pictures_; }
+
+private:
+    std::unique_ptr<Bitmap> background_;
+    std::uint32_t transparentColour_;
+    std::vector<AnimationPicture> pictures_;
+};
+
+// While the frames are reduced together, each pixel of each frame is held as a picture and as a
+// composed screen, about 8 bytes; all of them together must stay within the memory limit.
+constexpr std::uint64_t BytesPerFramePixel = 8;
+
+void CheckFrameMemory(std::size_t frames, const Bitmap& picture) {
+    const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
+    if (pixels * frames * BytesPerFramePixel > PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
+}
+
+}  // namespace
+
+std::vector<int> ScrollOffsets(int width, int emPixels) {
+    const int step = std::max(1, emPixels / 8);
+    const int count = std::max(1, (width + step - 1) / step);
+    std::vector<int> offsets;
+    // Spread the width over the frames: offsets differ by step or step - 1.
+    for (int k = 0; k < count; ++k)
+        offsets.push_back(static_cast<int>(static_cast<long long>(k) * width / count));
+    return offsets;
+}
+
+void DrawAnimationAndSave() {
+    const AnimationSettings& anim = Job.Animation;
+    const bool transparent = Job.WorkBitmap->GetTransparent();
+    std::unique_ptr<Bitmap> whole = DrawText(AllCharacters, transparent);
+    if (whole->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
+    FrameMaker frames(*whole);
+
+    switch (anim.Kind) {
+        case AnimationKind::Blink: {
+            CheckFrameMemory(2, *whole);
+            const std::uint16_t delay = ValueOr(anim.Delay, BlinkDelay);
+            frames.Add(std::move(whole), delay);
+            frames.Add(DrawText(0, transparent), delay);
+            break;
+        }
+        case AnimationKind::Type: {
+            const std::size_t count = CountTextCharacters();
+            CheckFrameMemory(count, *whole);
+            const std::uint16_t delay = ValueOr(anim.Delay, TypeDelay);
+            for (std::size_t shown = 1; shown < count; ++shown) frames.Add(DrawText(shown, transparent), delay);
+            frames.Add(std::move(whole), ValueOr(anim.Hold, TypeHold));
+            break;
+        }
+        default: {
+            const std::vector<int> offsets = ScrollOffsets(whole->GetWidth(), TextRenderer::PixelSize(Job.TextFont.Size));
+            CheckFrameMemory(offsets.size(), *whole);
+            const std::uint16_t delay = ValueOr(anim.Delay, ScrollDelay);
+            whole->SetPixelFormat(PixelFormat::Device);
+            for (int offset : offsets) frames.Add(Rotated(*whole, offset), delay);
+            break;
+        }
+    }
+    TGIFImage image;
+    AssignAnimation(image, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
+    SaveGifImage(image, Job.OutputName);
+}
+
+}  // namespace quillon

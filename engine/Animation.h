@@ -1,0 +1,29 @@
+#pragma once
+// The animations of the anim key: the job's text blinking, typed out character by character, or
+// scrolling through the image, written as an animated GIF.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/JobState.h"
+
+namespace quillon {
+
+// Hundredths of a second per frame when dely is not given, per kind.
+inline constexpr std::uint16_t BlinkDelay = 50;
+inline constexpr std::uint16_t TypeDelay = 10;
+inline constexpr std::uint16_t ScrollDelay = 5;
+// Hundredths the whole typed text stays when hold is not given.
+inline constexpr std::uint16_t TypeHold = 200;
+
+// Draws the frames of the job's animation, each with the background picture and the bevel, and
+// writes them to the job's output path. Fails like a still image would (an image without pixels,
+// one too large), and with GIFException PixelMemoryLimit when all frames together would need more
+// memory than PixelMemoryLimit allows.
+void DrawAnimationAndSave();
+
+// How far the text of a scrolling image of the given width has moved, in pixels, at each frame:
+// about an eighth of the font's em per frame, in steps that add up to exactly the width.
+std::vector<int> ScrollOffsets(int width, int emPixels);
+
+}  // namespace quillon
