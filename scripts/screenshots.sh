@@ -70,4 +70,18 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
 
   click "$main" 410 426                          # Close: stores the settings and ends the program
   wait "$pid"
+
+  # The same window for a German desktop session.
+  LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "$program" &
+  pid=$!
+  main=$(window "^Quillon v")
+  click "$main" 100 340
+  xdotool type --delay 20 "Hallo, Quillon!"
+  snap "$main" main-window-de.png
+  click "$main" 410 426
+  wait "$pid"
 '
+# English and German side by side.
+/usr/bin/convert docs/screenshots/main-window.png -bordercolor white -border 8 \
+  docs/screenshots/main-window-de.png +append docs/screenshots/main-window-en-de.png
+echo "wrote docs/screenshots/main-window-en-de.png"

@@ -1,5 +1,6 @@
 #pragma once
-// A label that acts as a link: it reports a click of the left mouse button.
+// A label that acts as a link: it reports a click of the left mouse button, or Return, Enter or
+// the space bar while it has the keyboard focus, which Tab gives it.
 
 #include <QLabel>
 
@@ -15,6 +16,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace quillon

@@ -68,6 +68,7 @@ TColRedHelp::TColRedHelp(QWidget* parent) : QDialog(parent) {
     auto* panel2 = new QFrame(this);
     panel2->setGeometry(0, 0, 421, 329 - 41);
     Memo1 = new QPlainTextEdit(panel2);
+    Memo1->setAccessibleName(tr("Help on colour reduction"));
     Memo1->setGeometry(panel2->rect().adjusted(1, 1, -1, -1));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

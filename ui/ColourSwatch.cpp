@@ -20,6 +20,7 @@ void ColourSwatch::SetColour(ColourValue colour) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ToQColor(colour));
     setPalette(colours);
+    setAccessibleDescription(QString::fromStdString(ColourToHex(colour)));
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #pragma once
-// A small panel filled with one colour.
+// A small panel filled with one colour, which it also tells a screen reader in the command
+// line's writing ("$RRGGBB").
 
 #include <QFrame>
 

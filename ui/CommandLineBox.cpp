@@ -14,6 +14,7 @@ TCommandLineBox::TCommandLineBox(QWidget* parent) : QDialog(parent) {
     setFixedSize(582, 169);
 
     Memo1 = new QPlainTextEdit(this);
+    Memo1->setAccessibleName(tr("Command line"));
     Memo1->setGeometry(6, 6, 562, 109);
     Memo1->setFont(FixedPitchFont());
     Memo1->setReadOnly(true);

@@ -45,10 +45,13 @@ TGifForm::TGifForm(QWidget* mainWindow)
     setFixedSize(213, 264);
 
     ScrollBox1 = new QScrollArea;
+    // Takes the focus, so that the keys scroll a picture larger than the window.
+    ScrollBox1->setAccessibleName(tr("Preview picture"));
     auto* pictureHolder = new QWidget;
     auto* holderLayout = new QVBoxLayout(pictureHolder);
     holderLayout->setContentsMargins(PictureMargin, PictureMargin, PictureMargin, PictureMargin);
     GifImage1 = new GifPictureView;
+    GifImage1->setAccessibleName(tr("Preview picture"));
     holderLayout->addWidget(GifImage1, 0, Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1->setWidget(pictureHolder);
     ScrollBox1->setWidgetResizable(true);

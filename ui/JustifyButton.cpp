@@ -25,7 +25,7 @@ QIcon JustificationIcon(Qt::Alignment alignment) {
 }  // namespace
 
 QToolButton* PlaceJustifyButton(QWidget* parent, const QString& name, QPoint place, Qt::Alignment alignment,
-                                const QString& hint) {
+                                const QString& spokenName, const QString& hint) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(QRect(place, QSize(25, 25)));
@@ -33,6 +33,7 @@ QToolButton* PlaceJustifyButton(QWidget* parent, const QString& name, QPoint pla
     button->setAutoRaise(true);
     button->setIcon(JustificationIcon(alignment));
     button->setToolTip(hint);
+    button->setAccessibleName(spokenName);
     return button;
 }
 

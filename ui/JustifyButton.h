@@ -10,7 +10,8 @@ class QWidget;
 namespace quillon {
 
 // A 25 x 25 button at place, named name, whose picture shows four lines aligned as alignment.
+// The picture says nothing to a screen reader: spokenName does ("Left").
 QToolButton* PlaceJustifyButton(QWidget* parent, const QString& name, QPoint place, Qt::Alignment alignment,
-                                const QString& hint);
+                                const QString& spokenName, const QString& hint);
 
 }  // namespace quillon

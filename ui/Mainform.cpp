@@ -136,6 +136,7 @@ void TMainform::BuildBanner() {
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap::fromImage(BannerPicture()));
     Image1->setToolTip(tr("Visit the Ravensholt website"));
+    Image1->setAccessibleName(tr("Ravensholt website"));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
 }
@@ -146,13 +147,16 @@ void TMainform::BuildColourRow(QWidget* row) {
     Button3 = MakeButton(row, tr("Background :"), QRect(9, 48, 75, 25));
     ForePanel = new ColourSwatch(row);
     ForePanel->setGeometry(93, 22, 43, 22);
+    ForePanel->setAccessibleName(tr("Foreground colour"));
     BackPanel = new ColourSwatch(row);
     BackPanel->setGeometry(93, 49, 43, 22);
+    BackPanel->setAccessibleName(tr("Background colour"));
     CK_Transparent = MakeCheck(row, "CK_Transparent", tr("Transparent background"), QPoint(153, 9));
     CK_BackImage = MakeCheck(row, "CK_BackImage", tr("Use background image"), QPoint(153, 30));
     ED_ImageName = new TSaveEdit(row);
     StoreInSettings(ED_ImageName, "ED_ImageName");
     ED_ImageName->setGeometry(162, 54, 181, 21);
+    ED_ImageName->setAccessibleName(tr("Background image file"));
     BTN_Browse = MakeButton(row, tr("Browse..."), QRect(351, 48, 82, 25));
     BTN_Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     SV_Font = MakeStore(row, "SV_Font");
@@ -163,17 +167,21 @@ void TMainform::BuildColourRow(QWidget* row) {
 void TMainform::BuildFontRow(QWidget* row) {
     FontBox = new TFontComboBox(row);
     FontBox->setGeometry(6, 6, 145, 22);
+    FontBox->setAccessibleName(tr("Font"));
     SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX);
-    PlaceLabel(row, tr("Size"), QPoint(210, 9));
+    PlaceLabel(row, tr("Size"), QPoint(210, 9))->setBuddy(SP_Size);
     const QString borderHint = tr("Amount of space around text");
     SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100);
     SP_Border->setToolTip(borderHint);
-    PlaceLabel(row, tr("Border Width"), QPoint(210, 36))->setToolTip(borderHint);
+    QLabel* borderLabel = PlaceLabel(row, tr("Border Width"), QPoint(210, 36));
+    borderLabel->setToolTip(borderHint);
+    borderLabel->setBuddy(SP_Border);
     CK_Bold = MakeCheck(row, "CK_Bold", tr("Bold"), QPoint(6, 30));
     CK_Italic = MakeCheck(row, "CK_Italic", tr("Italic"), QPoint(54, 30));
     CK_Underline = MakeCheck(row, "CK_Underline", tr("Underline"), QPoint(6, 48));
     ProgBar1 = new TGauge(row);
     ProgBar1->setGeometry(372, 3, 55, 55);
+    ProgBar1->setAccessibleName(tr("Progress"));
     ProgBar1->hide();
     SV_Size = MakeStore(row, "SV_Size");
     SV_Border = MakeStore(row, "SV_Border");
@@ -186,18 +194,24 @@ void TMainform::BuildEffectRow(QWidget* row) {
     SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX);
     ST_BBord = PlaceLabel(row, tr("buttonize border"), QPoint(63, 45));
     ST_BBord->setToolTip(tr("Width of button effect"));
+    ST_BBord->setBuddy(SP_BBord);
 
     PlaceLabel(row, tr("Justification :"), QPoint(191, 3));
-    SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, tr("Justify text to the right"));
-    SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, tr("Center text"));
-    SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, tr("Justify text to the left"));
+    SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, tr("Right"),
+                                      tr("Justify text to the right"));
+    SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, tr("Centre"),
+                                      tr("Center text"));
+    SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, tr("Left"),
+                                      tr("Justify text to the left"));
     justification_ = new QButtonGroup(this);
     justification_->setExclusive(true);
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) justification_->addButton(button);
 
-    PlaceLabel(row, tr("Color Reduction Method :"), QPoint(293, 3));
+    QLabel* methodLabel = PlaceLabel(row, tr("Color Reduction Method :"), QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
     ComboBox1->setGeometry(293, 21, 145, 21);
+    methodLabel->setBuddy(ComboBox1);
+    ComboBox1->setAccessibleName(tr("Color Reduction Method"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems(ReductionMethodNames);
@@ -206,9 +220,10 @@ void TMainform::BuildEffectRow(QWidget* row) {
 }
 
 void TMainform::BuildTextRow(QWidget* row) {
-    PlaceLabel(row, tr("Text to convert :"), QPoint(9, 6));
+    QLabel* textLabel = PlaceLabel(row, tr("Text to convert :"), QPoint(9, 6));
     Text = new QPlainTextEdit(row);
     Text->setGeometry(6, 24, 436, 94);
+    textLabel->setBuddy(Text);
     Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -16,6 +16,7 @@ TBrowseForFolderDlg::TBrowseForFolderDlg(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     DirTree = new TDirTree(this);
+    DirTree->setAccessibleName(tr("Folders"));
     DirTree->setGeometry(17, 6, 292, 292);
     DirTree->SetReadOnStart(true);
     DirTree->SetDirType(TDirType(dtNormal) | dtAll);

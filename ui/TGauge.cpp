@@ -7,6 +7,7 @@ namespace quillon {
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    SayPercent();
 }
 
 void TGauge::SetMaxValue(int value) { SetState(value, progress_); }
@@ -24,8 +25,12 @@ void TGauge::SetState(int maxValue, int progress) {
     const int oldPercent = PercentDone();
     maxValue_ = maxValue;
     progress_ = progress;
-    if (PercentDone() != oldPercent && isVisible()) repaint();
+    if (PercentDone() == oldPercent) return;
+    SayPercent();
+    if (isVisible()) repaint();
 }
+
+void TGauge::SayPercent() { setAccessibleDescription(tr("%1%").arg(PercentDone())); }
 
 void TGauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);

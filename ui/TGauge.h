@@ -1,5 +1,6 @@
 #pragma once
-// A round progress gauge: a pie that fills clockwise from twelve o'clock as a job advances.
+// A round progress gauge: a pie that fills clockwise from twelve o'clock as a job advances; a
+// screen reader hears its percentage.
 // The job runs on the GUI thread, so every change of position repaints at once rather than
 // waiting for an event loop that is blocked until the job ends.
 
@@ -32,6 +33,7 @@ protected:
 
 private:
     void SetState(int maxValue, int progress);
+    void SayPercent();
 
     int maxValue_ = 100;
     int progress_ = 0;

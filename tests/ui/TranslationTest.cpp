@@ -40,7 +40,7 @@ QList<ShownTexts> WindowTexts(QWidget* window) {
     widgets += window->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         ShownTexts entry{QString("%1 %2").arg(widget->metaObject()->className(), widget->objectName()),
-                         {widget->toolTip()}};
+                         {widget->toolTip(), widget->accessibleName()}};
         if (widget->isWindow()) entry.Texts << widget->windowTitle();
         if (auto* label = qobject_cast<QLabel*>(widget)) entry.Texts << label->text();
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) entry.Texts << button->text();

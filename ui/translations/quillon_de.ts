@@ -46,7 +46,8 @@ auch GIF-Werkzeuge....</translation>
     </message>
     <message>
         <source>Join the Mailing list for announcements on when upgrades and new products are available.</source>
-        <translation>Die Mailingliste meldet neue Upgrades und Produkte.</translation>
+        <translation>Die Mailingliste meldet neue Upgrades
+und Produkte.</translation>
     </message>
     <message>
         <source>More info...</source>
@@ -82,6 +83,10 @@ auch GIF-Werkzeuge....</translation>
     <message>
         <source>Browse For Folder</source>
         <translation>Ordner suchen</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
     </message>
 </context>
 <context>
@@ -159,6 +164,10 @@ Systemfarben von Windows enthält.</translation>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
     </message>
+    <message>
+        <source>Help on colour reduction</source>
+        <translation>Hilfe zur Farbreduktion</translation>
+    </message>
 </context>
 <context>
     <name>quillon::TCommandLineBox</name>
@@ -170,12 +179,23 @@ Systemfarben von Windows enthält.</translation>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
     </message>
+    <message>
+        <source>Command line</source>
+        <translation>Befehlszeile</translation>
+    </message>
 </context>
 <context>
     <name>quillon::TDirTree</name>
     <message>
         <source>Reading...</source>
         <translation>Wird gelesen...</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::TGauge</name>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -199,6 +219,10 @@ Systemfarben von Windows enthält.</translation>
     <message>
         <source>GIF image (*.gif)</source>
         <translation>GIF-Bild (*.gif)</translation>
+    </message>
+    <message>
+        <source>Preview picture</source>
+        <translation>Vorschaubild</translation>
     </message>
 </context>
 <context>
@@ -330,6 +354,46 @@ Systemfarben von Windows enthält.</translation>
     <message>
         <source>Pictures (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;PNG images (*.png);;JPEG images (*.jpg *.jpeg)</source>
         <translation>Bilder (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;PNG-Bilder (*.png);;JPEG-Bilder (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>Ravensholt website</source>
+        <translation>Website von Ravensholt</translation>
+    </message>
+    <message>
+        <source>Foreground colour</source>
+        <translation>Vordergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Background image file</source>
+        <translation>Datei des Hintergrundbilds</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Color Reduction Method</source>
+        <translation>Farbreduktion</translation>
     </message>
 </context>
 <context>
