@@ -2,6 +2,7 @@
 // and that a batch writes the very bytes of the same conversions run one process each.
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,56 @@ TEST_F(BatchModeTest, EachLineRunsAsSoonAsItArrives) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(err);
     EXPECT_TRUE(std::filesystem::exists(Path("second.gif")));
+}
+
+// On a terminal the progress line ("N lines done" for a pipe) is erased before any message, so
+// that no message shares its line.
+TEST_F(BatchModeTest, TheProgressLineIsErasedBeforeEachMessage) {
+    int terminal = -1, side = -1;
+    if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal";
+    int toChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    const std::string program = test::BinaryDir() + "/quillon";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(side, STDERR_FILENO);
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        ::close(terminal);
+        if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+        ::execl(program.c_str(), program.c_str(), "--batch", "-", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(side);
+    std::string seen;
+    std::thread reader([terminal, &seen] {
+        char chunk[4096];
+        ssize_t n = 0;
+        while ((n = ::read(terminal, chunk, sizeof chunk)) > 0) seen.append(chunk, static_cast<std::size_t>(n));
+    });
+    const auto send = [&toChild](const std::string& line) { return ::write(toChild[1], line.data(), line.size()) > 0; };
+    // The progress line shows once the batch has run for a second.
+    EXPECT_TRUE(send("text='one' outp='one.gif'\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(send("text='two' outp='two.gif'\nbimg='none.bmp' text='three' outp='three.gif'\nbord='x' text='four'\n"));
+    ::close(toChild[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    reader.join();
+    ::close(terminal);
+
+    EXPECT_NE(seen.find("lines done"), std::string::npos) << seen;
+    std::size_t messages = 0;
+    for (std::size_t at = seen.find("quillon: -:"); at != std::string::npos; at = seen.find("quillon: -:", at + 1)) {
+        ++messages;
+        const bool ownLine = at == 0 || seen[at - 1] == '\n' || (at >= 4 && seen.compare(at - 4, 4, "\r\033[K") == 0);
+        EXPECT_TRUE(ownLine) << "message at " << at << " shares a line: " << seen;
+    }
+    EXPECT_EQ(messages, 2u) << seen;  // the warning of line 3 and the error of line 4
 }
 
 TEST_F(BatchModeTest, BatchFileAndArgumentErrors) {

@@ -1,5 +1,6 @@
 // The output pixel limit seen from the command line: a request for a huge image is refused
-// before any bitmap exists, with a message that says how large, the limit and how to raise it.
+// before any bitmap exists, with a message that says how large, the limit and how to raise it;
+// and a raised limit that the memory cannot meet ends in a plain error, not an abort.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/EngineMessages.h"
+#include "platform/core/CoreMessages.h"
 #include "tests/support/Paths.h"
 #include "tests/support/RunProgram.h"
 
@@ -62,6 +64,28 @@ TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
                                                      dir, {"", {"QUILLON_MAX_PIXELS=100000"}, {}});
     EXPECT_EQ(raised.exitCode, 0) << raised.err;
     EXPECT_EQ(test::ReadWholeFile(out).substr(0, 3), "GIF");
+    fs::remove_all(dir);
+}
+
+// Memory that runs out is an error like any other: "Out of memory", exit code 1, the old file
+// kept; never an abort. The address space is capped for the program alone (ulimit -v in its shell).
+TEST(OutputPixelLimitTest, MemoryThatRunsOutIsAnErrorAndTheOldFileIsKept) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#endif
+    const fs::path dir = test::ProcessTempDir("quillon_out_of_memory_test");
+    fs::create_directories(dir);
+    const fs::path out = dir / "out.gif";
+    std::ofstream(out, std::ios::binary) << "old contents";
+    // About 50 megapixels, 200 MB for the drawing alone, under a cap of 150 MB.
+    const std::string command = "ulimit -v 150000 && exec '" + test::BinaryDir() +
+                                "/quillon' size=3000 text=HelloWorld 'outp=" + out.string() + "'";
+    const test::ProgramRun run =
+        test::RunProgram("/bin/sh", {"-c", command}, dir, {"", {"QUILLON_MAX_PIXELS=1000000000"}, {}});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("quillon: ") + platmsg::OutOfMemory), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadWholeFile(out), "old contents");
     fs::remove_all(dir);
 }
 
