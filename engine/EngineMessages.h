@@ -14,6 +14,7 @@ inline constexpr const char* BadColour = "Invalid colr or back specification";
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
+inline constexpr const char* Cancelled = "The conversion was cancelled";
 inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
 
 }  // namespace quillon::engmsg

@@ -1,10 +1,15 @@
 #include "engine/JobState.h"
 
+#include "engine/EngineMessages.h"
+
 namespace quillon {
 
 JobState Job;
 Gauge* JobGauge = nullptr;
 std::function<void(const std::string& message)> JobWarnings;
+const std::atomic<bool>* JobCancel = nullptr;
+
+JobCancelled::JobCancelled() : PlatformError(engmsg::Cancelled) {}
 
 namespace {
 constexpr ColourValue Lime = 0x00FF00;
@@ -12,14 +17,14 @@ constexpr ColourValue Lime = 0x00FF00;
 
 void ResetJob(const std::string& options, const JobSettings& settings) {
     Job.ErrorFlag = false;
-    Job.OutputName.clear();
+    Job.OutputName = settings.OutputName;
     Job.WorkBitmap = std::make_unique<Bitmap>();
     Job.WorkBitmap->SetTransparent(false);
     Job.TextLines.Clear();
     Job.OptionText = options;
     Job.BorderWidth = 10;
     Job.TextFont = Font{};
-    Job.TextFont.Name = "Times New Roman";
+    Job.TextFont.Name = settings.FontName.empty() ? "Times New Roman" : settings.FontName;
     Job.TextFont.Size = 12;
     Job.TextFont.Color = Lime;
     Job.BackColour = 0;
@@ -44,7 +49,12 @@ void ReportWarning(const std::string& message) {
     if (JobWarnings) JobWarnings(message);
 }
 
+void StopIfCancelled() {
+    if (JobCancel != nullptr && JobCancel->load(std::memory_order_relaxed)) throw JobCancelled();
+}
+
 void ReportProgress(int position, int maximum) {
+    StopIfCancelled();
     if (JobGauge == nullptr) return;
     JobGauge->SetMaxValue(maximum);
     JobGauge->SetProgress(position);

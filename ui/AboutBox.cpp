@@ -12,6 +12,7 @@
 #include "ui/BuiltInPictures.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DesignFonts.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/PlacedWidgets.h"
 #include "ui/ErrorBox.h"
 #include "ui/TBrowseForFolderDlg.h"
@@ -46,6 +47,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(DialogFont());
     setFixedSize(372, 353);
+    CentreOnScreenWhenFirstShown(this);
 
     QFrame* panel2 = MakePanel(this, QRect(10, 9, 351, 298), QFrame::Sunken);
     auto* panel1 = new QWidget(panel2);

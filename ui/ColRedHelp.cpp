@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "ui/DesignFonts.h"
+#include "ui/ScreenPlacement.h"
 
 namespace quillon {
 
@@ -49,6 +50,7 @@ TColRedHelp::TColRedHelp(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Help");
     setFont(DialogFont());
     setFixedSize(421, 329);
+    CentreOnScreenWhenFirstShown(this);
 
     auto* panel2 = new QFrame(this);
     panel2->setGeometry(0, 0, 421, 329 - 41);

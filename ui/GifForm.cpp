@@ -64,10 +64,16 @@ TGifForm::TGifForm(QWidget* mainWindow)
     SizeText = new QLabel(panel1);
     SizeText->move(6, 36);
 
+    WarningText = new QLabel;
+    WarningText->setContentsMargins(6, 2, 6, 2);
+    WarningText->setStyleSheet("color: #a04000;");
+    WarningText->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ScrollBox1);
+    layout->addWidget(WarningText);
     layout->addWidget(panel1);
 
     Timer1 = new QTimer(this);
@@ -100,12 +106,35 @@ void TGifForm::ShowImage(const QString& fileName) {
 void TGifForm::ClearPicture() {
     GifImage1->SetPicture(nullptr);
     BitBtn1->setEnabled(false);
+    SizeText->clear();
+    ShowWarnings({});
+}
+
+void TGifForm::ShowWarnings(const QStringList& warnings) {
+    m_warnings = warnings;
+    WarningText->setVisible(!warnings.isEmpty());
+    WarningText->setToolTip(warnings.join('\n'));
+    FitWarningLine();
+}
+
+void TGifForm::FitWarningLine() {
+    if (m_warnings.isEmpty()) return WarningText->clear();
+    QString line = QString(uimsg::PreviewWarningLine).arg(m_warnings.first());
+    if (m_warnings.size() > 1) line += QString(uimsg::PreviewMoreWarnings).arg(m_warnings.size() - 1);
+    const int room = width() - WarningText->contentsMargins().left() - WarningText->contentsMargins().right();
+    WarningText->setText(WarningText->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
+}
+
+void TGifForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitWarningLine();
 }
 
 void TGifForm::SizeGifForm() {
     const QSize picture = GifImage1->PictureSize();
     const GifFormFit fit = FitGifForm(picture, ScreenSizeOf(this));
-    SetOuterSize(this, fit.Window);
+    const int warningLine = WarningText->isVisible() ? WarningText->sizeHint().height() : 0;
+    SetOuterSize(this, fit.Window + QSize(0, warningLine));
     SizeText->setText(QString("%1w x %2h pixels").arg(picture.width()).arg(picture.height()));
     SizeText->adjustSize();
     if (fit.Moved) CentreOnScreen(this);

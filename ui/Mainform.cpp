@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,9 +12,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <climits>
@@ -31,6 +34,7 @@
 #include "ui/PlacedWidgets.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
+#include "ui/PreviewJob.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SettingsStore.h"
 #include "ui/TFontComboBox.h"
@@ -162,14 +166,14 @@ TMainform::TMainform(QWidget* parent)
     BuildColourRow(MakeRow(this, ColourRow));
     BuildTextRow(MakeRow(this, TextRow));
     BuildButtonRow(MakeRow(this, ButtonRow));
+    m_preview = std::make_unique<PreviewJobRunner>(ProgBar1);
     ConnectHandlers();
+    OrderTabStops();
     FormCreate();
     CentreOnScreen(this);
 }
 
-TMainform::~TMainform() {
-    if (JobGauge == ProgBar1) JobGauge = nullptr;
-}
+TMainform::~TMainform() = default;
 
 void TMainform::SetCompanions(const MainformCompanions& companions) { m_companions = companions; }
 
@@ -223,6 +227,9 @@ void TMainform::BuildFontRow(QWidget* row) {
     ProgBar1 = new TGauge(row);
     ProgBar1->setGeometry(372, 3, 55, 55);
     ProgBar1->hide();
+    BTN_Cancel = MakeButton(row, "Cancel", QRect(292, 18, 75, 25));
+    BTN_Cancel->setToolTip("Stop the preview (Esc)");
+    BTN_Cancel->hide();
     SV_Size = MakeStore(row, "SV_Size");
     SV_Border = MakeStore(row, "SV_Border");
     SV_BBord = MakeStore(row, "SV_BBord");
@@ -265,6 +272,7 @@ void TMainform::BuildTextRow(QWidget* row) {
     Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text->setTabChangesFocus(true);
 }
 
 void TMainform::BuildButtonRow(QWidget* row) {
@@ -277,6 +285,19 @@ void TMainform::BuildButtonRow(QWidget* row) {
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     BitBtn2 = MakeButton(row, "&Close", QRect(373, 4, 75, 25));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void TMainform::OrderTabStops() {
+    // The rows are built in the order their settings are restored, not the order on screen.
+    // Row by row, each row's columns left to right, each column top to bottom.
+    const QList<QWidget*> order{Button2,      Button3,      CK_Transparent, CK_BackImage, ED_ImageName,
+                                BTN_Browse,   FontBox,      CK_Bold,        CK_Underline, CK_Italic,
+                                SP_Size,      SP_Border,    BTN_Cancel,     CK_Buttonize, CK_Pressed,
+                                SP_BBord,     SpeedButton1, SpeedButton3,   SpeedButton2, ComboBox1,
+                                Button4,      Text,         BTN_Preview,    Button1,      BitBtn3,
+                                BitBtn2};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    Text->setFocus();
 }
 
 void TMainform::ConnectHandlers() {
@@ -294,6 +315,10 @@ void TMainform::ConnectHandlers() {
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::ComboBox1Change);
     connect(Button4, &QPushButton::clicked, this, &TMainform::Button4Click);
     connect(BTN_Preview, &QPushButton::clicked, this, &TMainform::BTN_PreviewClick);
+    connect(BTN_Cancel, &QPushButton::clicked, this, &TMainform::BTN_CancelClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TMainform::BTN_CancelClick);
+    connect(m_preview.get(), &PreviewJobRunner::Finished, this, &TMainform::PreviewFinished);
     connect(Button1, &QPushButton::clicked, this, &TMainform::Button1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TMainform::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TMainform::BitBtn2Click);
@@ -324,9 +349,27 @@ void TMainform::FormCreate() {
 
     // A setting that cannot be read is reported, and the others are still restored: closing the
     // window saves every control, so skipping them would overwrite the user's settings with defaults.
-    ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Restore(); }); });
-    if (const std::optional<QString> damage = SettingsStore::TakeDamageReport())
-        QMessageBox::warning(this, uimsg::ProgramCaption, *damage);
+    QStringList unread;
+    QString storePath;
+    {
+        const SettingsBatch batch;  // one reading of the store for all controls
+        storePath = QDir::toNativeSeparators(SettingsBatch::Current()->Path());
+        ForEachStoredControl(*this, [&unread](auto* control) {
+            try {
+                control->Restore();
+            } catch (const std::exception&) {
+                unread << control->objectName();
+            }
+        });
+    }
+    QStringList report;
+    if (const std::optional<QString> damage = SettingsStore::TakeDamageReport()) report << *damage;
+    if (!unread.isEmpty()) report << QString(uimsg::SettingsNotRead).arg(storePath, unread.join(", "));
+    // Shown once the event loop runs, over the window rather than before it appears.
+    if (!report.isEmpty())
+        QTimer::singleShot(0, this, [this, text = report.join("\n\n")] {
+            QMessageBox::warning(this, uimsg::ProgramCaption, text);
+        });
 
     FillWhenEmpty(SV_Font, "Times New Roman");
     FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));
@@ -343,23 +386,45 @@ void TMainform::FormCreate() {
     FillWhenEmpty(SV_BBord, "10");
     SP_BBord->setValue(StoredNumber(SV_BBord, "10"));
 
-    JobGauge = ProgBar1;
     CurrentJustification = JustifyLeft;
     DefaultReductionMethod = QuantizeMethod;
 }
 
-void TMainform::FormClose() {
+std::optional<QString> TMainform::StoreSettings() {
     SV_Font->setText(ChosenFontName());
     SV_ColF->setText(QString::number(static_cast<std::int32_t>(ForePanel->Colour())));
     SV_ColB->setText(QString::number(static_cast<std::int32_t>(BackPanel->Colour())));
     SV_Size->setText(QString::number(SP_Size->value()));
     SV_Border->setText(QString::number(SP_Border->value()));
     SV_BBord->setText(QString::number(SP_BBord->value()));
-    ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Save(); }); });
+    SettingsBatch batch;  // one locked, atomic write for all controls
+    QStringList failed;
+    ForEachStoredControl(*this, [&failed](auto* control) {
+        try {
+            control->Save();
+        } catch (const std::exception&) {
+            failed << control->objectName();
+        }
+    });
+    try {
+        batch.Commit();
+    } catch (const std::exception&) {
+        failed << batch.PendingNames();
+    }
+    if (failed.isEmpty()) return std::nullopt;
+    return QString(uimsg::SettingsNotStored).arg(QDir::toNativeSeparators(batch.Store().Path()), failed.join(", "));
+}
+
+void TMainform::EndPreviews() {
+    m_preview->Stop();
+    ShowPreviewRunning(false);
+    m_scratch.reset();
 }
 
 void TMainform::closeEvent(QCloseEvent* event) {
-    FormClose();
+    EndPreviews();
+    if (const std::optional<QString> error = StoreSettings())
+        QMessageBox::critical(this, uimsg::ProgramCaption, *error);
     event->accept();
     emit Closed();
 }
@@ -403,37 +468,68 @@ void TMainform::Button1Click() {
     m_companions.CommandLineBox->exec();
 }
 
-void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { RunPreview(); }); }
+void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { StartPreview(); }); }
 
-void TMainform::RunPreview() {
-    TGifForm* gifForm = m_companions.GifForm;
-    gifForm->ClearPicture();
-    const QString imageName = ED_ImageName->text();
-    const bool useImage = CK_BackImage->isChecked() && QFileInfo(imageName).isFile();
-    const std::string backgroundImage = useImage ? imageName.toStdString() : std::string();
+void TMainform::BTN_CancelClick() { m_preview->Cancel(); }
+
+bool TMainform::PreviewRunning() const { return m_preview->Running(); }
+
+void TMainform::StartPreview() {
+    if (m_preview->Running()) return;
+    m_companions.GifForm->ClearPicture();
+    // A name that finds no picture still goes to the job, which draws without one and says so
+    // in a warning under the preview.
+    const QString imageName = CK_BackImage->isChecked() ? ED_ImageName->text() : QString();
 
     if (m_scratch == nullptr) m_scratch = std::make_unique<QTemporaryDir>();
-    if (!m_scratch->isValid()) throw std::runtime_error(uimsg::NoScratchFolder);
-    const QString scratchFile = m_scratch->filePath(PreviewFileName);
+    if (!m_scratch->isValid()) {
+        m_scratch.reset();
+        throw std::runtime_error(uimsg::NoScratchFolder);
+    }
+    m_scratchFile = m_scratch->filePath(PreviewFileName);
 
-    ProgBar1->show();
-    // The gauge hides and the scratch file goes on every way out, a failed job included.
-    struct PreviewCleanup {
-        TGauge* gauge;
-        QString file;
-        ~PreviewCleanup() {
-            QFile::remove(file);
-            gauge->hide();
-        }
-    } cleanup{ProgBar1, scratchFile};
-
+    // The scratch path and the face name go to the job as they are: an apostrophe in either
+    // would end an option's value.
     GenerateCommandLine();
-    const QString options =
-        QString("%1 %2 outp='%3' %4").arg(ColourFontGroup, SizeStyleGroup, scratchFile, "text='h'");
-    const StringList lines = ScreenLines(Text);
-    MakeGif(options.toStdString(), &lines, backgroundImage, CK_Buttonize->isChecked(), CK_Pressed->isChecked(),
-            SP_BBord->value(), CurrentJustification);
-    gifForm->ShowImage(scratchFile);
+    const QString colours = ColourFontGroup.left(ColourFontGroup.indexOf(" font='"));
+    PreviewRequest request;
+    request.Options = QString("%1 %2 %3").arg(colours, SizeStyleGroup, "text='h'").toStdString();
+    request.Lines = ScreenLines(Text);
+    request.Settings = JobSettings{imageName.toStdString(),
+                                   CK_Buttonize->isChecked(),
+                                   CK_Pressed->isChecked(),
+                                   SP_BBord->value(),
+                                   CurrentJustification,
+                                   m_scratchFile.toStdString(),
+                                   ChosenFontName().toStdString()};
+    ShowPreviewRunning(true);
+    m_preview->Start(std::move(request));
+}
+
+void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
+    ShowPreviewRunning(false);
+    // The scratch file goes on every way out, a failed job included.
+    const struct ScratchRemoval {
+        QString file;
+        ~ScratchRemoval() { QFile::remove(file); }
+    } removal{m_scratchFile};
+    if (outcome.Result == PreviewOutcome::Ending::Failed) {
+        RunHandler(this, [&outcome] { std::rethrow_exception(outcome.Error); });
+    } else if (outcome.Result == PreviewOutcome::Ending::Done) {
+        RunHandler(this, [this, &outcome] {
+            m_companions.GifForm->ShowImage(m_scratchFile);
+            m_companions.GifForm->ShowWarnings(outcome.Warnings);
+        });
+    }
+    emit PreviewEnded();
+}
+
+void TMainform::ShowPreviewRunning(bool running) {
+    ProgBar1->setVisible(running);
+    BTN_Cancel->setVisible(running);
+    BTN_Preview->setEnabled(!running);
+    // The job reads the reduction method when it writes the image.
+    ComboBox1->setEnabled(!running);
 }
 
 void TMainform::ChooseColour(ColourSwatch* target, const ColourSwatch* other) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,8 @@ class TGauge;
 class TGifForm;
 class TSaveCheckBox;
 class TSaveEdit;
+class PreviewJobRunner;
+struct PreviewOutcome;
 
 // The windows the settings window opens, created after it.
 struct MainformCompanions {
@@ -57,6 +60,13 @@ public:
     // The face name the settings use: the selected font, or the stored one when the stored face
     // is not installed.
     QString ChosenFontName() const;
+    // A preview job is running (its gauge and Cancel button show).
+    bool PreviewRunning() const;
+    // Stores every setting in one write of the store; the one report naming the store and every
+    // setting it could not store, or nullopt.
+    std::optional<QString> StoreSettings();
+    // Stops a running preview and removes the preview's private folder (made again when needed).
+    void EndPreviews();
 
     QString ColourFontGroup;
     QString SizeStyleGroup;
@@ -99,13 +109,17 @@ public:
     QPushButton* Button1 = nullptr;  // "Command Line"
     QPushButton* BitBtn3 = nullptr;  // "&About..."
     QPushButton* BitBtn2 = nullptr;  // "&Close"
+    QPushButton* BTN_Cancel = nullptr;  // stops a running preview, as Escape does
 
 signals:
     // The window has closed and stored its settings: the program ends.
     void Closed();
+    // A preview job has ended, its picture, warnings or error shown.
+    void PreviewEnded();
 
 public slots:
     void BTN_PreviewClick();
+    void BTN_CancelClick();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -136,15 +150,21 @@ private:
     void BuildTextRow(QWidget* row);
     void BuildButtonRow(QWidget* row);
     void ConnectHandlers();
+    void OrderTabStops();
     void FormCreate();
-    void FormClose();
-    void RunPreview();
+    void StartPreview();
+    void PreviewFinished(const PreviewOutcome& outcome);
+    // Locks what would change the running job and shows its gauge, or the reverse.
+    void ShowPreviewRunning(bool running);
     // Runs the colour chooser for one swatch; the other swatch's colour is refused.
     void ChooseColour(ColourSwatch* target, const ColourSwatch* other);
 
     MainformCompanions m_companions;
     QButtonGroup* m_justification = nullptr;
     std::unique_ptr<QTemporaryDir> m_scratch;  // the preview's private folder, made on first use
+    QString m_scratchFile;
+    // Declared after the folder: the job stops before its folder goes.
+    std::unique_ptr<PreviewJobRunner> m_preview;
 };
 
 }  // namespace quillon

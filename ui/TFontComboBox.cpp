@@ -72,6 +72,9 @@ TFontComboBox::TFontComboBox(QWidget* parent)
     : QComboBox(parent), mark_(MarkSize, MarkSize, QImage::Format_RGB32) {
     setItemDelegate(new FontItemDelegate(this));
     setMaxVisibleItems(8);
+    // Styles that open the list as a menu over the box show every family and ignore the count
+    // above; the list view kind scrolls.
+    setStyleSheet("QComboBox { combobox-popup: 0; }");
     // Measuring every entry would cost time with many fonts; the owner gives the box its size.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);

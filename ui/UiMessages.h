@@ -16,6 +16,15 @@ inline constexpr const char* UnableToWrite = "Unable to write to %s";
 inline constexpr const char* DamagedStore =
     "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
     "The file is left as it is until you next save your settings.";
+// The same, when a copy of the damaged file could be kept beside it.
+inline constexpr const char* DamagedStoreCopied =
+    "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
+    "A copy of the file is kept as %s.damaged.";
+// One report for all the settings a window could not read at start or store at its end (%1: the
+// store file, %2: the names of the settings).
+inline constexpr const char* SettingsNotRead =
+    "Quillon could not read these settings from %1, so they keep their default values: %2.";
+inline constexpr const char* SettingsNotStored = "Quillon could not store these settings in %1: %2.";
 
 // Main window and links; caption of the program's own refusals and link failures.
 inline constexpr const char* ProgramCaption = "Quillon";
@@ -34,6 +43,10 @@ inline constexpr const char* PreviewErrorFormat =
     "\n"
     "quoting the reference \"19354156-preview error\" and your\n"
     "windows details.";
+// The line under the preview's picture when the job had to leave something out (%1: the first
+// warning; the second text follows it when there are more, %1 their number).
+inline constexpr const char* PreviewWarningLine = "Warning: %1";
+inline constexpr const char* PreviewMoreWarnings = " (and %1 more)";
 // The preview's private scratch folder could not be made.
 inline constexpr const char* NoScratchFolder = "Cannot create a temporary folder for the preview";
 

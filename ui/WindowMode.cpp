@@ -9,6 +9,7 @@
 #include "ui/BuiltInPictures.h"
 #include "ui/ErrorBox.h"
 #include "ui/ProgramWindows.h"
+#include "ui/SessionEnd.h"
 #include "ui/UiMessages.h"
 
 namespace quillon {
@@ -45,6 +46,7 @@ int RunWindowMode(int argc, char** argv) {
     application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
 
     ProgramWindows windows;
+    const SessionEnd sessionEnd(application, windows.Mainform);
     QObject::connect(&windows.Mainform, &TMainform::Closed, &application, &QApplication::quit);
     windows.Mainform.show();
     return application.exec();
