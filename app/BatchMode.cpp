@@ -9,6 +9,7 @@
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "reduce/IndexedBitmap.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Stream.h"
 
@@ -61,11 +62,11 @@ int RunBatchMode(const std::string& programName, const std::string& source) {
         return ExitPlatformError;
     }
 
-    DefaultReductionMethod = QuantizeMethod;
+    DefaultReductionMethod = reduction::Quantize;
     std::size_t lineNumber = 0;
-    JobWarnings = [&lineNumber](const std::string& message) {
+    const JobWarningScope warnings([&lineNumber](const std::string& message) {
         std::fprintf(stderr, "%zu: warning: %s\n", lineNumber, message.c_str());
-    };
+    });
     bool optionError = false, platformError = false;
     BatchProgress progress(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
@@ -29,10 +30,10 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 }
 
 int RunCommandMode(const std::string& programName, const std::vector<std::string>& arguments) {
-    DefaultReductionMethod = QuantizeMethod;
-    JobWarnings = [&programName](const std::string& message) {
+    DefaultReductionMethod = reduction::Quantize;
+    const JobWarningScope warnings([&programName](const std::string& message) {
         std::fprintf(stderr, "%s: warning: %s\n", programName.c_str(), message.c_str());
-    };
+    });
     const JobOutcome outcome = RunOptionJob(JoinArguments(arguments));
     if (outcome.ExitCode == ExitPlatformError) {
         // The text of the platform's box for an error nothing caught. The code address is

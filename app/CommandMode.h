@@ -1,14 +1,10 @@
 #pragma once
 // The program's command mode: one conversion from the command-line arguments.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quillon {
-
-// The reduction method both run modes set before any conversion ("Quantize").
-inline constexpr std::uint8_t QuantizeMethod = 7;
 
 // A POSIX shell takes the apostrophes of colr='red' as its own quotes and passes colr=red; an
 // argument of letters, "=" and a value without any apostrophe gets them back, whatever the

@@ -1,43 +1,100 @@
-# What `cmake --install` puts in place: the program, its manual page and bash completion, the
-# AppStream description and, when the program has its settings window, the desktop entry and
-# icons. Included after the windows' folder, whose library tells whether they exist.
+# What `cmake --install` puts in place, as two install components that become the two Debian
+# packages: `windows` (package quillon: the program with its settings window, the desktop entry,
+# the icons) and `headless` (package quillon-cli: the program without Qt, for servers and
+# scripts). Both carry the manual page, the shell completions, the copyright and the changelog.
+# A build with the windows installs `windows` by default and `headless` only when asked for it
+# (`cmake --install build --component headless`), since both install bin/quillon; a build
+# without them has only `headless`. Included after the windows' folder, whose library tells
+# whether they exist.
 include(GNUInstallDirs)
 
 set(QUILLON_APP_ID com.holmvane.Quillon)
 set(QUILLON_DIST ${CMAKE_SOURCE_DIR}/dist)
+set(QUILLON_DIST_BUILD ${CMAKE_BINARY_DIR}/dist)
 
-install(TARGETS quillon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QUILLON_DIST}/quillon.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${QUILLON_DIST}/quillon.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quillon)
-
-# Both forms of the AppStream description are made so that either can be validated; the one
-# that fits the build is installed. Without the settings window there is nothing to launch.
-set(QUILLON_COMPONENT_TYPE desktop-application)
-set(QUILLON_LAUNCHABLE "  <launchable type=\"desktop-id\">${QUILLON_APP_ID}.desktop</launchable>\n")
-configure_file(${QUILLON_DIST}/${QUILLON_APP_ID}.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/dist/gui/${QUILLON_APP_ID}.metainfo.xml @ONLY)
-set(QUILLON_COMPONENT_TYPE console-application)
-set(QUILLON_LAUNCHABLE "")
-configure_file(${QUILLON_DIST}/${QUILLON_APP_ID}.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/dist/console/${QUILLON_APP_ID}.metainfo.xml @ONLY)
-
-# Kept in the cache so that scripts/package.sh can tell which files to expect.
+# Kept in the cache so that scripts and tests can tell which packages the build makes.
 if(TARGET quillon_ui)
   set(QUILLON_INSTALLS_WINDOWS ON CACHE INTERNAL "")
+  set(QUILLON_HEADLESS_TARGET quillon_headless)
+  set(QUILLON_HEADLESS_EXCLUDE EXCLUDE_FROM_ALL)
 else()
   set(QUILLON_INSTALLS_WINDOWS OFF CACHE INTERNAL "")
+  set(QUILLON_HEADLESS_TARGET quillon)
+  set(QUILLON_HEADLESS_EXCLUDE "")
 endif()
+
+# The manual page and the changelog go compressed, without a time stamp in the gzip header, so
+# that the same sources make the same package.
+find_program(QUILLON_GZIP gzip REQUIRED)
+set(QUILLON_COMPRESSED_DOCS "")
+foreach(doc quillon.1 changelog)
+  add_custom_command(
+    OUTPUT ${QUILLON_DIST_BUILD}/${doc}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLON_DIST_BUILD}
+    COMMAND sh -c "'${QUILLON_GZIP}' -9n -c '${QUILLON_DIST}/${doc}' > '${QUILLON_DIST_BUILD}/${doc}.gz'"
+    DEPENDS ${QUILLON_DIST}/${doc}
+    VERBATIM)
+  list(APPEND QUILLON_COMPRESSED_DOCS ${QUILLON_DIST_BUILD}/${doc}.gz)
+endforeach()
+add_custom_target(quillon_compressed_docs ALL DEPENDS ${QUILLON_COMPRESSED_DOCS})
+
+# The AppStream description of each package: the windowed one is a desktop application launched
+# by its desktop entry; the headless one a console application whose text speaks only of the
+# command line.
+set(QUILLON_COMPONENT_ID ${QUILLON_APP_ID})
+set(QUILLON_COMPONENT_TYPE desktop-application)
+set(QUILLON_LAUNCHABLE "  <launchable type=\"desktop-id\">${QUILLON_APP_ID}.desktop</launchable>\n")
+set(QUILLON_WAYS_IN
+    "      Its settings window previews the result and shows the matching command line; the same\n"
+    "      program converts from the command line without a window and makes many images in one run\n"
+    "      from a batch file.")
+string(JOIN "" QUILLON_WAYS_IN ${QUILLON_WAYS_IN})
+configure_file(${QUILLON_DIST}/${QUILLON_APP_ID}.metainfo.xml.in
+               ${QUILLON_DIST_BUILD}/windows/${QUILLON_COMPONENT_ID}.metainfo.xml @ONLY)
+set(QUILLON_WINDOWS_METAINFO ${QUILLON_DIST_BUILD}/windows/${QUILLON_COMPONENT_ID}.metainfo.xml)
+set(QUILLON_COMPONENT_ID ${QUILLON_APP_ID}.Cli)
+set(QUILLON_COMPONENT_TYPE console-application)
+set(QUILLON_LAUNCHABLE "")
+set(QUILLON_WAYS_IN
+    "      It is a command-line program for servers and scripts: each run converts the options given\n"
+    "      as arguments, or makes many images from a batch file, without a display.")
+string(JOIN "" QUILLON_WAYS_IN ${QUILLON_WAYS_IN})
+configure_file(${QUILLON_DIST}/${QUILLON_APP_ID}.metainfo.xml.in
+               ${QUILLON_DIST_BUILD}/headless/${QUILLON_COMPONENT_ID}.metainfo.xml @ONLY)
+set(QUILLON_HEADLESS_METAINFO ${QUILLON_DIST_BUILD}/headless/${QUILLON_COMPONENT_ID}.metainfo.xml)
+
+# What both packages hold beside the program: documentation under the package's own name, as
+# Debian wants it, the manual page and the completions of bash and zsh.
+function(quillon_install_common component package)
+  install(FILES ${QUILLON_DIST_BUILD}/quillon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT ${component} ${ARGN})
+  install(FILES ${QUILLON_DIST}/quillon.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quillon
+          COMPONENT ${component} ${ARGN})
+  install(FILES ${QUILLON_DIST}/quillon.zsh-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions RENAME _quillon
+          COMPONENT ${component} ${ARGN})
+  install(FILES ${QUILLON_DIST}/copyright ${QUILLON_DIST_BUILD}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
+          COMPONENT ${component} ${ARGN})
+endfunction()
+
 if(QUILLON_INSTALLS_WINDOWS)
-  install(FILES ${CMAKE_BINARY_DIR}/dist/gui/${QUILLON_APP_ID}.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${QUILLON_DIST}/${QUILLON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(TARGETS quillon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT windows)
+  quillon_install_common(windows quillon)
+  install(FILES ${QUILLON_WINDOWS_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT windows)
+  install(FILES ${QUILLON_DIST}/${QUILLON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT windows)
   foreach(size 16 24 32 48 64 128 256)
     install(FILES ${QUILLON_DIST}/icons/${QUILLON_APP_ID}-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${QUILLON_APP_ID}.png)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${QUILLON_APP_ID}.png
+            COMPONENT windows)
   endforeach()
-  install(FILES ${QUILLON_DIST}/icons/${QUILLON_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-else()
-  install(FILES ${CMAKE_BINARY_DIR}/dist/console/${QUILLON_APP_ID}.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${QUILLON_DIST}/icons/${QUILLON_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          COMPONENT windows)
 endif()
+install(TARGETS ${QUILLON_HEADLESS_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT headless ${QUILLON_HEADLESS_EXCLUDE})
+quillon_install_common(headless quillon-cli ${QUILLON_HEADLESS_EXCLUDE})
+install(FILES ${QUILLON_HEADLESS_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        COMPONENT headless ${QUILLON_HEADLESS_EXCLUDE})

@@ -1,22 +1,60 @@
-# The Debian package: `cpack -G DEB` in the build folder (scripts/package.sh does it all).
-# The shared libraries the program links come from dpkg-shlibdeps; the fonts it names are a
-# dependency of their own, since nothing links them.
+# The Debian packages: `cpack -G DEB` in the build folder (scripts/package.sh does it all) makes
+# one package per install component, quillon (with the windows) and quillon-cli (headless); a
+# build without the windows makes quillon-cli alone. Both install /usr/bin/quillon, so each
+# conflicts with and replaces the other. The shared libraries the program links come from
+# dpkg-shlibdeps; the fonts it names are a dependency of their own, since nothing links them.
 set(CPACK_PACKAGE_NAME quillon)
 set(CPACK_PACKAGE_VENDOR Holmvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a few lines of text into a GIF image")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quillon draws text in a chosen font, size, style and colour on a plain or transparent\n"
-    "background or a picture, optionally as a raised or pressed button, reduces the image to\n"
-    "at most 256 colours and writes a GIF file. It converts from the command line, in batches\n"
-    "from a file, or from its settings window.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_CONTACT "Quillon developers <quillon@holmvane.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillon developers <quillon@holmvane.com>")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+if(QUILLON_INSTALLS_WINDOWS)
+  set(CPACK_COMPONENTS_ALL windows headless)
+else()
+  set(CPACK_COMPONENTS_ALL headless)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE quillon)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.holmvane.com/quillon)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The first line is the synopsis; Debian wants the extended description in lines of at most 80
+# characters, each starting with a blank (added by CPack).
+set(quillon_what
+    "Quillon draws text in a chosen font, size, style and colour on a plain\n"
+    "or transparent background or a picture, optionally as a raised or\n"
+    "pressed button, reduces the image to at most 256 colours and writes a\n"
+    "GIF file.\n")
+
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_NAME quillon)
+string(JOIN "" CPACK_DEBIAN_WINDOWS_DESCRIPTION
+       "turn a few lines of text into a GIF image\n" ${quillon_what}
+       "Its settings window previews the result and shows the matching command\n"
+       "line; the same program converts from the command line and in batches.\n"
+       "For servers and scripts, quillon-cli is the same program without the\n"
+       "window and without Qt.")
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_DEPENDS fonts-liberation2)
+# The window runs natively on Wayland desktops with Qt's Wayland plugin, and shows colour emoji
+# typed into the text box with the colour emoji font; both are useful but not required.
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_SUGGESTS bash-completion)
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_CONFLICTS quillon-cli)
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_REPLACES quillon-cli)
+
+set(CPACK_DEBIAN_HEADLESS_PACKAGE_NAME quillon-cli)
+string(JOIN "" CPACK_DEBIAN_HEADLESS_DESCRIPTION
+       "turn a few lines of text into a GIF image (command line)\n" ${quillon_what}
+       "This is the command-line program for servers and scripts: it converts\n"
+       "the options given as arguments, or many images from a batch file,\n"
+       "without a display and without Qt.")
+set(CPACK_DEBIAN_HEADLESS_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_HEADLESS_PACKAGE_SUGGESTS bash-completion)
+set(CPACK_DEBIAN_HEADLESS_PACKAGE_CONFLICTS quillon)
+set(CPACK_DEBIAN_HEADLESS_PACKAGE_REPLACES quillon)
 include(CPack)

@@ -4,5 +4,9 @@
 # Debian updates for security (FreeType, HarfBuzz, fontconfig, the image decoders) stay shared.
 # Sanitizer and fuzzer builds keep the shared runtime, which their own runtimes expect.
 if(NOT QUILLON_SANITIZE AND NOT QUILLON_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_link_options(quillon PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+  foreach(program quillon quillon_headless)
+    if(TARGET ${program})
+      target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc -Wl,--as-needed)
+    endif()
+  endforeach()
 endif()

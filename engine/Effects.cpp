@@ -122,7 +122,9 @@ void ApplyEffects() {
     if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
     std::unique_ptr<Bitmap> background;
     if (!Job.BackgroundImageName.empty()) {
-        if (PictureFileExists(Job.BackgroundImageName)) background = LoadPicture(Job.BackgroundImageName, PicturePixelLimit);
+        // The picture's transparent parts show the background colour, as they would in a viewer.
+        if (PictureFileExists(Job.BackgroundImageName))
+            background = LoadPicture(Job.BackgroundImageName, PicturePixelLimit, Job.BackColour & 0xFFFFFF);
         else ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
     }
     EffectGauge = JobGauge;

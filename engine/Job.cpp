@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
+#include "platform/core/TextFile.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {
@@ -70,7 +71,7 @@ void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
 
 void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
              bool pressed, std::int32_t bevelWidth, std::uint8_t justification) {
-    MakeGif(options, lines, JobSettings{backgroundImage, buttonize, pressed, bevelWidth, justification});
+    MakeGif(options, lines, JobSettings{backgroundImage, buttonize, pressed, bevelWidth, justification, {}, {}});
 }
 
 void MakeGif(const std::string& options, const StringList* lines, const JobSettings& settings) {
@@ -85,7 +86,7 @@ void MakeGif(const std::string& options, const StringList* lines, const JobSetti
         if (lines != nullptr) {
             for (const std::string& line : *lines) Job.TextLines.Add(line);
         } else if (!Job.ErrorFlag) {
-            SplitLines(Job.OptionText);
+            SplitLines(Utf8OrWindows1252(Job.OptionText));
         }
     }
     if (Job.ErrorFlag) MakeErrorImage();

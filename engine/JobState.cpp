@@ -1,19 +1,23 @@
 #include "engine/JobState.h"
 
+#include <utility>
+
 #include "engine/EngineMessages.h"
 
 namespace quillon {
 
 JobState Job;
 Gauge* JobGauge = nullptr;
-std::function<void(const std::string& message)> JobWarnings;
 const std::atomic<bool>* JobCancel = nullptr;
 
 JobCancelled::JobCancelled() : PlatformError(engmsg::Cancelled) {}
 
 namespace {
 constexpr ColourValue Lime = 0x00FF00;
-}
+JobWarningHandler JobWarnings;
+}  // namespace
+
+JobWarningScope::JobWarningScope(JobWarningHandler handler) : installed_(JobWarnings, std::move(handler)) {}
 
 void ResetJob(const std::string& options, const JobSettings& settings) {
     Job.ErrorFlag = false;

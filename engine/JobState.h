@@ -1,6 +1,7 @@
 #pragma once
 // The state of the one conversion job that runs at a time. The option parser, the layout and
 // the effects all read and write it; MakeGif resets it at the start of every job.
+// A job runs on one thread at a time: nothing here is locked, and two jobs may never overlap.
 
 #include <atomic>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/text/Font.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Gauge.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/core/StringList.h"
 
 namespace quillon {
@@ -55,9 +57,21 @@ struct JobState {
 extern JobState Job;
 // The gauge that shows a job's progress; none in command mode. Jobs never change it.
 extern Gauge* JobGauge;
+
 // Where a job reports what it had to leave out or change (a missing picture, characters no font
-// has); empty means nobody listens. Jobs never change it.
-extern std::function<void(const std::string& message)> JobWarnings;
+// has). Nobody listens unless a JobWarningScope is alive; jobs never change who listens.
+using JobWarningHandler = std::function<void(const std::string& message)>;
+
+// Sends the warnings of the jobs run during its life to handler; at its end the handler it
+// replaced listens again, so a handler never outlives what it captures.
+class JobWarningScope {
+public:
+    explicit JobWarningScope(JobWarningHandler handler);
+
+private:
+    ScopedValue<JobWarningHandler> installed_;
+};
+
 // Set from another thread to stop the running job at its next progress point; none in command
 // mode. Jobs never change it.
 extern const std::atomic<bool>* JobCancel;
@@ -78,7 +92,7 @@ void ResetJob(const std::string& options, const JobSettings& settings);
 void ReleaseJob();
 // Records an option error; the latest message wins.
 void RecordError(const std::string& message);
-// Passes the message to JobWarnings, if set.
+// Passes the message to the handler of the innermost JobWarningScope, if any.
 void ReportWarning(const std::string& message);
 // Raises JobCancelled when JobCancel is set.
 void StopIfCancelled();

@@ -14,6 +14,7 @@
 #include "engine/Job.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "reduce/IndexedBitmap.h"
 #include "platform/core/Errors.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::string ConfineFileNames(std::string options) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Keep the images small: the limit is checked before any pixel memory is taken.
     PixelMemoryLimit = std::uint64_t{1} << 22;
-    DefaultReductionMethod = 7;
+    DefaultReductionMethod = reduction::Quantize;
     // The default output would go beside the program, so every string starts by naming one.
     const std::string options =
         "outp='" + ScratchFolder() + "/default.gif'" + ConfineFileNames(std::string(reinterpret_cast<const char*>(data), size));

@@ -161,6 +161,33 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
     Report(frame, ProgressStage::Ending, 100);
 }
 
+// A full table leaves transparency no index of its own, and a transparent background must never
+// come out opaque: one entry gives way. The entry fewest opaque pixels use goes (the least used
+// of those, as the table is sorted by use), at best one only transparent pixels use, which costs
+// nothing; its opaque pixels take the nearest colour left in the table.
+void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors>& opaqueUse) {
+    int gone = 0;
+    for (int i = 1; i < colors.ColorCount(); ++i) {
+        if (opaqueUse[static_cast<std::size_t>(i)] <= opaqueUse[static_cast<std::size_t>(gone)]) gone = i;
+    }
+    const auto distance = [&colors](int a, int b) {
+        const std::uint8_t *p = colors.Triples() + a * 3, *q = colors.Triples() + b * 3;
+        int sum = 0;
+        for (int c = 0; c < 3; ++c) sum += (p[c] - q[c]) * (p[c] - q[c]);
+        return sum;
+    };
+    int nearest = gone == 0 ? 1 : 0;
+    for (int i = 0; i < colors.ColorCount(); ++i) {
+        if (i != gone && distance(i, gone) < distance(nearest, gone)) nearest = i;
+    }
+    // Entries after the one that goes move down by one.
+    TIndexMap map{};
+    for (int i = 0; i < colors.ColorCount(); ++i) map[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i > gone ? i - 1 : i);
+    map[static_cast<std::size_t>(gone)] = map[static_cast<std::size_t>(nearest)];
+    colors.RemapPixels(map);
+    colors.RemoveAt(gone);
+}
+
 }  // namespace
 
 int RoundedPercent(long long done, long long total) {
@@ -175,25 +202,30 @@ int RoundedPercent(long long done, long long total) {
 void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask) {
     TGIFLocalColorMap& colors = frame.LocalColorMap;
     colors.SortByUse();
-    if (colors.ColorCount() == 0 || colors.ColorCount() == MaxColors) return;
-    const int t = colors.Append(0);
+    if (colors.ColorCount() == 0) return;
 
+    // How many opaque pixels use each entry, and whether the mask marks any pixel at all.
+    TDIBReader maskReader(mask, PixelFormat::Bits8);
+    std::array<std::int64_t, MaxColors> opaqueUse{};
     bool found = false;
-    {
-        TDIBReader maskReader(mask, PixelFormat::Bits8);
-        for (int y = 0; y < frame.Height(); ++y) {
-            const std::uint8_t* m = maskReader.RowAddress(y);
-            std::uint8_t* d = frame.RowPointer(y);
-            for (int x = 0; x < frame.Width(); ++x) {
-                if (m[x] == 0) continue;
-                d[x] = static_cast<std::uint8_t>(t);
-                found = true;
-            }
+    for (int y = 0; y < frame.Height(); ++y) {
+        const std::uint8_t* m = maskReader.RowAddress(y);
+        const std::uint8_t* d = frame.RowPointer(y);
+        for (int x = 0; x < frame.Width(); ++x) {
+            if (m[x] != 0) found = true;
+            else ++opaqueUse[d[x]];
         }
     }
-    if (!found) {
-        colors.RemoveAt(t);
-        return;
+    if (!found) return;
+    if (colors.ColorCount() == MaxColors) FreeOneEntry(colors, opaqueUse);
+
+    const int t = colors.Append(0);
+    for (int y = 0; y < frame.Height(); ++y) {
+        const std::uint8_t* m = maskReader.RowAddress(y);
+        std::uint8_t* d = frame.RowPointer(y);
+        for (int x = 0; x < frame.Width(); ++x) {
+            if (m[x] != 0) d[x] = static_cast<std::uint8_t>(t);
+        }
     }
     auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
     control->SetTransparentFlag(true);

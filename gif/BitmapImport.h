@@ -9,8 +9,10 @@ namespace quillon {
 
 // Makes the pixels that the mask marks (non-zero) transparent: the frame's colour table is sorted
 // by use, a black entry is appended for them and a graphic control extension announces it. A table
-// that ends up with 0 or 256 colours leaves the frame without transparency, and so does a mask
-// that marks nothing. The mask is converted to 8 bits in place.
+// of all 256 colours first gives up one entry (the one fewest opaque pixels use; they take their
+// nearest colour left), so that a transparent background is never lost. An empty table, or a
+// mask that marks nothing, leaves the frame without transparency. The mask is converted to 8 bits
+// in place.
 void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask);
 
 // Percent of done out of total, rounded to the nearest whole number, halves to the even one.

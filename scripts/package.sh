@@ -1,35 +1,40 @@
 #!/usr/bin/env bash
-# Builds the Debian package (build-package/quillon_VERSION_ARCH.deb) from a clean release build
-# and checks its fields, files and dependencies with dpkg-deb. QUILLON_GUI=ON packages the build
-# with the settings window (and its desktop entry and icons). With --try-install it also installs the package with apt, converts
-# with the installed program, removes the package and checks that nothing is left behind (this
-# changes the machine: meant for a throwaway one).
+# Builds the Debian packages from a release build in build-package/ and checks them (fields, files,
+# dependencies, lintian):
+#   build-package/quillon_VERSION_ARCH.deb      the program with its settings window, desktop
+#                                                entry and icons
+#   build-package/quillon-cli_VERSION_ARCH.deb  the headless program, without Qt
+# QUILLON_GUI=OFF builds without Qt and makes quillon-cli alone. The build folder is kept between
+# runs; JOBS sets the parallel build jobs. With --try-install it also installs each package with
+# dpkg, converts with the installed program and removes it again, as root in a private mount
+# namespace that leaves the machine unchanged.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/install/installed_files.sh
 
-gui=${QUILLON_GUI:-OFF}
+gui=${QUILLON_GUI:-ON}
 QUILLON_GUI=$gui ./scripts/setup.sh
-rm -rf build-package
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_GUI="$gui" \
-  -DBUILD_TESTING=OFF -DQUILLON_BENCH=OFF
-cmake --build build-package -j"$(nproc)"
-(cd build-package && cpack -G DEB)
-deb=$(ls build-package/quillon_*.deb)
-windows=$(grep -q '^QUILLON_INSTALLS_WINDOWS:INTERNAL=ON' build-package/CMakeCache.txt && echo ON || echo OFF)
-tests/install/check_package.sh "$deb" "$windows"
-
-if [[ ${1:-} == --try-install ]]; then
-  SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
-  files=$(dpkg -L quillon)
-  scratch=$(mktemp -d)
-  (cd "$scratch" && quillon text='Installed from the package' && test -s QuillonError.gif)
-  man -w quillon >/dev/null
-  rm -rf "$scratch"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq quillon >/dev/null
-  left=$(while read -r path; do [[ -f $path || -L $path ]] && echo "$path"; done <<<"$files" || true)
-  [[ -z $left ]] || { echo "left behind after removal: $left" >&2; exit 1; }
-  ! dpkg -s quillon >/dev/null 2>&1 || { echo "quillon still registered with dpkg" >&2; exit 1; }
-  echo "installed, used and removed $deb without leftovers"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+# Debian's own compiler and linker flags (stack protector, fortified functions, read-only
+# relocations), as a distribution's build would use them.
+export CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_GUI="$gui" \
+  -DBUILD_TESTING=OFF -DQUILLON_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build-package -j"${JOBS:-$(nproc)}"
+rm -f build-package/*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+
+debs=()
+for component in $(built_components "$gui"); do
+  deb=$(ls build-package/"$(package_of "$component")"_*.deb)
+  tests/install/check_package.sh "$deb" "$component"
+  debs+=("$deb")
+done
+if [[ ${1:-} == --try-install ]]; then
+  tests/install/install_round_trip.sh "${debs[@]}"
+fi
+printf 'made %s\n' "${debs[@]}"

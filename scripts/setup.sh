@@ -15,9 +15,12 @@ packages=(
   time                                     # /usr/bin/time for peak-memory figures
   fontconfig                               # fc-match, the reference for face matching
   man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
-  dpkg-dev                                 # dpkg-shlibdeps for the Debian package
+  dpkg-dev                                 # dpkg-shlibdeps for the Debian packages
+  lintian                                  # checks the Debian packages as an archive would
+  bash-completion zsh                      # the completion test types into both shells
   qt6-base-dev                             # the settings window and its controls
   xvfb xauth                               # a display for the screenshots of the windows
+  weston qt6-wayland                       # the window on a headless Wayland compositor
   xdotool                                  # drives the real windows for screenshots and timings
 )
 

@@ -11,6 +11,7 @@
 #include "engine/Job.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     try {
-        quillon::DefaultReductionMethod = 7;
+        quillon::DefaultReductionMethod = quillon::reduction::Quantize;
         DrawPicture(BannerOptions, 4, folder + "/banner.gif");
         DrawPicture(IconOptions, 3, folder + "/icon.gif");
     } catch (const std::exception& error) {

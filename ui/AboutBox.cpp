@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "engine/Version.h"
 #include "platform/shell/ProgramFile.h"
 #include "ui/BuiltInPictures.h"
@@ -38,6 +40,16 @@ ClickableLabel* MakeLink(QWidget* parent, const QString& name, const QString& te
     link->setStyleSheet("color: blue");
     link->setCursor(Qt::PointingHandCursor);
     return link;
+}
+
+// A link's designed place, moved right where the face in use makes the label before it wider
+// than designed, so that the two never overlap; it still ends inside the label's panel.
+QRect AfterLabel(const QLabel* label, QRect designed) {
+    constexpr int Gap = 4;
+    const int labelEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text()) + Gap;
+    const int left = std::max(designed.left(), labelEnd);
+    const int right = std::min(designed.right(), label->parentWidget()->width() - Gap);
+    return QRect(QPoint(left, designed.top()), QPoint(std::max(left, right), designed.bottom()));
 }
 
 }  // namespace
@@ -74,11 +86,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     credit->setGeometry(114, 31, 130, 17);
 
     QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
-    PlaceLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
-    // A little right of its designed 177: the stand-in face makes the label before it wider.
-    StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, QRect(182, 9, 142, 17));
-    PlaceLabel(panel3, "Authors Homepage :", QPoint(12, 27));
-    StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, QRect(111, 27, 161, 17));
+    const QLabel* emailLabel = PlaceLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
+    StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, AfterLabel(emailLabel, QRect(177, 9, 147, 17)));
+    const QLabel* webLabel = PlaceLabel(panel3, "Authors Homepage :", QPoint(12, 27));
+    StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, AfterLabel(webLabel, QRect(111, 27, 161, 17)));
     StaticText4->setToolTip("Click here for lots more freeware/shareware\nincluding GIF utils....");
     auto* moreSoftware = new QLabel("Loads more cool shareware and freeware", panel3);
     moreSoftware->setGeometry(108, 42, 202, 16);

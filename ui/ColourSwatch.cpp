@@ -16,10 +16,11 @@ ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
 }
 
 void ColourSwatch::SetColour(ColourValue colour) {
-    m_colour = colour;
+    colour_ = colour;
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ToQColor(colour));
     setPalette(colours);
+    emit ColourChanged();
 }
 
 }  // namespace quillon

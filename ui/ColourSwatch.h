@@ -12,11 +12,14 @@ class ColourSwatch : public QFrame {
 public:
     explicit ColourSwatch(QWidget* parent = nullptr);
 
-    ColourValue Colour() const { return m_colour; }
+    ColourValue Colour() const { return colour_; }
     void SetColour(ColourValue colour);
 
+signals:
+    void ColourChanged();
+
 private:
-    ColourValue m_colour = 0;
+    ColourValue colour_ = 0;
 };
 
 // Between our colour values (0x00BBGGRR) and Qt's colours.

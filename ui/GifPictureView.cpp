@@ -9,45 +9,45 @@
 
 namespace quillon {
 
-GifPictureView::GifPictureView(QWidget* parent) : QWidget(parent), m_frameTimer(new QTimer(this)) {
-    m_frameTimer->setSingleShot(true);
-    connect(m_frameTimer, &QTimer::timeout, this, &GifPictureView::showNextFrame);
+GifPictureView::GifPictureView(QWidget* parent) : QWidget(parent), frameTimer_(new QTimer(this)) {
+    frameTimer_->setSingleShot(true);
+    connect(frameTimer_, &QTimer::timeout, this, &GifPictureView::showNextFrame);
     setFixedSize(0, 0);
 }
 
 GifPictureView::~GifPictureView() = default;
 
 void GifPictureView::SetPicture(std::unique_ptr<TGIFImage> picture) {
-    m_frameTimer->stop();
-    m_player.reset();
-    m_pixels = QImage();
-    m_picture = std::move(picture);
-    if (m_picture != nullptr && m_picture->Frames.Count() > 1) {
-        m_player = std::make_unique<FrameSequencer>(*m_picture);
+    frameTimer_->stop();
+    player_.reset();
+    pixels_ = QImage();
+    picture_ = std::move(picture);
+    if (picture_ != nullptr && picture_->Frames.Count() > 1) {
+        player_ = std::make_unique<FrameSequencer>(*picture_);
         showNextFrame();
-    } else if (m_picture != nullptr) {
-        m_pixels = DrawGifImage(*m_picture);
+    } else if (picture_ != nullptr) {
+        pixels_ = DrawGifImage(*picture_);
     }
     setFixedSize(PictureSize());
     update();
 }
 
 QSize GifPictureView::PictureSize() const {
-    if (m_picture == nullptr) return QSize(0, 0);
-    return QSize(m_picture->GetWidth(), m_picture->GetHeight());
+    if (picture_ == nullptr) return QSize(0, 0);
+    return QSize(picture_->GetWidth(), picture_->GetHeight());
 }
 
 void GifPictureView::showNextFrame() {
-    if (m_player == nullptr || !m_player->Advance()) return;
-    m_pixels = CanvasToImage(m_player->Screen());
+    if (player_ == nullptr || !player_->Advance()) return;
+    pixels_ = CanvasToImage(player_->Screen());
     update();
-    m_frameTimer->start(m_player->DelayMilliseconds());
+    frameTimer_->start(player_->DelayMilliseconds());
 }
 
 void GifPictureView::paintEvent(QPaintEvent*) {
-    if (m_pixels.isNull()) return;
+    if (pixels_.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, m_pixels);
+    painter.drawImage(0, 0, pixels_);
 }
 
 }  // namespace quillon

@@ -22,10 +22,10 @@ public:
 
     // Takes the picture (null empties the view) and sizes the view to it.
     void SetPicture(std::unique_ptr<TGIFImage> picture);
-    TGIFImage* Picture() const { return m_picture.get(); }
+    TGIFImage* Picture() const { return picture_.get(); }
     QSize PictureSize() const;
     // What the view paints now.
-    const QImage& ShownPixels() const { return m_pixels; }
+    const QImage& ShownPixels() const { return pixels_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,10 +34,10 @@ private slots:
     void showNextFrame();
 
 private:
-    std::unique_ptr<TGIFImage> m_picture;
-    std::unique_ptr<FrameSequencer> m_player;
-    QImage m_pixels;
-    QTimer* m_frameTimer;
+    std::unique_ptr<TGIFImage> picture_;
+    std::unique_ptr<FrameSequencer> player_;
+    QImage pixels_;
+    QTimer* frameTimer_;
 };
 
 }  // namespace quillon

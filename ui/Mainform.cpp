@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -20,6 +19,7 @@
 #include <QToolButton>
 
 #include <climits>
+#include <utility>
 
 #include "engine/Job.h"
 #include "engine/JobState.h"
@@ -34,6 +34,8 @@
 #include "ui/PlacedWidgets.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
+#include "ui/JustifyButton.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/PreviewJob.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SettingsStore.h"
@@ -49,7 +51,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint8_t QuantizeMethod = 7;
 constexpr const char* PreviewFileName = "GifPreview.gif";
 constexpr const char* SettingsKey = "\\Software\\Holmvane\\Quillon";
 constexpr const char* SettingsSubKey = "Settings";
@@ -64,9 +65,6 @@ constexpr QRect TextRow(0, 285, WindowWidth, 125);
 constexpr QRect ButtonRow(0, 410, WindowWidth, 33);
 constexpr int WindowHeight = 443;
 
-const QStringList ReductionMethods{"Windows20", "Windows256", "WindowsGray", "Monochrome",
-                                   "GrayScale", "Netscape",   "Quantize",    "QuantizeWindows"};
-
 QWidget* MakeRow(QWidget* parent, const QRect& place) {
     auto* row = new QFrame(parent);
     row->setGeometry(place);
@@ -80,11 +78,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place
     return button;
 }
 
-QSpinBox* MakeSpin(QWidget* parent, const QRect& place, int minimum, int maximum, int value) {
+QSpinBox* MakeSpin(QWidget* parent, const QRect& place, int minimum, int maximum) {
     auto* spin = new QSpinBox(parent);
     spin->setGeometry(place);
     spin->setRange(minimum, maximum);
-    spin->setValue(value);
     return spin;
 }
 
@@ -111,47 +108,7 @@ TSaveEdit* MakeStore(QWidget* parent, const QString& name) {
     return edit;
 }
 
-// Four lines of text aligned as the justification they stand for.
-QIcon JustificationIcon(Qt::Alignment alignment) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setPen(Qt::black);
-    const int lengths[] = {12, 8, 12, 6};
-    for (int i = 0; i < 4; ++i) {
-        const int length = lengths[i];
-        const int left = alignment == Qt::AlignLeft ? 2 : alignment == Qt::AlignRight ? 14 - length : (16 - length) / 2;
-        painter.drawLine(left, 3 + i * 3, left + length - 1, 3 + i * 3);
-    }
-    return QIcon(picture);
-}
-
-QToolButton* MakeJustifyButton(QWidget* parent, const QString& name, QPoint place, Qt::Alignment alignment,
-                               const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(QRect(place, QSize(25, 25)));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setIcon(JustificationIcon(alignment));
-    button->setToolTip(hint);
-    return button;
-}
-
-// A stored number, or the default when the store is empty or holds no number.
-int StoredNumber(const TSaveEdit* store, const QString& fallback) {
-    bool ok = false;
-    const int value = store->text().toInt(&ok);
-    return ok ? value : fallback.toInt();
-}
-
-void FillWhenEmpty(TSaveEdit* store, const QString& fallback) {
-    if (store->text().isEmpty()) store->setText(fallback);
-}
-
 }  // namespace
-
-QString BoolText(bool value) { return value ? "true" : "false"; }
 
 TMainform::TMainform(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -166,16 +123,18 @@ TMainform::TMainform(QWidget* parent)
     BuildColourRow(MakeRow(this, ColourRow));
     BuildTextRow(MakeRow(this, TextRow));
     BuildButtonRow(MakeRow(this, ButtonRow));
-    m_preview = std::make_unique<PreviewJobRunner>(ProgBar1);
+    ShowInControls(MainSettings{}, *this);
+    preview_ = std::make_unique<PreviewJobRunner>(ProgBar1);
     ConnectHandlers();
     OrderTabStops();
     FormCreate();
+    FollowChanges();
     CentreOnScreen(this);
 }
 
 TMainform::~TMainform() = default;
 
-void TMainform::SetCompanions(const MainformCompanions& companions) { m_companions = companions; }
+void TMainform::SetCompanions(const MainformCompanions& companions) { companions_ = companions; }
 
 void TMainform::BuildBanner() {
     Image1 = new QLabel(this);
@@ -193,20 +152,15 @@ void TMainform::BuildColourRow(QWidget* row) {
     Button3 = MakeButton(row, "Background :", QRect(9, 48, 75, 25));
     ForePanel = new ColourSwatch(row);
     ForePanel->setGeometry(93, 22, 43, 22);
-    ForePanel->SetColour(0x008000);
     BackPanel = new ColourSwatch(row);
     BackPanel->setGeometry(93, 49, 43, 22);
-    BackPanel->SetColour(0x000000);
     CK_Transparent = MakeCheck(row, "CK_Transparent", "Transparent background", QPoint(153, 9));
-    CK_Transparent->setChecked(true);
     CK_BackImage = MakeCheck(row, "CK_BackImage", "Use background image", QPoint(153, 30));
     ED_ImageName = new TSaveEdit(row);
     StoreInSettings(ED_ImageName, "ED_ImageName");
     ED_ImageName->setGeometry(162, 54, 181, 21);
-    ED_ImageName->setEnabled(false);
     BTN_Browse = MakeButton(row, "Browse...", QRect(351, 48, 82, 25));
     BTN_Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    BTN_Browse->setEnabled(false);
     SV_Font = MakeStore(row, "SV_Font");
     SV_ColF = MakeStore(row, "SV_ColF");
     SV_ColB = MakeStore(row, "SV_ColB");
@@ -215,10 +169,10 @@ void TMainform::BuildColourRow(QWidget* row) {
 void TMainform::BuildFontRow(QWidget* row) {
     FontBox = new TFontComboBox(row);
     FontBox->setGeometry(6, 6, 145, 22);
-    SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX, 12);
+    SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX);
     PlaceLabel(row, "Size", QPoint(210, 9));
     const QString borderHint = "Amount of space around text";
-    SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100, 10);
+    SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100);
     SP_Border->setToolTip(borderHint);
     PlaceLabel(row, "Border Width", QPoint(210, 36))->setToolTip(borderHint);
     CK_Bold = MakeCheck(row, "CK_Bold", "Bold", QPoint(6, 30));
@@ -238,30 +192,25 @@ void TMainform::BuildFontRow(QWidget* row) {
 void TMainform::BuildEffectRow(QWidget* row) {
     CK_Buttonize = MakeCheck(row, "CK_Buttonize", "Buttonize", QPoint(6, 3));
     CK_Pressed = MakeCheck(row, "CK_Pressed", "Pressed (invert highlights)", QPoint(12, 21));
-    CK_Pressed->setEnabled(false);
-    SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX, 10);
-    SP_BBord->setEnabled(false);
+    SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX);
     ST_BBord = PlaceLabel(row, "buttonize border", QPoint(63, 45));
     ST_BBord->setToolTip("Width of button effect");
-    ST_BBord->setEnabled(false);
 
     PlaceLabel(row, "Justification :", QPoint(191, 3));
-    SpeedButton1 = MakeJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
-    SpeedButton3 = MakeJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
-    SpeedButton2 = MakeJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
-    m_justification = new QButtonGroup(this);
-    m_justification->setExclusive(true);
-    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) m_justification->addButton(button);
-    SpeedButton2->setChecked(true);
+    SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
+    SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
+    SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
+    justification_ = new QButtonGroup(this);
+    justification_->setExclusive(true);
+    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) justification_->addButton(button);
 
     PlaceLabel(row, "Color Reduction Method :", QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
     ComboBox1->setGeometry(293, 21, 145, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(ReductionMethods);
+    ComboBox1->addItems(ReductionMethodNames);
     ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText("Quantize");
     Button4 = MakeButton(row, "Help on colour reduction?", QRect(293, 48, 148, 19));
 }
 
@@ -309,16 +258,13 @@ void TMainform::ConnectHandlers() {
     connect(CK_BackImage, &QCheckBox::toggled, this, &TMainform::CK_BackImageClick);
     connect(CK_Buttonize, &QCheckBox::toggled, this, &TMainform::CK_ButtonizeClick);
     connect(BTN_Browse, &QPushButton::clicked, this, &TMainform::BTN_BrowseClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TMainform::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TMainform::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TMainform::SpeedButton3Click);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::ComboBox1Change);
     connect(Button4, &QPushButton::clicked, this, &TMainform::Button4Click);
     connect(BTN_Preview, &QPushButton::clicked, this, &TMainform::BTN_PreviewClick);
     connect(BTN_Cancel, &QPushButton::clicked, this, &TMainform::BTN_CancelClick);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &TMainform::BTN_CancelClick);
-    connect(m_preview.get(), &PreviewJobRunner::Finished, this, &TMainform::PreviewFinished);
+    connect(preview_.get(), &PreviewJobRunner::Finished, this, &TMainform::PreviewFinished);
     connect(Button1, &QPushButton::clicked, this, &TMainform::Button1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TMainform::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TMainform::BitBtn2Click);
@@ -371,32 +317,15 @@ void TMainform::FormCreate() {
             QMessageBox::warning(this, uimsg::ProgramCaption, text);
         });
 
-    FillWhenEmpty(SV_Font, "Times New Roman");
-    FontBox->setCurrentIndex(FontBox->findText(SV_Font->text(), Qt::MatchExactly));
-    // A remembered face that is not installed is still the one the settings use: the box shows it.
-    FontBox->setPlaceholderText(SV_Font->text());
-    FillWhenEmpty(SV_ColF, "32768");
-    ForePanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColF, "32768")));
-    FillWhenEmpty(SV_ColB, "0");
-    BackPanel->SetColour(static_cast<ColourValue>(StoredNumber(SV_ColB, "0")));
-    FillWhenEmpty(SV_Size, "10");
-    SP_Size->setValue(StoredNumber(SV_Size, "10"));
-    FillWhenEmpty(SV_Border, "10");
-    SP_Border->setValue(StoredNumber(SV_Border, "10"));
-    FillWhenEmpty(SV_BBord, "10");
-    SP_BBord->setValue(StoredNumber(SV_BBord, "10"));
+    // The check boxes have restored themselves, their interlocks included; the values kept as
+    // text come from the hidden stores, where an empty store keeps the default.
+    ShowInControls(WithStoredTexts(ReadControls(*this), ReadStores(*this)), *this);
 
-    CurrentJustification = JustifyLeft;
-    DefaultReductionMethod = QuantizeMethod;
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
 std::optional<QString> TMainform::StoreSettings() {
-    SV_Font->setText(ChosenFontName());
-    SV_ColF->setText(QString::number(static_cast<std::int32_t>(ForePanel->Colour())));
-    SV_ColB->setText(QString::number(static_cast<std::int32_t>(BackPanel->Colour())));
-    SV_Size->setText(QString::number(SP_Size->value()));
-    SV_Border->setText(QString::number(SP_Border->value()));
-    SV_BBord->setText(QString::number(SP_BBord->value()));
+    WriteStores(ToStoredTexts(ReadControls(*this)), *this);
     SettingsBatch batch;  // one locked, atomic write for all controls
     QStringList failed;
     ForEachStoredControl(*this, [&failed](auto* control) {
@@ -416,9 +345,9 @@ std::optional<QString> TMainform::StoreSettings() {
 }
 
 void TMainform::EndPreviews() {
-    m_preview->Stop();
+    preview_->Stop();
     ShowPreviewRunning(false);
-    m_scratch.reset();
+    scratch_.reset();
 }
 
 void TMainform::closeEvent(QCloseEvent* event) {
@@ -434,94 +363,88 @@ bool TMainform::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString TMainform::ChosenFontName() const {
-    return FontBox->currentIndex() >= 0 ? FontBox->currentText() : SV_Font->text();
-}
-
-void TMainform::GenerateCommandLine() {
-    ColourFontGroup = QString("colr='%1' back='%2' tran='%3' font='%4'")
-                          .arg(QString::fromStdString(ColourToHex(ForePanel->Colour())),
-                               QString::fromStdString(ColourToHex(BackPanel->Colour())),
-                               BoolText(CK_Transparent->isChecked()), ChosenFontName());
-    SizeStyleGroup = QString("size='%1' bold='%2' ital='%3' undr='%4' bord='%5'")
-                         .arg(SP_Size->value())
-                         .arg(BoolText(CK_Bold->isChecked()), BoolText(CK_Italic->isChecked()),
-                              BoolText(CK_Underline->isChecked()))
-                         .arg(SP_Border->value());
-    TextPlaceholder = "text='<The text you have specified>'";
-}
-
-QStringList TMainform::CommandLineLines() {
-    GenerateCommandLine();
-    return {ProgramName,
-            ColourFontGroup,
-            SizeStyleGroup,
-            QString("butn='%1' prsd='%2' bbrd='%3'")
-                .arg(BoolText(CK_Buttonize->isChecked()), BoolText(CK_Pressed->isChecked()))
-                .arg(SP_BBord->value()),
-            "outp='<whatever filename you choose when you click save>'",
-            TextPlaceholder};
-}
-
 void TMainform::Button1Click() {
-    m_companions.CommandLineBox->SetLines(CommandLineLines());
-    m_companions.CommandLineBox->exec();
+    companions_.CommandLineBox->SetLines(CommandLineLines(ReadControls(*this)));
+    companions_.CommandLineBox->exec();
 }
 
 void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { StartPreview(); }); }
 
-void TMainform::BTN_CancelClick() { m_preview->Cancel(); }
+void TMainform::BTN_CancelClick() { preview_->Cancel(); }
 
-bool TMainform::PreviewRunning() const { return m_preview->Running(); }
+bool TMainform::PreviewRunning() const { return preview_->Running(); }
 
-void TMainform::StartPreview() {
-    if (m_preview->Running()) return;
-    m_companions.GifForm->ClearPicture();
-    // A name that finds no picture still goes to the job, which draws without one and says so
-    // in a warning under the preview.
-    const QString imageName = CK_BackImage->isChecked() ? ED_ImageName->text() : QString();
+void TMainform::FollowChanges() {
+    followTimer_ = new QTimer(this);
+    followTimer_->setSingleShot(true);
+    followTimer_->setInterval(FollowDelayMs);
+    connect(followTimer_, &QTimer::timeout, this, &TMainform::RunFollowingPreview);
+    for (QCheckBox* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, &TMainform::SettingsChanged);
+    for (QSpinBox* spin : {SP_Size, SP_Border, SP_BBord})
+        connect(spin, &QSpinBox::valueChanged, this, &TMainform::SettingsChanged);
+    connect(ED_ImageName, &QLineEdit::textChanged, this, &TMainform::SettingsChanged);
+    connect(FontBox, &QComboBox::currentIndexChanged, this, &TMainform::SettingsChanged);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::SettingsChanged);
+    connect(justification_, &QButtonGroup::buttonClicked, this, &TMainform::SettingsChanged);
+    connect(ForePanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
+    connect(BackPanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
+    connect(Text, &QPlainTextEdit::textChanged, this, &TMainform::SettingsChanged);
+}
 
-    if (m_scratch == nullptr) m_scratch = std::make_unique<QTemporaryDir>();
-    if (!m_scratch->isValid()) {
-        m_scratch.reset();
+void TMainform::SettingsChanged() {
+    if (companions_.GifForm != nullptr && companions_.GifForm->isVisible()) followTimer_->start();
+}
+
+void TMainform::RunFollowingPreview() {
+    if (preview_->Running()) {
+        // The running job draws what is already out of date.
+        rerun_ = true;
+        preview_->Cancel();
+        return;
+    }
+    RunHandler(this, [this] { StartPreview(true); });
+}
+
+void TMainform::StartPreview(bool following) {
+    if (preview_->Running()) return;
+    following_ = following;
+    if (!following) companions_.GifForm->ClearPicture();
+    if (scratch_ == nullptr) scratch_ = std::make_unique<QTemporaryDir>();
+    if (!scratch_->isValid()) {
+        scratch_.reset();
         throw std::runtime_error(uimsg::NoScratchFolder);
     }
-    m_scratchFile = m_scratch->filePath(PreviewFileName);
+    scratchFile_ = scratch_->filePath(PreviewFileName);
 
-    // The scratch path and the face name go to the job as they are: an apostrophe in either
-    // would end an option's value.
-    GenerateCommandLine();
-    const QString colours = ColourFontGroup.left(ColourFontGroup.indexOf(" font='"));
-    PreviewRequest request;
-    request.Options = QString("%1 %2 %3").arg(colours, SizeStyleGroup, "text='h'").toStdString();
-    request.Lines = ScreenLines(Text);
-    request.Settings = JobSettings{imageName.toStdString(),
-                                   CK_Buttonize->isChecked(),
-                                   CK_Pressed->isChecked(),
-                                   SP_BBord->value(),
-                                   CurrentJustification,
-                                   m_scratchFile.toStdString(),
-                                   ChosenFontName().toStdString()};
+    const PreviewJobInput job = PreviewJob(ReadControls(*this), scratchFile_);
     ShowPreviewRunning(true);
-    m_preview->Start(std::move(request));
+    preview_->Start(PreviewRequest{job.Options, ScreenLines(Text), job.Settings});
 }
 
 void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
     ShowPreviewRunning(false);
+    TGifForm* gifForm = companions_.GifForm;
     // The scratch file goes on every way out, a failed job included.
     const struct ScratchRemoval {
         QString file;
         ~ScratchRemoval() { QFile::remove(file); }
-    } removal{m_scratchFile};
+    } removal{scratchFile_};
     if (outcome.Result == PreviewOutcome::Ending::Failed) {
-        RunHandler(this, [&outcome] { std::rethrow_exception(outcome.Error); });
+        try {
+            std::rethrow_exception(outcome.Error);
+        } catch (const std::exception& error) {
+            gifForm->ClearPicture();
+            if (following_) gifForm->ShowFailure(ErrorBoxText(error));
+            else ShowErrorBox(this, error);
+        }
     } else if (outcome.Result == PreviewOutcome::Ending::Done) {
-        RunHandler(this, [this, &outcome] {
-            m_companions.GifForm->ShowImage(m_scratchFile);
-            m_companions.GifForm->ShowWarnings(outcome.Warnings);
+        RunHandler(this, [this, gifForm, &outcome] {
+            gifForm->ShowImage(scratchFile_, !following_);
+            gifForm->ShowWarnings(outcome.Warnings);
         });
     }
     emit PreviewEnded();
+    if (std::exchange(rerun_, false)) RunFollowingPreview();
 }
 
 void TMainform::ShowPreviewRunning(bool running) {
@@ -546,27 +469,17 @@ void TMainform::Button2Click() { ChooseColour(ForePanel, BackPanel); }
 
 void TMainform::Button3Click() { ChooseColour(BackPanel, ForePanel); }
 
-void TMainform::CK_TransparentClick() {
-    if (!CK_Transparent->isChecked()) return;
-    CK_BackImage->setChecked(false);
-    ED_ImageName->setEnabled(false);
-    BTN_Browse->setEnabled(false);
+void TMainform::ApplyInterlock(void (*rule)(MainSettings&, bool), bool checked) {
+    MainSettings settings = ReadControls(*this);
+    rule(settings, checked);
+    ShowChecks(settings, *this);
 }
 
-void TMainform::CK_BackImageClick() {
-    if (!CK_BackImage->isChecked()) return;
-    CK_Transparent->setChecked(false);
-    ED_ImageName->setEnabled(true);
-    BTN_Browse->setEnabled(true);
-}
+void TMainform::CK_TransparentClick() { ApplyInterlock(&SetTransparent, CK_Transparent->isChecked()); }
 
-void TMainform::CK_ButtonizeClick() {
-    const bool buttonize = CK_Buttonize->isChecked();
-    if (buttonize) CK_Transparent->setChecked(false);
-    CK_Pressed->setEnabled(buttonize);
-    SP_BBord->setEnabled(buttonize);
-    ST_BBord->setEnabled(buttonize);
-}
+void TMainform::CK_BackImageClick() { ApplyInterlock(&SetBackImage, CK_BackImage->isChecked()); }
+
+void TMainform::CK_ButtonizeClick() { ApplyInterlock(&SetButtonize, CK_Buttonize->isChecked()); }
 
 void TMainform::BTN_BrowseClick() {
     const QString chosen = QFileDialog::getOpenFileName(this, "Open", QString(),
@@ -575,22 +488,15 @@ void TMainform::BTN_BrowseClick() {
     if (!chosen.isEmpty()) ED_ImageName->setText(QFileInfo(chosen).absoluteFilePath());
 }
 
-void TMainform::SpeedButton1Click() { CurrentJustification = JustifyRight; }
-
-void TMainform::SpeedButton2Click() { CurrentJustification = JustifyLeft; }
-
-void TMainform::SpeedButton3Click() { CurrentJustification = JustifyCentre; }
-
 void TMainform::ComboBox1Change() {
-    const int position = ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly);
-    DefaultReductionMethod = position >= 0 ? static_cast<std::uint8_t>(position + 1) : QuantizeMethod;
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
-void TMainform::Button4Click() { m_companions.ColRedHelp->ShowModeless(); }
+void TMainform::Button4Click() { companions_.ColRedHelp->ShowModeless(); }
 
-void TMainform::BitBtn3Click() { m_companions.AboutBox->ShowAbout(); }
+void TMainform::BitBtn3Click() { companions_.AboutBox->ShowAbout(); }
 
-void TMainform::Image1Click() { m_companions.AboutBox->OpenWebPage(MakerWebSite); }
+void TMainform::Image1Click() { companions_.AboutBox->OpenWebPage(MakerWebSite); }
 
 void TMainform::BitBtn2Click() { close(); }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The settings window: every setting of a conversion, remembered between runs, with the
-// equivalent command line and an in-process preview.
+// equivalent command line and an in-process preview. It wires its widgets to MainSettings, which
+// holds the settings' defaults and meaning.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
-#include <QStringList>
 #include <QWidget>
+
+#include "ui/MainSettings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTemporaryDir;
+class QTimer;
 class QToolButton;
 
 namespace quillon {
@@ -41,9 +44,6 @@ struct MainformCompanions {
     TColRedHelp* ColRedHelp = nullptr;
 };
 
-// "true" or "false".
-QString BoolText(bool value);
-
 class TMainform : public QWidget {
     Q_OBJECT
 public:
@@ -53,25 +53,16 @@ public:
 
     void SetCompanions(const MainformCompanions& companions);
 
-    // Fills ColourFontGroup, SizeStyleGroup and TextPlaceholder from the controls.
-    void GenerateCommandLine();
-    // The lines the command line window shows for the current settings.
-    QStringList CommandLineLines();
-    // The face name the settings use: the selected font, or the stored one when the stored face
-    // is not installed.
-    QString ChosenFontName() const;
     // A preview job is running (its gauge and Cancel button show).
     bool PreviewRunning() const;
+    // While the preview window is open, a change of a setting or of the text previews again
+    // after this pause (a later change within it restarts the pause).
+    static constexpr int FollowDelayMs = 40;
     // Stores every setting in one write of the store; the one report naming the store and every
     // setting it could not store, or nullopt.
     std::optional<QString> StoreSettings();
     // Stops a running preview and removes the preview's private folder (made again when needed).
     void EndPreviews();
-
-    QString ColourFontGroup;
-    QString SizeStyleGroup;
-    QString TextPlaceholder;
-    std::uint8_t CurrentJustification = 2;
 
     QLabel* Image1 = nullptr;
     QPushButton* Button2 = nullptr;  // "Foreground :"
@@ -133,9 +124,6 @@ private slots:
     void CK_TransparentClick();
     void CK_BackImageClick();
     void CK_ButtonizeClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
     void ComboBox1Change();
 
 protected:
@@ -152,19 +140,30 @@ private:
     void ConnectHandlers();
     void OrderTabStops();
     void FormCreate();
-    void StartPreview();
+    // following: a run of the following preview, which keeps the old picture until the new
+    // one is there, leaves the focus where the user types, and reports a failure under the
+    // picture rather than in a box.
+    void StartPreview(bool following = false);
+    void FollowChanges();
+    void SettingsChanged();
+    void RunFollowingPreview();
     void PreviewFinished(const PreviewOutcome& outcome);
     // Locks what would change the running job and shows its gauge, or the reverse.
     void ShowPreviewRunning(bool running);
+    // A check box's click: the settings' interlock rule for it, shown in the controls.
+    void ApplyInterlock(void (*rule)(MainSettings&, bool), bool checked);
     // Runs the colour chooser for one swatch; the other swatch's colour is refused.
     void ChooseColour(ColourSwatch* target, const ColourSwatch* other);
 
-    MainformCompanions m_companions;
-    QButtonGroup* m_justification = nullptr;
-    std::unique_ptr<QTemporaryDir> m_scratch;  // the preview's private folder, made on first use
-    QString m_scratchFile;
+    MainformCompanions companions_;
+    QButtonGroup* justification_ = nullptr;
+    std::unique_ptr<QTemporaryDir> scratch_;  // the preview's private folder, made on first use
+    QString scratchFile_;
     // Declared after the folder: the job stops before its folder goes.
-    std::unique_ptr<PreviewJobRunner> m_preview;
+    std::unique_ptr<PreviewJobRunner> preview_;
+    QTimer* followTimer_ = nullptr;
+    bool following_ = false;  // the running job is a following one
+    bool rerun_ = false;      // a change came while a job ran: preview again when it ends
 };
 
 }  // namespace quillon

@@ -30,8 +30,9 @@ bool PreviewJobRunner::Start(PreviewRequest request) {
     const int generation = ++generation_;
     worker_ = std::thread([this, generation, request = std::move(request)] {
         PreviewOutcome outcome;
-        JobWarnings = [&outcome](const std::string& message) { outcome.Warnings << QString::fromStdString(message); };
         try {
+            const JobWarningScope warnings(
+                [&outcome](const std::string& message) { outcome.Warnings << QString::fromStdString(message); });
             MakeGif(request.Options, &request.Lines, request.Settings);
         } catch (const JobCancelled&) {
             outcome.Result = PreviewOutcome::Ending::Cancelled;
@@ -39,7 +40,6 @@ bool PreviewJobRunner::Start(PreviewRequest request) {
             outcome.Result = PreviewOutcome::Ending::Failed;
             outcome.Error = std::current_exception();
         }
-        JobWarnings = nullptr;
         // Delivered on the GUI thread; dropped unseen when the runner is gone by then.
         QMetaObject::invokeMethod(
             this,

@@ -33,6 +33,10 @@ inline constexpr const char* SameColour =
 inline constexpr const char* CantConnect = "Sorry I can't connect to the internet for some reason.";
 inline constexpr const char* CantSendMail = "Sorry I can't send email for some reason.";
 
+// The font list's tooltip when the remembered face is not installed (%1: that face, %2: the face
+// that draws the text instead).
+inline constexpr const char* FaceStandsIn = "\"%1\" is not installed here: the text is drawn in \"%2\".";
+
 // Preview: no image file where the job should have written it (%1: the contact page).
 inline constexpr const char* PreviewErrorCaption = "Error!";
 inline constexpr const char* PreviewErrorFormat =
@@ -47,6 +51,8 @@ inline constexpr const char* PreviewErrorFormat =
 // warning; the second text follows it when there are more, %1 their number).
 inline constexpr const char* PreviewWarningLine = "Warning: %1";
 inline constexpr const char* PreviewMoreWarnings = " (and %1 more)";
+// The same line when a following preview could not be made (%1: why).
+inline constexpr const char* PreviewFailedLine = "Not drawn: %1";
 // The preview's private scratch folder could not be made.
 inline constexpr const char* NoScratchFolder = "Cannot create a temporary folder for the preview";
 

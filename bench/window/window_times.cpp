@@ -8,10 +8,14 @@
 //                                busy machine the first grows with the load, the second hardly)
 //   window_times preview N       presses Preview N times with a one-line text and prints the
 //                                milliseconds from each press to the preview window painting the image
+//   window_times follow N        with the preview window open, types one character into the text
+//                                box N times and prints the milliseconds from each keystroke to the
+//                                preview window painting the new picture
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,16 +41,16 @@ class PaintWaiter : public QObject {
 public:
     explicit PaintWaiter(QWidget* watched) { watched->installEventFilter(this); }
     void Wait() {
-        QTimer::singleShot(10000, &m_loop, &QEventLoop::quit);
-        m_loop.exec();
+        QTimer::singleShot(10000, &loop_, &QEventLoop::quit);
+        loop_.exec();
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
         return false;
     }
 
 private:
-    QEventLoop m_loop;
+    QEventLoop loop_;
 };
 
 int TimeStartup(int argc, char** argv, long long startNs) {
@@ -80,12 +84,38 @@ int TimePreview(int argc, char** argv, int runs) {
     return 0;
 }
 
+int TimeFollowing(int argc, char** argv, int runs) {
+    QApplication application(argc, argv);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    quillon::ProgramWindows windows;
+    windows.Mainform.show();
+    windows.Mainform.Text->setPlainText("Hello, Quillon");
+    {
+        PaintWaiter painted(windows.GifForm.GifImage1);
+        windows.Mainform.BTN_Preview->click();
+        painted.Wait();
+    }
+    windows.Mainform.activateWindow();
+    for (int i = 0; i < runs; ++i) {
+        PaintWaiter painted(windows.GifForm.GifImage1);
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, i % 2 == 0 ? "!" : "?");
+        QApplication::sendEvent(windows.Mainform.Text, &press);
+        painted.Wait();
+        std::printf("%.1f\n", timer.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     if (mode == "startup") return TimeStartup(1, argv, std::atoll(argv[2]));
     if (mode == "preview") return TimePreview(1, argv, std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: window_times startup T0_NS | preview N\n");
+    if (mode == "follow") return TimeFollowing(1, argv, std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: window_times startup T0_NS | preview N | follow N\n");
     return 2;
 }

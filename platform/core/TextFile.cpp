@@ -77,10 +77,12 @@ std::string DecodeText(std::string bytes) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos) bytes.resize(nul);
     if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.erase(0, 3);
-    return IsValidUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+    return Utf8OrWindows1252(std::move(bytes));
 }
 
 }  // namespace
+
+std::string Utf8OrWindows1252(std::string bytes) { return IsValidUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes); }
 
 StringList TextLinesFromBytes(std::string bytes) {
     StringList lines;

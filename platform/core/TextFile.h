@@ -23,5 +23,8 @@ struct TextFileLimits {
 StringList LoadTextFile(const std::string& fileName, const TextFileLimits& limits = {});
 // The same decoding for bytes already read.
 StringList TextLinesFromBytes(std::string bytes);
+// Text as it stands when it is valid UTF-8, else read as Windows-1252 like a text file's bytes
+// (returned as UTF-8 either way), so that a text given as an option reads as the same text in a file.
+std::string Utf8OrWindows1252(std::string bytes);
 
 }  // namespace quillon

@@ -103,37 +103,75 @@ FontMatchCache::FontMatchCache(std::filesystem::path file) : file_(std::move(fil
     }
 }
 
-std::optional<FaceFile> FontMatchCache::Find(const std::string& family, bool bold, bool italic) const {
+FontMatchCache::~FontMatchCache() {
+    try {
+        Save();
+    } catch (const std::exception&) {
+        // Without the cache the next run only takes longer.
+    }
+}
+
+std::optional<FaceFile> FontMatchCache::Find(const std::string& family, bool bold, bool italic) {
     const auto found = faces_.find(Key{family, bold, italic});
     if (found == faces_.end()) return std::nullopt;
-    return found->second;
+    // A face removed without its folder showing it (a restored timestamp, a file system with
+    // coarse times) must not fail every later run.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(found->second.Face.Path, error)) {
+        faces_.erase(found);
+        changed_ = true;
+        return std::nullopt;
+    }
+    found->second.LastUse = ++clock_;
+    return found->second.Face;
 }
 
 void FontMatchCache::Store(FcConfig* config, const std::string& family, bool bold, bool italic, const FaceFile& face) {
-    std::vector<Watched> now = WatchedPaths(config);
-    if (now != watched_) {
-        faces_.clear();
-        watched_ = std::move(now);
-    } else if (const auto known = faces_.find(Key{family, bold, italic}); known != faces_.end() && known->second == face) {
-        return;
+    // The configuration is read once per process, so what it depends on is looked at once.
+    if (!checkedAgainstConfig_) {
+        std::vector<Watched> now = WatchedPaths(config);
+        if (now != watched_) {
+            faces_.clear();
+            watched_ = std::move(now);
+            changed_ = true;
+        }
+        checkedAgainstConfig_ = true;
     }
-    faces_[Key{family, bold, italic}] = face;
-    Save();
+    Entry& entry = faces_[Key{family, bold, italic}];
+    entry.LastUse = ++clock_;
+    if (entry.Face == face) return;
+    entry.Face = face;
+    changed_ = true;
+    if (faces_.size() > MaxEntries) ForgetOldest();
+}
+
+void FontMatchCache::ForgetOldest() {
+    auto oldest = faces_.begin();
+    for (auto i = faces_.begin(); i != faces_.end(); ++i) {
+        if (i->second.LastUse < oldest->second.LastUse) oldest = i;
+    }
+    faces_.erase(oldest);
 }
 
 std::vector<FontMatchCache::Watched> FontMatchCache::WatchedPaths(FcConfig* config) {
     std::vector<std::string> paths;
     AddAll(paths, FcConfigGetConfigFiles(config));
-    AddAll(paths, FcConfigGetConfigDirs(config));
-    AddAll(paths, FcConfigGetFontDirs(config));
     // Where a configuration may appear that was not there to be read: the folders of the files
-    // that were read, and the user's configuration files and folders.
+    // that were read (an optional include beside them), and the user's configuration files and
+    // folders, each by name. The home folder itself changes with every file saved in it.
+    const std::string home = HomePath("");
     const std::size_t read = paths.size();
-    for (std::size_t i = 0; i < read; ++i) paths.push_back(std::filesystem::path(paths[i]).parent_path().string());
+    for (std::size_t i = 0; i < read; ++i) {
+        const std::string folder = std::filesystem::path(paths[i]).parent_path().string();
+        if (folder + "/" != home) paths.push_back(folder);
+    }
     for (const std::string& user : {UserConfigFolder(), UserConfigFolder() + "/fonts.conf",
                                     UserConfigFolder() + "/conf.d", HomePath(".fonts.conf"), HomePath(".fonts.conf.d")}) {
         if (!user.empty()) paths.push_back(user);
     }
+    // The font folders named by the configuration (also those not made yet) and all below them.
+    AddAll(paths, FcConfigGetConfigDirs(config));
+    AddAll(paths, FcConfigGetFontDirs(config));
     std::vector<Watched> watched;
     for (const std::string& path : paths) {
         Watched entry{path, StateOf(path)};
@@ -165,7 +203,7 @@ void FontMatchCache::Load() {
     std::string line;
     if (!std::getline(in, line) || line != FormatLine) return;
     std::vector<Watched> watched;
-    std::map<Key, FaceFile> faces;
+    std::map<Key, Entry> faces;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string kind, a, b;
@@ -181,18 +219,27 @@ void FontMatchCache::Load() {
             !(fields >> bold >> italic >> index >> syntheticBold >> syntheticItalic)) {
             return;
         }
-        faces[Key{*first, bold != 0, italic != 0}] = FaceFile{*second, index, syntheticBold != 0, syntheticItalic != 0};
+        // The file lists the faces from the one used longest ago to the latest.
+        faces[Key{*first, bold != 0, italic != 0}] =
+            Entry{FaceFile{*second, index, syntheticBold != 0, syntheticItalic != 0}, ++clock_};
     }
     watched_ = std::move(watched);
     faces_ = std::move(faces);
+    while (faces_.size() > MaxEntries) ForgetOldest();
 }
 
-void FontMatchCache::Save() const {
+void FontMatchCache::Save() {
+    if (!changed_ || watched_.empty()) return;
+    changed_ = false;
+    std::vector<std::pair<const Key*, const Entry*>> byUse;
+    for (const auto& [key, entry] : faces_) byUse.emplace_back(&key, &entry);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.second->LastUse < b.second->LastUse; });
     std::ostringstream out;
     out << FormatLine << '\n';
     for (const Watched& entry : watched_) out << "watch " << Hex(entry.Path) << ' ' << Hex(entry.State) << '\n';
-    for (const auto& [key, face] : faces_) {
-        const auto& [family, bold, italic] = key;
+    for (const auto& [key, entry] : byUse) {
+        const auto& [family, bold, italic] = *key;
+        const FaceFile& face = entry->Face;
         out << "face " << Hex(family) << ' ' << Hex(face.Path) << ' ' << bold << ' ' << italic << ' ' << face.Index
             << ' ' << face.SyntheticBold << ' ' << face.SyntheticItalic << '\n';
     }

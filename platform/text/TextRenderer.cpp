@@ -51,7 +51,7 @@ struct PlacedGlyph {
     FT_Pos x;  // 26.6, from the start of the line
     FT_Pos y;  // 26.6, up from the baseline
     FT_Pos advance;
-    bool missing;  // no installed face has the character: drawn as a box
+    bool missing;  // no glyph for a visible character (no installed face has it): drawn as a box
 };
 
 struct ShapedLine {
@@ -229,12 +229,12 @@ struct TextRenderer::Impl {
         return i == 0 ? FT_Get_Char_Index(Face(0).face.get(), c) != 0 : Fallbacks().HasChar(i, c);
     }
 
-    std::size_t FaceFor(char32_t c, std::optional<std::size_t> previous) {
-        if (FaceHas(0, c)) return 0;
-        const FaceList& faces = Fallbacks();
-        if (previous && ClingsToPrevious(c) && (*previous == 0 || faces.HasChar(*previous, c))) return *previous;
+    // The first fallback face that has the character, 0 when none has; a visible character no
+    // face has is noted as missing.
+    std::size_t FallbackFor(char32_t c) {
         const auto known = current->fallbackFor.find(c);
         if (known != current->fallbackFor.end()) return known->second;
+        const FaceList& faces = Fallbacks();
         std::optional<std::size_t> chosen;
         for (std::size_t i = 1; i < faces.Count() && !chosen; ++i) {
             if (faces.HasChar(i, c)) chosen = i;
@@ -242,6 +242,14 @@ struct TextRenderer::Impl {
         if (!chosen && !IsInvisibleCharacter(c)) current->missing.insert(c);
         current->fallbackFor.emplace(c, chosen.value_or(0));
         return chosen.value_or(0);
+    }
+
+    std::size_t FaceFor(char32_t c, std::optional<std::size_t> previous) {
+        if (FaceHas(0, c)) return 0;
+        const std::size_t fallback = FallbackFor(c);
+        // A mark stays with its base's face, which may compose the two into one glyph.
+        if (previous && ClingsToPrevious(c) && (*previous == 0 || Fallbacks().HasChar(*previous, c))) return *previous;
+        return fallback;
     }
 
     // Makes the font current, measuring it the first time it is used.
@@ -331,13 +339,19 @@ struct TextRenderer::Impl {
             hb_buffer_set_direction(buffer.get(), run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer.get(), run.script);
             hb_buffer_set_language(buffer.get(), hb_language_get_default());
+            // Each glyph keeps the character it stands for, also inside a cluster of several (a
+            // flag, an emoji with a skin tone, a letter with marks), so that every character no
+            // face has is known by its glyph.
+            hb_buffer_set_cluster_level(buffer.get(), HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
             hb_shape(face.font.get(), buffer.get(), features, std::size(features));
             unsigned count = 0;
             const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
             for (unsigned g = 0; g < count; ++g) {
-                const bool lacking = infos[g].codepoint == 0 && current->missing.contains(text[infos[g].cluster]);
-                if (lacking) metMissing.insert(text[infos[g].cluster]);
+                const char32_t c = text[infos[g].cluster];
+                // A face's own missing-glyph shape may be blank; a visible character must never vanish.
+                const bool lacking = infos[g].codepoint == 0 && !IsInvisibleCharacter(c);
+                if (lacking && current->missing.contains(c)) metMissing.insert(c);
                 shaped.glyphs.push_back(PlacedGlyph{&face, infos[g].codepoint, pen + positions[g].x_offset,
                                                     positions[g].y_offset, positions[g].x_advance, lacking});
                 pen += positions[g].x_advance + (positions[g].x_advance != 0 ? face.extraAdvance : 0);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,6 +167,38 @@ TEST_F(CommandLineFiles, AFifoIsWrittenAndStaysAFifo) {
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(received.substr(0, 6), "GIF87a");
     EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// With only the Liberation faces installed, no face has any emoji: the warning names every
+// code point of each character (both letters of a flag, the hand and its skin tone, every member
+// of a family joined by zero-width joiners, which are invisible themselves), in code point order.
+TEST_F(CommandLineFiles, EveryCodePointOfACharacterNoFaceHasIsNamed) {
+    const fs::path config = dir_ / "fonts.conf";
+    WriteFile(config, "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                      "<dir>/usr/share/fonts/truetype/liberation2</dir><cachedir>" + (dir_ / "fc").string() +
+                      "</cachedir></fontconfig>");
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::optional<std::string> savedCacheHome = cacheHome ? std::optional<std::string>(cacheHome) : std::nullopt;
+    setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
+    const struct {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"\U0001F1EB\U0001F1F7", "U+1F1EB U+1F1F7"},
+        {"ok \U0001F44D\U0001F3FD", "U+1F3FD U+1F44D"},
+        {"a\U0001F3FD", "U+1F3FD"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "U+1F467 U+1F468 U+1F469"},
+    };
+    for (const auto& c : cases) {
+        const test::Outcome o = Quillon({std::string("text=") + c.text, "outp=" + (dir_ / "out.gif").string()});
+        EXPECT_EQ(o.exitCode, 0) << c.named << ": " << o.err;
+        EXPECT_NE(o.err.find(std::string(engmsg::MissingCharacters) + c.named + "\n"), std::string::npos)
+            << c.named << ": " << o.err;
+    }
+    unsetenv("FONTCONFIG_FILE");
+    if (savedCacheHome) setenv("XDG_CACHE_HOME", savedCacheHome->c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(CommandLineFiles, AUtf16TextFileGivesTheSameImageAsItsUtf8Twin) {

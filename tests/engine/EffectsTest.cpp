@@ -2,11 +2,24 @@
 #include "platform/image/ImageMessages.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
+#include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
+#include "platform/core/SystemReason.h"
+#include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
@@ -136,6 +149,81 @@ TEST_F(ApplyEffectsTest, UnreadablePictureIsThePlatformError) {
         EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
     }
 }
+
+// Only a picture that is not there is left out with a warning; one that is there but may not be
+// read stops the job, as an unreadable text file does. Each case runs in a child process, as an
+// unprivileged user when the tests run privileged (permissions do not hold back the superuser).
+struct PictureAccessCase {
+    const char* name;
+    const char* picture;  // under the test's folder
+    bool readable;        // false: the job fails with "Permission denied"
+};
+
+const PictureAccessCase PictureAccessCases[] = {
+    {"MissingFile", "none.bmp", true},
+    {"MissingFolderOnTheWay", "nowhere/none.bmp", true},
+    {"AFileOnTheWay", "picture.bmp/none.bmp", true},
+    {"FileThatMayNotBeRead", "locked.bmp", false},
+    {"FolderOnTheWayThatMayNotBeSearched", "closed/picture.bmp", false},
+};
+
+class PictureAccess : public testing::TestWithParam<PictureAccessCase> {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir_ / "closed");
+        for (const char* name : {"picture.bmp", "locked.bmp", "closed/picture.bmp"}) {
+            Bitmap picture(2, 2);
+            FileStream file((dir_ / name).string(), FileMode::Create);
+            picture.SaveToStream(file);
+        }
+        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+        std::filesystem::permissions(dir_ / "locked.bmp", std::filesystem::perms::none);
+        std::filesystem::permissions(dir_ / "closed", std::filesystem::perms(0600));
+    }
+    void TearDown() override {
+        std::filesystem::permissions(dir_ / "closed", std::filesystem::perms(0700));
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The child's exit code: 0 when the outcome is the expected one, else which part failed.
+    static int InChild(const std::function<int()>& body) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool privileged = ::geteuid() == 0;
+            if (privileged && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            ::_exit(body());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    }
+
+    std::filesystem::path dir_ = test::ProcessTempDir("quillon_picture_access");
+};
+
+TEST_P(PictureAccess, OnlyAMissingPictureIsLeftOutWithAWarning) {
+    const PictureAccessCase& c = GetParam();
+    const std::string picture = (dir_ / c.picture).string();
+    const int outcome = InChild([&] {
+        std::vector<std::string> warnings;
+        const JobWarningScope listen([&warnings](const std::string& message) { warnings.push_back(message); });
+        ResetJob("", {});
+        Job.WorkBitmap = Plain(8, 8, Grey(128));
+        Job.BackgroundImageName = picture;
+        try {
+            ApplyEffects();
+        } catch (const FileOpenError& error) {
+            if (c.readable) return 1;
+            return error.what() == platmsg::CannotOpenFile(picture, SystemReason(EACCES)) ? 0 : 2;
+        }
+        if (!c.readable) return 3;
+        return warnings == std::vector<std::string>{engmsg::PictureNotFound + picture} ? 0 : 4;
+    });
+    EXPECT_EQ(outcome, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplyEffects, PictureAccess, testing::ValuesIn(PictureAccessCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplyEffectsTest, BevelReplacesTheBitmap) {
     Job.ButtonEffect = true;

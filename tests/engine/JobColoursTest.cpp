@@ -17,6 +17,7 @@
 #include "engine/Job.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "platform/core/ScopedValue.h"
 #include "reduce/FixedPalettes.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
@@ -103,14 +104,11 @@ const Look Looks[] = {{"plain", ""}, {"raised", "butn='true' bbrd='6'"}, {"press
 class JobColours : public testing::TestWithParam<std::tuple<ColourCase, Look>> {
 protected:
     void SetUp() override { std::filesystem::create_directories(dir_); }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        DefaultReductionMethod = 7;
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     Pixels Run(std::uint8_t method) {
         const auto& [colours, look] = GetParam();
-        DefaultReductionMethod = method;
+        const ScopedValue chosen(DefaultReductionMethod, method);
         const std::string out = (dir_ / ("m" + std::to_string(method) + ".gif")).string();
         // Tokens are separated by exactly one blank.
         const std::string lookOptions = look.options.empty() ? "" : look.options + " ";
@@ -169,7 +167,7 @@ TEST(JobBevel, GreyFiguresReachTheGifExactly) {
     const auto dir = test::ProcessTempDir("quillon_job_bevel");
     std::filesystem::create_directories(dir);
     const std::string out = (dir / "bevel.gif").string();
-    DefaultReductionMethod = reduction::Quantize;
+    const ScopedValue method(DefaultReductionMethod, reduction::Quantize);
     MakeGif("colr='black' back='$808080' bord='40' butn='true' bbrd='10' text='Hi' outp='" + out + "' ", nullptr, "",
             false, false, 10, JustifyLeft);
     const Pixels gif = Decode(out);

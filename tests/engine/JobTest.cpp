@@ -11,8 +11,10 @@
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
+#include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
 
@@ -25,11 +27,10 @@ using test::GiflibGif;
 
 class JobTest : public testing::Test {
 protected:
-    void SetUp() override {
-        DefaultReductionMethod = 7;
-        std::filesystem::create_directories(dir_);
-    }
+    void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    const ScopedValue<std::uint8_t> method_{DefaultReductionMethod, reduction::Quantize};
 
     std::string Out(const char* name = "out.gif") const { return (dir_ / name).string(); }
 
@@ -141,10 +142,46 @@ TEST_F(JobTest, BlackOnBlackBecomesColourOne) {
 }
 
 TEST_F(JobTest, TransparencyOnlyWithoutBevel) {
-    Run("tran='true' text='Hi' outp='" + Out() + "' ");
-    EXPECT_TRUE(HasTransparency(DecodeWithGiflib(Bytes(Out()))));
-    Run("tran='true' butn='true' text='Hi' outp='" + Out() + "' ");
-    EXPECT_FALSE(HasTransparency(DecodeWithGiflib(Bytes(Out()))));
+    struct Case {
+        const char* options;
+        bool transparent;
+    };
+    // At 400 points the antialiased edges give every blend of lime and black: the reduced image
+    // uses all 256 entries, and one of them must still make way for the transparent background.
+    const Case cases[] = {{"tran='true' text='Hi' ", true},
+                          {"tran='true' size='400' text='Hello' ", true},
+                          {"tran='true' butn='true' text='Hi' ", false}};
+    for (const Case& c : cases) {
+        Run(c.options + ("outp='" + Out() + "' "));
+        const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
+        ASSERT_EQ(HasTransparency(gif), c.transparent) << c.options;
+        if (!c.transparent) continue;
+        const auto& frame = gif.frames.at(0);
+        const std::uint8_t t = frame.extensions.at(0).blocks.at(0).at(3);
+        EXPECT_EQ(frame.pixels.front(), t) << c.options << ": the corner is background";
+        EXPECT_EQ(frame.pixels.back(), t) << c.options;
+        int lime = 0;
+        for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+            lime += frame.pixels[i] != t && frame.localTable->colors.at(frame.pixels[i]) == GiflibColor{0, 255, 0};
+        }
+        EXPECT_GT(lime, 0) << c.options << ": the text stays opaque";
+    }
+}
+
+TEST_F(JobTest, TextThatIsNotUtf8IsReadAsWindows1252) {
+    struct Case {
+        const char* bytes;
+        const char* text;  // the same text in UTF-8, from the code page's table
+    };
+    const Case cases[] = {{"caf\xE9", "caf\u00E9"},
+                          {"\x80 5 \x93quoted\x94", "\u20AC 5 \u201Cquoted\u201D"},
+                          {"na\xEFve\r\n\xC0 la carte", "na\u00EFve\r\n\u00C0 la carte"},
+                          {"d\xC3\xA9j\xC3\xA0 UTF-8", "d\u00E9j\u00E0 UTF-8"}};
+    for (const Case& c : cases) {
+        Run(std::string("text='") + c.bytes + "' outp='" + Out("bytes.gif") + "' ");
+        Run(std::string("text='") + c.text + "' outp='" + Out("text.gif") + "' ");
+        EXPECT_EQ(Bytes(Out("bytes.gif")), Bytes(Out("text.gif"))) << c.text;
+    }
 }
 
 TEST_F(JobTest, CallersLinesAndSettings) {

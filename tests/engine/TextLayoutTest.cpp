@@ -5,6 +5,7 @@
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFMessages.h"
+#include "platform/core/ScopedValue.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 
@@ -124,17 +125,17 @@ TEST_F(TextLayoutTest, ImagesAGifCannotHoldAreRefusedBeforeDrawing) {
     Job.TextLines = {std::string(40, 'W')};
     EXPECT_THROW(DrawTextLines(), GIFException);
 
-    const std::uint64_t limit = PixelMemoryLimit;
-    PixelMemoryLimit = 100;
-    Job.TextFont.Size = 12;
-    Job.TextLines = {"Hello"};
-    try {
-        DrawTextLines();
-        ADD_FAILURE() << "no error";
-    } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), gifmsg::PixelMemoryLimit);
+    {
+        const ScopedValue limit(PixelMemoryLimit, std::uint64_t{100});
+        Job.TextFont.Size = 12;
+        Job.TextLines = {"Hello"};
+        try {
+            DrawTextLines();
+            ADD_FAILURE() << "no error";
+        } catch (const GIFException& error) {
+            EXPECT_STREQ(error.what(), gifmsg::PixelMemoryLimit);
+        }
     }
-    PixelMemoryLimit = limit;
     EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
 }
 

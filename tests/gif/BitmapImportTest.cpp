@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -200,18 +201,69 @@ TEST(BitmapImport, TransparencyWithoutTransparentPixelsOnlySortsTheTable) {
     EXPECT_FALSE(frame.HasTransparency);
 }
 
-TEST(BitmapImport, TransparencyNeedsAFreeTableSlot) {
-    // Every grey once, white twice; the transparent colour (bottom-left) is black.
-    Bitmap bitmap(257, 1);
-    for (int x = 0; x < 257; ++x) bitmap.SetPixel(x, 0, static_cast<TColor>(x == 256 ? 255 : x) * 0x010101);
-    bitmap.SetTransparent(true);
-    auto image = Convert(bitmap, reduction::GrayScale);
+// A table the reduction fills completely gives up one entry, so that the transparent background
+// still gets an index. Each row starts with black, the transparent colour (bottom-left); the
+// grey-scale reduction maps a grey to its own level and (1, 0, 0) to level 0, so every expected
+// colour is worked out by hand.
+struct FullTableCase {
+    const char* name;
+    std::vector<TColor> row;
+    int changedPixels;  // opaque pixels whose colour had to go, each now one grey level off
+};
+
+const FullTableCase FullTableCases[] = {
+    // Black is used only where the picture is transparent: dropping it changes nothing.
+    {"OnlyTransparentPixelsUseAnEntry", [] {
+         std::vector<TColor> row{Black};
+         for (TColor g = 1; g <= 255; ++g) row.push_back(g * 0x010101);
+         row.push_back(White);
+         return row;
+     }(), 0},
+    // (1, 0, 0) shares black's entry, so every entry has opaque pixels: the least used goes.
+    {"EveryEntryHasOpaquePixels", [] {
+         std::vector<TColor> row{Black, 0x000001};
+         for (TColor g = 1; g <= 255; ++g) row.push_back(g * 0x010101);
+         row.push_back(White);
+         return row;
+     }(), 1},
+};
+
+class FullTable : public testing::TestWithParam<FullTableCase> {};
+
+TEST_P(FullTable, GivesUpOneEntryForTheTransparentBackground) {
+    const FullTableCase& c = GetParam();
+    const int width = static_cast<int>(c.row.size());
+    auto bitmap = Picture({c.row});
+    bitmap->SetTransparent(true);
+    auto image = Convert(*bitmap, reduction::GrayScale);
     const TGIFSubImage& frame = *image->Frames.Frame(0);
+
+    ASSERT_NE(frame.ControlExtension, nullptr);
+    const int t = frame.ControlExtension->TransparentIndex();
+    EXPECT_EQ(t, 255);
     EXPECT_EQ(frame.LocalColorMap.ColorCount(), 256);
-    EXPECT_TRUE(frame.LocalColorMap.Sorted());
-    EXPECT_EQ(frame.LocalColorMap.ColorAt(0), 0xFFFFFFu);  // white is used twice
-    EXPECT_EQ(frame.ExtensionList.Count(), 0);
+    EXPECT_EQ(frame.LocalColorMap.ColorAt(t), Black);
+    int changed = 0;
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t index = frame.RowPointer(0)[x];
+        if (c.row[static_cast<std::size_t>(x)] == Black) {
+            EXPECT_EQ(index, t) << "pixel " << x;
+            continue;
+        }
+        ASSERT_NE(index, t) << "pixel " << x;
+        const TColor want = c.row[static_cast<std::size_t>(x)] == 0x000001 ? Black : c.row[static_cast<std::size_t>(x)];
+        const TColor got = frame.LocalColorMap.ColorAt(index);
+        if (got == want) continue;
+        ++changed;
+        const int level = static_cast<int>(want & 0xFF), gotLevel = static_cast<int>(got & 0xFF);
+        EXPECT_EQ(got, static_cast<TColor>(gotLevel) * 0x010101) << "pixel " << x;
+        EXPECT_EQ(std::abs(gotLevel - level), 1) << "pixel " << x;
+    }
+    EXPECT_EQ(changed, c.changedPixels);
 }
+
+INSTANTIATE_TEST_SUITE_P(BitmapImport, FullTable, testing::ValuesIn(FullTableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyTransparencyMask, MarksWhatTheMaskMarks) {
     TGIFImage image;

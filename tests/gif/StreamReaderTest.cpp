@@ -12,6 +12,7 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "platform/core/ScopedValue.h"
 #include "gif/GIFUnknownExtension.h"
 #include "reduce/GIFException.h"
 #include "tests/gif/GifBytes.h"
@@ -312,8 +313,8 @@ TEST(StreamReader, ReportsProgressFromStartToEndAlsoOnFailure) {
 
 class PixelMemory : public ::testing::Test {
 protected:
-    ~PixelMemory() override { PixelMemoryLimit = saved; }
-    const std::uint64_t saved = PixelMemoryLimit;
+    // The tests lower the limit; it is back to what it was when each test ends.
+    const ScopedValue<std::uint64_t> limit_{PixelMemoryLimit, PixelMemoryLimit};
 };
 
 TEST_F(PixelMemory, FramesTogetherMayNotPassTheLimit) {

@@ -1,29 +1,46 @@
 #!/usr/bin/env bash
-# Checks a Quillon Debian package with dpkg-deb: its fields, its file list (exactly the files an
-# installation holds, under /usr) and its dependencies (the shared libraries the program loads,
-# found by dpkg-shlibdeps, and the fonts it names).
-# Usage: check_package.sh PACKAGE.deb GUI(ON|OFF)
+# Checks one Quillon Debian package with dpkg-deb and lintian: its fields, its file list (exactly
+# the files an installation holds, under /usr), its relations to the other package and its
+# dependencies (the shared libraries the program loads, found by dpkg-shlibdeps, and the fonts it
+# names).
+# Usage: check_package.sh PACKAGE.deb COMPONENT(windows|headless)
 set -euo pipefail
 deb=$1
-gui=$2
+component=$2
 source "$(dirname "$0")/installed_files.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
+field() { dpkg-deb -f "$deb" "$1"; }
+# Whether a comma-separated relation field names the package.
+names() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
 
-[[ $(dpkg-deb -f "$deb" Package) == quillon ]] || fail "package name"
-[[ $(dpkg-deb -f "$deb" Version) == 4.5* ]] || fail "version $(dpkg-deb -f "$deb" Version)"
-[[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture"
+package=$(package_of "$component")
+other=quillon
+[[ $package == quillon ]] && other=quillon-cli
+[[ $(field Package) == "$package" ]] || fail "package name $(field Package)"
+[[ $(field Version) == 4.5* ]] || fail "version $(field Version)"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture"
+# Both packages install /usr/bin/quillon: only one may be installed, and either takes over.
+names "$(field Conflicts)" "$other" || fail "does not conflict with $other"
+names "$(field Replaces)" "$other" || fail "does not replace $other"
 
 diff <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort) \
-     <(installed_files "$gui") || fail "package files differ from the expected list"
+     <(installed_files "$component") || fail "package files differ from the expected list"
 
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
+depends=$(field Depends)
+echo "$package Depends: $depends"
 # One entry per library the program needs at run time, whatever the distribution calls it.
 for library in libc6 libfontconfig1 libfreetype6 'libharfbuzz0b' 'libfribidi0' 'libstb0' fonts-liberation2; do
-  grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "no dependency on $library"
+  names "$depends" "$library" || fail "no dependency on $library"
 done
 # The C++ runtime is linked into the program: depending on it would be a leftover.
 ! grep -q "libstdc++" <<<"$depends" || fail "depends on libstdc++ although the program links it statically"
+if [[ $component == windows ]]; then
+  names "$depends" 'libqt6widgets6' || fail "no dependency on Qt's widgets"
+  names "$(field Recommends)" qt6-wayland || fail "does not recommend qt6-wayland"
+  names "$(field Recommends)" fonts-noto-color-emoji || fail "does not recommend fonts-noto-color-emoji"
+else
+  ! grep -qi 'qt' <<<"$depends $(field Recommends 2>/dev/null || true)" || fail "the headless package needs Qt"
+fi
 # Every shared library the program loads is covered by a dependency.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -32,7 +49,15 @@ while read -r path; do
   owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -1 | cut -d: -f1) || true
   [[ -z $owner ]] && owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
   [[ -n $owner ]] || fail "no package owns $path"
-  grep -Eq "(^|, )$owner( |,|$)" <<<"$depends" || fail "$path (from $owner) is loaded but not a dependency"
+  names "$depends" "$owner" || fail "$path (from $owner) is loaded but not a dependency"
 done < <(objdump -p "$tmp/usr/bin/quillon" | awk '/NEEDED/ {print $2}' | while read -r lib; do
           ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}'; done)
+
+# What a distribution's archive checks: no error and no warning (information tags are shown).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
+  echo "lintian: no errors, no warnings"
+else
+  echo "SKIP lintian: not installed (apt-get install lintian)"
+fi
 echo "package check passed: $deb"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and uses the installed program as a user would:
-# from another folder, with its manual page, completion, desktop entry and AppStream file.
+# Installs the build into temporary prefixes, once per install component (the program with its
+# settings window, and the headless one), and uses each installed program as a user would: from
+# another folder, with its manual page, completions, desktop entry and AppStream file.
 # Usage: install_test.sh BUILD_DIR GUI(ON|OFF)
 set -euo pipefail
 build=$(realpath "$1")
@@ -10,46 +11,68 @@ source "$source_dir/tests/install/installed_files.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/prefix
 mkdir -p "$scratch/work" "$scratch/home"
 export HOME=$scratch/home XDG_CACHE_HOME=$scratch/home/.cache
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
-
-# Exactly the expected files, nothing the program does not use.
-diff <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) <(installed_files "$gui") ||
-  fail "installed files differ from the expected list"
+# A plain installation is the build's own program: the windowed one when the build has windows.
+default_component=headless
+[[ $gui == ON ]] && default_component=windows
+cmake --install "$build" --prefix "$scratch/default" >/dev/null
+diff <(cd "$scratch/default" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) \
+     <(installed_files "$default_component") || fail "a plain installation differs from the $default_component files"
 
 cd "$scratch/work"
-quillon=$prefix/bin/quillon
+for component in $(built_components "$gui"); do
+  prefix=$scratch/$component
+  cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null
+  diff <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) <(installed_files "$component") ||
+    fail "the installed $component files differ from the expected list"
+  quillon=$prefix/bin/quillon
 
-# A conversion gives the same bytes as the program in the build folder.
-"$quillon" colr='navy' back='$E0E0FF' text='Installed' butn='true' outp='installed.gif' ||
-  fail "the installed program failed to convert"
-"$build/quillon" colr='navy' back='$E0E0FF' text='Installed' butn='true' outp='built.gif'
-cmp -s installed.gif built.gif || fail "the installed program wrote another image than the built one"
+  # A conversion gives the same bytes as the program in the build folder: both programs share
+  # the engine, whether or not they have the windows.
+  rm -f ./*.gif
+  "$quillon" colr='navy' back='$E0E0FF' text='Installed' butn='true' outp='installed.gif' ||
+    fail "the installed $component program failed to convert"
+  "$build/quillon" colr='navy' back='$E0E0FF' text='Installed' butn='true' outp='built.gif'
+  cmp -s installed.gif built.gif || fail "the installed $component program wrote another image than the built one"
 
-# Without outp the image lands in the current folder, not beside the program.
-"$quillon" text='Default name' || fail "conversion without outp failed"
-[[ -s QuillonError.gif && $(head -c 6 QuillonError.gif) == GIF87a ]] || fail "no QuillonError.gif in the current folder"
-[[ ! -e $prefix/bin/QuillonError.gif ]] || fail "QuillonError.gif written beside the program"
+  # Without outp the image lands in the current folder, not beside the program.
+  "$quillon" text='Default name' || fail "conversion without outp failed"
+  [[ -s QuillonError.gif && $(head -c 6 QuillonError.gif) == GIF87a ]] || fail "no QuillonError.gif in the current folder"
+  [[ ! -e $prefix/bin/QuillonError.gif ]] || fail "QuillonError.gif written beside the program"
 
-"$quillon" --help | grep -q "^Usage : quillon colr='acolour'" || fail "--help does not print the usage"
-[[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
+  "$quillon" --help | grep -q "^Usage : quillon colr='acolour'" || fail "--help does not print the usage"
+  [[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
 
-# The manual page renders without a single groff warning and says what it must.
-page=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/quillon.1" 2>"$scratch/man.err")
-[[ ! -s $scratch/man.err ]] || fail "man warnings: $(cat "$scratch/man.err")"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES; do
-  grep -q "^$section" <<<"$page" || fail "the manual page has no $section section"
+  # The headless program links no Qt and says so when started without options.
+  needed=$(objdump -p "$quillon" | awk '/NEEDED/ {print $2}')
+  if [[ $component == headless ]]; then
+    ! grep -q '^libQt' <<<"$needed" || fail "the headless program links Qt: $needed"
+    if "$quillon" </dev/null >/dev/null 2>"$scratch/err"; then fail "the headless program ran without options"; fi
+    grep -q "no settings window" "$scratch/err" || fail "the headless program without options said: $(cat "$scratch/err")"
+  else
+    grep -q '^libQt6Widgets' <<<"$needed" || fail "the windowed program does not link Qt's widgets: $needed"
+  fi
+
+  # The manual page renders from its compressed file without a single groff warning.
+  page=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/quillon.1.gz" 2>"$scratch/man.err")
+  [[ ! -s $scratch/man.err ]] || fail "man warnings: $(cat "$scratch/man.err")"
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES; do
+    grep -q "^$section" <<<"$page" || fail "the manual page has no $section section"
+  done
+  [[ $(gzip -dc "$prefix/share/doc/$(package_of "$component")/changelog.gz" | head -1) == "quillon (4.5) "* ]] ||
+    fail "the changelog does not start with this version"
 done
 
-# The completion offers the option keys and the colour names.
-completion=$prefix/share/bash-completion/completions/quillon
-words=$(bash -c 'source "$1"; COMP_WORDS=(quillon co); COMP_CWORD=1; _quillon 2>/dev/null; echo "${COMPREPLY[*]}"
-                 COMP_WORDS=(quillon back=ye); _quillon 2>/dev/null; echo "${COMPREPLY[*]}"' _ "$completion")
-[[ $words == $'colr=\nback=yellow' ]] || fail "completion gave: $words"
+# The copyright file's licence paragraph (the one of its own, after an empty line) quotes the
+# licence word for word.
+diff <(awk 'quoting; /^License: MIT$/ && previous == "" {quoting = 1} {previous = $0}' "$source_dir/dist/copyright" |
+       sed 's/^ //; s/^\.$//') \
+     <(sed -n '/^Permission/,$p' "$source_dir/LICENSE") || fail "dist/copyright and LICENSE give different licence texts"
+
+"$source_dir/tests/install/completion_test.sh" "$scratch/default"
 
 # Desktop integration files pass the freedesktop validators (when they are installed).
 if command -v desktop-file-validate >/dev/null; then
@@ -59,9 +82,13 @@ else
   echo "desktop-file-validate not installed: desktop entry not validated"
 fi
 if command -v appstreamcli >/dev/null; then
-  for file in "$prefix/share/metainfo/com.holmvane.Quillon.metainfo.xml" "$build/dist/gui/com.holmvane.Quillon.metainfo.xml"; do
+  for file in "$build"/dist/windows/*.metainfo.xml "$build"/dist/headless/*.metainfo.xml; do
     appstreamcli validate --no-net "$file" >"$scratch/as.out" 2>&1 || fail "metainfo $file: $(cat "$scratch/as.out")"
   done
+  # What each description promises matches what its package holds.
+  grep -q 'type="console-application"' "$build"/dist/headless/*.metainfo.xml || fail "headless metainfo type"
+  ! grep -qi 'window' "$build"/dist/headless/*.metainfo.xml || fail "the headless metainfo speaks of a window"
+  grep -q 'type="desktop-application"' "$build"/dist/windows/*.metainfo.xml || fail "windowed metainfo type"
 else
   echo "appstreamcli not installed: metainfo not validated"
 fi

@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "platform/text/FontMatcher.h"
@@ -74,12 +78,14 @@ protected:
 };
 
 TEST_F(FontMatchCacheTest, WarmCacheAnswersLikeFontconfigWithoutReadingTheConfiguration) {
-    FontMatcher cold(CacheFile());
-    for (const Request& r : Requests) {
-        const FaceList faces = cold.Match(r.family, r.bold, r.italic);
-        EXPECT_TRUE(faces.Complete()) << r.name;
-        if (r.pattern) {
-            EXPECT_EQ(faces[0].Path, FcMatchFile(r.pattern)) << r.name;
+    {
+        FontMatcher cold(CacheFile());
+        for (const Request& r : Requests) {
+            const FaceList faces = cold.Match(r.family, r.bold, r.italic);
+            EXPECT_TRUE(faces.Complete()) << r.name;
+            if (r.pattern) {
+                EXPECT_EQ(faces[0].Path, FcMatchFile(r.pattern)) << r.name;
+            }
         }
     }
     ASSERT_TRUE(std::filesystem::exists(CacheFile()));
@@ -130,6 +136,128 @@ TEST_F(FontMatchCacheTest, DamagedOrForeignCacheFilesAreIgnored) {
         EXPECT_TRUE(matcher.ConfigLoaded()) << content;
     }
 }
+
+TEST_F(FontMatchCacheTest, AFaceWhoseFileIsGoneIsMatchedAfresh) {
+    const std::string fresh = FcMatchFile("Liberation Sans");
+    { FontMatcher cold(CacheFile()); cold.Match("Liberation Sans", false, false); }
+    // The remembered face now names a file that is gone, with everything else unchanged.
+    std::ifstream in(CacheFile());
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string hex;
+    for (const unsigned char c : fresh) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+    const std::size_t at = text.find(hex);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, hex.size(), "2f6e6f2f73756368");  // "/no/such"
+    std::ofstream(CacheFile(), std::ios::trunc) << text;
+
+    for (int run = 0; run < 2; ++run) {
+        FontMatcher matcher(CacheFile());
+        EXPECT_EQ(matcher.Match("Liberation Sans", false, false)[0].Path, fresh) << "run " << run;
+        EXPECT_EQ(matcher.ConfigLoaded(), run == 0) << "the second run finds the fresh answer in the cache";
+    }
+}
+
+// A process writes the cache once, when it is done, however many faces it learnt; and the file
+// keeps the faces used last when there are more than it holds.
+TEST_F(FontMatchCacheTest, WrittenOnceAtTheEndAndBounded) {
+    {
+        FontMatcher matcher(CacheFile());
+        matcher.Match("Liberation Sans", false, false);
+        matcher.Match("Liberation Serif", true, false);
+        EXPECT_FALSE(std::filesystem::exists(CacheFile())) << "written before the process was done";
+    }
+    {
+        FontMatcher warm(CacheFile());
+        warm.Match("Liberation Sans", false, false);
+        warm.Match("Liberation Serif", true, false);
+        EXPECT_FALSE(warm.ConfigLoaded());
+    }
+
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    const FaceFile face{FcMatchFile("Liberation Sans"), 0, false, false};
+    const std::size_t stored = FontMatchCache::MaxEntries + 5;
+    {
+        FontMatchCache cache(CacheFile());
+        for (std::size_t i = 0; i < stored; ++i) {
+            cache.Store(config.get(), "Family " + std::to_string(i), false, false, face);
+            // Using an old answer makes it recent again: families 1 to 5 are then the oldest.
+            if (i == 10) ASSERT_TRUE(cache.Find("Family 0", false, false));
+        }
+    }
+    FontMatchCache reread(CacheFile());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < stored; ++i) kept += reread.Find("Family " + std::to_string(i), false, false).has_value();
+    EXPECT_EQ(kept, FontMatchCache::MaxEntries);
+    EXPECT_TRUE(reread.Find("Family 0", false, false));
+    for (std::size_t i = 1; i <= 5; ++i) EXPECT_FALSE(reread.Find("Family " + std::to_string(i), false, false)) << i;
+    EXPECT_TRUE(reread.Find("Family " + std::to_string(stored - 1), false, false));
+}
+
+// What may change without the cache losing its answers, and what must make it read the font
+// configuration again. The home folder and the cache's own folder change all the time; the
+// user's configuration and font folders are fontconfig's own.
+struct ChangeCase {
+    const char* name;
+    const char* path;  // under the home folder; a trailing "/" makes a folder
+    bool stillUsed;
+};
+
+const ChangeCase ChangeCases[] = {
+    {"FileSavedInHome", "notes.txt", true},
+    {"FolderMadeInHome", "Projects/", true},
+    {"FileInTheCacheFolder", "cache/other", true},
+    {"UserFontFolderMade", ".fonts/", false},
+    {"UserDataFontFolderMade", ".local/share/fonts/", false},
+    {"UserConfigurationWritten", ".config/fontconfig/fonts.conf", false},
+};
+
+class FontMatchCacheChange : public FontMatchCacheTest, public testing::WithParamInterface<ChangeCase> {
+protected:
+    void SetUp() override {
+        FontMatchCacheTest::SetUp();
+        std::filesystem::create_directories(dir_ / ".local/share");
+        std::filesystem::create_directories(dir_ / ".config");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        FontMatchCacheTest::TearDown();
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_P(FontMatchCacheChange, OnlyTheFontConfigurationCounts) {
+    const ChangeCase& c = GetParam();
+    { FontMatcher cold(CacheFile()); cold.Match("Liberation Sans", false, false); }
+    ASSERT_TRUE(std::filesystem::exists(CacheFile()));
+    { FontMatcher warm(CacheFile()); warm.Match("Liberation Sans", false, false); ASSERT_FALSE(warm.ConfigLoaded()); }
+
+    const std::filesystem::path changed = dir_ / c.path;
+    if (changed.filename().empty()) {
+        std::filesystem::create_directories(changed);
+    } else {
+        std::filesystem::create_directories(changed.parent_path());
+        std::ofstream(changed) << R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig/>)";
+    }
+    // Whatever the clock's resolution, the folder that was written in looks changed.
+    const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5);
+    std::filesystem::last_write_time(changed.filename().empty() ? changed.parent_path().parent_path() : changed.parent_path(), later);
+
+    FontMatcher after(CacheFile());
+    EXPECT_EQ(after.Match("Liberation Sans", false, false)[0].Path, FcMatchFile("Liberation Sans"));
+    EXPECT_EQ(after.ConfigLoaded(), !c.stillUsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FontMatchCache, FontMatchCacheChange, testing::ValuesIn(ChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillon

@@ -332,5 +332,44 @@ TEST(PictureFile, AppliesAJpegsExifOrientation) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(PictureFile, APngWithAlphaIsLaidOverTheMatteAsImageMagickFlattensIt) {
+    if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    const auto dir = test::ProcessTempDir("quillon_picture_alpha");
+    std::filesystem::create_directories(dir);
+    // One row of red, green, blue, alpha quadruples: clear, faint, half, nearly and fully opaque,
+    // in colours whose channels differ from every matte's.
+    const unsigned char rgba[] = {200, 10, 30, 0,   200, 10, 30, 1,   10, 250, 90, 64, 90, 20, 240, 128,
+                                  255, 255, 0, 191, 33, 66, 99, 254, 12, 200, 150, 255};
+    const int width = static_cast<int>(sizeof rgba / 4);
+    std::ofstream(dir / "row.rgba", std::ios::binary).write(reinterpret_cast<const char*>(rgba), sizeof rgba);
+    const std::string png = (dir / "row.png").string();
+    const std::string make = "/usr/bin/convert -size " + std::to_string(width) + "x1 -depth 8 rgba:" +
+                             (dir / "row.rgba").string() + " PNG32:" + png;
+    ASSERT_EQ(std::system(make.c_str()), 0);
+
+    for (const char* matte : {"#0000FF", "#FFFFFF", "#000000", "#7F3A10"}) {
+        const std::string flat = (dir / "flat.ppm").string();
+        const std::string flatten = "/usr/bin/convert " + png + " -background '" + matte + "' -flatten -depth 8 " + flat;
+        ASSERT_EQ(std::system(flatten.c_str()), 0);
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> expected = ReadPpm(flat, w, h);
+        ASSERT_EQ(w, width);
+        const std::uint32_t colour = static_cast<std::uint32_t>(std::stoul(matte + 1, nullptr, 16));
+        const std::uint32_t matteValue = (colour >> 16) | (colour & 0xFF00) | ((colour & 0xFF) << 16);
+        const auto bitmap = LoadPicture(png, 1000, matteValue);
+        // ImageMagick blends in 16 bits and may land one step below the nearest 8-bit value;
+        // clear and opaque pixels must match exactly.
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t got = bitmap->GetPixel(x, 0), want = expected[static_cast<std::size_t>(x)];
+            const bool exact = rgba[4 * x + 3] == 0 || rgba[4 * x + 3] == 255;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const int difference = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+                EXPECT_LE(std::abs(difference), exact ? 0 : 1) << matte << " at " << x << ", channel " << shift / 8;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quillon

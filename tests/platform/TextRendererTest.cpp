@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/Errors.h"
 #include "platform/text/FontMatcher.h"
@@ -159,6 +160,37 @@ TEST_F(TextRendererTest, ACharacterNoFaceHasIsAVisibleBoxAndListedOnce) {
     }
     EXPECT_GT(solid, 2 * renderer.TextHeight()) << "two outlined boxes in the font colour";
     EXPECT_EQ(renderer.MissingCharacters(), std::vector<char32_t>{0x10FFFD});
+}
+
+// Marks that no installed face has (Mende Kikakui, Brahmi and Kharoshthi signs) share a cluster
+// with the letter before them: each is still a box of its own and named, whatever the cluster.
+TEST_F(TextRendererTest, EveryCharacterNoFaceHasInAClusterIsABoxAndNamed) {
+    renderer.SetFont(MakeFont("Times New Roman", 30));
+    const struct {
+        const char* text;
+        const char* alone;  // the text without the characters no face has
+        std::vector<char32_t> missing;
+    } cases[] = {
+        {"a\U0001E8D0", "a", {0x1E8D0}},
+        {"e\U00011046\U00010A38", "e", {0x10A38, 0x11046}},
+        {"\U0010FFFD\U0001E8D0", "", {0x1E8D0, 0x10FFFD}},
+    };
+    const auto solid = [](const Bitmap& bitmap) {
+        int count = 0;
+        for (int y = 0; y < bitmap.GetHeight(); ++y) {
+            for (int x = 0; x < bitmap.GetWidth(); ++x) count += bitmap.GetPixel(x, y) == Red;
+        }
+        return count;
+    };
+    for (const auto& c : cases) {
+        renderer.SetFont(MakeFont("Times New Roman", 30));
+        const int without = *c.alone ? solid(*Draw(c.alone)) : 0;
+        renderer.SetFont(MakeFont("Times New Roman", 30));
+        const auto drawn = Draw(c.text);
+        EXPECT_EQ(renderer.MissingCharacters(), c.missing) << c.text;
+        // Each box has two uprights of most of the ascent in the font colour.
+        EXPECT_GE(solid(*drawn) - without, static_cast<int>(c.missing.size()) * renderer.Ascent()) << c.text;
+    }
 }
 
 TEST_F(TextRendererTest, AVeryLongLineIsMeasuredInPiecesAndStopsPastTheLimit) {

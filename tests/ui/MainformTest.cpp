@@ -15,11 +15,14 @@
 
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
+#include "platform/core/ScopedValue.h"
+#include "reduce/IndexedBitmap.h"
 #include "support/ConfigHome.h"
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ErrorBox.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SettingsStore.h"
 #include "ui/TGauge.h"
@@ -97,12 +100,13 @@ class MainformTest : public QObject {
 private slots:
     void FirstStartHasTheDesignedDefaults() {
         ConfigHome home;
-        DefaultReductionMethod = 6;
+        // The process's own default, so that the window must be what sets "Quantize".
+        const ScopedValue method(DefaultReductionMethod, reduction::Netscape);
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
         QCOMPARE(form.windowTitle(), QString("Quillon v4.5"));
         QCOMPARE(ApplicationTitle(), QString("Quillon v4.5"));
-        QCOMPARE(form.ChosenFontName(), QString("Times New Roman"));
+        QCOMPARE(ReadControls(form).FontName, QString("Times New Roman"));
         QCOMPARE(form.ForePanel->Colour(), ColourValue{0x008000});
         QCOMPARE(form.BackPanel->Colour(), ColourValue{0});
         QCOMPARE(form.SP_Size->value(), 10);
@@ -114,8 +118,8 @@ private slots:
                                static_cast<QCheckBox*>(form.CK_Buttonize), static_cast<QCheckBox*>(form.CK_Pressed)})
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(form.SpeedButton2->isChecked());
-        QCOMPARE(int(form.CurrentJustification), 2);
-        QCOMPARE(int(DefaultReductionMethod), 7);
+        QCOMPARE(int(ReadControls(form).Justification), 2);
+        QCOMPARE(int(DefaultReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QVERIFY(!form.ProgBar1->isVisible());
         QCOMPARE(form.size(), QSize(453, 443));
@@ -237,7 +241,7 @@ private slots:
             {form.SpeedButton1, 0}, {form.SpeedButton3, 1}, {form.SpeedButton2, 2}, {form.SpeedButton3, 1}};
         for (const auto& [button, code] : presses) {
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(int(form.CurrentJustification), code);
+            QCOMPARE(int(ReadControls(form).Justification), code);
             QVERIFY(button->isChecked());
         }
         QCOMPARE(int(form.SpeedButton1->isChecked()) + int(form.SpeedButton2->isChecked()) +

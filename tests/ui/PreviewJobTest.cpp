@@ -23,6 +23,7 @@
 #include "support/PreviewWait.h"
 #include "support/TempHome.h"
 #include "ui/GifPictureView.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/ProgramWindows.h"
 #include "ui/TFontComboBox.h"
 #include "ui/TGauge.h"
@@ -81,7 +82,7 @@ QImage PreviewWithNames(const QString& tempFolder, const QString& pictureName, c
         form.Text->setPlainText("Hello");
         ModalAnswerer answerer;
         quiet = PressPreviewAndWait(form) && answerer.Messages.isEmpty() &&
-                !windows.GifForm.WarningText->isVisible() && form.ChosenFontName() == face;
+                !windows.GifForm.WarningText->isVisible() && ReadControls(form).FontName == face;
         shown = windows.GifForm.GifImage1->ShownPixels();
     }
     QDir::setCurrent(cwdBefore);

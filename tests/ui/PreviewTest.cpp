@@ -20,6 +20,7 @@
 #include "support/TempHome.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
+#include "ui/MainSettingsControls.h"
 #include "ui/ProgramWindows.h"
 #include "ui/TGauge.h"
 #include "ui/TSaveCheckBox.h"
@@ -38,13 +39,12 @@ const char* JustifyOption(int code) { return code == 0 ? "right" : code == 1 ? "
 
 // The image command mode writes for the window's settings and text, as Qt's GIF reader decodes it.
 QImage CommandModeImage(TMainform& form, const QString& text, const QString& folder) {
-    form.GenerateCommandLine();
+    const MainSettings settings = ReadControls(form);
     const QString output = folder + "/command.gif";
-    QString options = form.ColourFontGroup + " " + form.SizeStyleGroup +
-                      QString(" butn='%1' prsd='%2' bbrd='%3' just='%4' text='%5' outp='%6'")
-                          .arg(BoolText(form.CK_Buttonize->isChecked()), BoolText(form.CK_Pressed->isChecked()))
-                          .arg(form.SP_BBord->value())
-                          .arg(JustifyOption(form.CurrentJustification), QString(text).replace("\n", "\r\n"), output);
+    // The command line window's colour, size and effect lines, with the rest filled in.
+    const QString options = CommandLineLines(settings).mid(1, 3).join(" ") +
+                            QString(" just='%1' text='%2' outp='%3'")
+                                .arg(JustifyOption(settings.Justification), QString(text).replace("\n", "\r\n"), output);
     QProcess program;
     program.start(QUILLON_PROGRAM, {options});
     if (!program.waitForFinished(30000) || program.exitCode() != 0) {

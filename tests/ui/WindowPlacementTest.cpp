@@ -1,13 +1,15 @@
-// Where the windows appear and how the keyboard moves through the settings window: companion
-// windows centred on the screen when first shown (not over the main window), the help window
-// keeping its place, the font list scrolling after 8 entries, focus starting in the text box and
-// Tab running through the rows in the order they are seen.
+// Where the windows appear and what the user sees of them: companion windows centred on the
+// screen when first shown (not over the main window), moved ones keeping their place, the about
+// window's links clear of their labels, the font list scrolling after 8 entries and showing a
+// remembered face that is not installed, focus starting in the text box and Tab running through
+// the rows in the order they are seen.
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QSet>
 #include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleOptionComboBox>
@@ -16,7 +18,10 @@
 #include <tuple>
 
 #include "support/ConfigHome.h"
+#include "support/Files.h"
 #include "ui/ProgramWindows.h"
+#include "ui/SettingsStore.h"
+#include "ui/AboutBox.h"
 #include "ui/TBrowseForFolderDlg.h"
 #include "ui/TFontComboBox.h"
 
@@ -69,6 +74,61 @@ private slots:
         shown->hide();
         shown->show();
         QCOMPARE(shown->pos(), moved);
+    }
+
+    // Each link starts after its label's text in the face actually used.
+    void AboutLinksStartAfterTheirLabels_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("e-mail") << "StaticText3" << "Email suggestions or comments to :";
+        QTest::newRow("web site") << "StaticText4" << "Authors Homepage :";
+    }
+
+    void AboutLinksStartAfterTheirLabels() {
+        QFETCH(QString, link);
+        QFETCH(QString, label);
+        ConfigHome home;
+        ProgramWindows windows;
+        windows.AboutBox.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.AboutBox));
+        const QLabel* linkLabel = windows.AboutBox.findChild<QLabel*>(link);
+        QVERIFY(linkLabel != nullptr);
+        const QLabel* textLabel = nullptr;
+        for (const QLabel* candidate : linkLabel->parentWidget()->findChildren<QLabel*>())
+            if (candidate->text() == label) textLabel = candidate;
+        QVERIFY(textLabel != nullptr);
+        // Where the label's glyphs end, from its own font.
+        const int labelEnd = textLabel->x() + QFontMetrics(textLabel->font()).boundingRect(label).right();
+        QVERIFY2(linkLabel->x() > labelEnd, qPrintable(QString("%1 <= %2").arg(linkLabel->x()).arg(labelEnd)));
+        QVERIFY(linkLabel->geometry().right() < linkLabel->parentWidget()->width());
+        QVERIFY(linkLabel->width() >= 100);
+    }
+
+    // A remembered face that is not installed is the face in use: the box shows its name in the
+    // ordinary text colour (a greyed hint would look like no choice), and its tooltip names the
+    // face that draws the text instead.
+    void RememberedFaceNotInstalledLooksChosen() {
+        ConfigHome home;
+        test::WriteFile(SettingsStore::UserStorePath(),
+                        R"({"Software\\Holmvane\\Quillon\\Settings": {"SV_Font": "Nowhere Sans"}})");
+        ProgramWindows windows;
+        windows.Mainform.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.Mainform));
+        TFontComboBox* box = windows.Mainform.FontBox;
+        QCOMPARE(box->currentIndex(), -1);
+        const QString tip = box->StandInTip();
+        QVERIFY2(tip.startsWith("\"Nowhere Sans\" is not installed here"), qPrintable(tip));
+        QVERIFY(!tip.endsWith("\"Nowhere Sans\"."));
+
+        const QImage shot = box->grab().toImage();
+        const QRgb ink = box->palette().color(QPalette::ButtonText).rgb();
+        bool inked = false;
+        for (int y = 0; y < shot.height() && !inked; ++y)
+            for (int x = 0; x < shot.width() / 2 && !inked; ++x) inked = shot.pixel(x, y) == ink;
+        QVERIFY2(inked, "the name is drawn greyed");
+
+        box->setCurrentIndex(0);
+        QCOMPARE(box->StandInTip(), QString());
     }
 
     void FontListScrollsAfterEightEntries() {

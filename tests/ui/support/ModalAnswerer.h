@@ -36,9 +36,9 @@ private slots:
     void answer();
 
 private:
-    Handler m_other;
-    QTimer* m_timer;
-    QPointer<QWidget> m_handled;
+    Handler other_;
+    QTimer* timer_;
+    QPointer<QWidget> handled_;
 };
 
 }  // namespace quillon::test

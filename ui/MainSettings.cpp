@@ -1,0 +1,104 @@
+#include "ui/MainSettings.h"
+
+#include "engine/Version.h"
+#include "reduce/IndexedBitmap.h"
+
+namespace quillon {
+
+namespace {
+
+QString Hex(ColourValue colour) { return QString::fromStdString(ColourToHex(colour)); }
+
+QString ColourGroup(const MainSettings& settings) {
+    return QString("colr='%1' back='%2' tran='%3'")
+        .arg(Hex(settings.Foreground), Hex(settings.Background), BoolText(settings.Transparent));
+}
+
+QString ColourFontGroup(const MainSettings& settings) {
+    return QString("%1 font='%2'").arg(ColourGroup(settings), settings.FontName);
+}
+
+QString SizeStyleGroup(const MainSettings& settings) {
+    return QString("size='%1' bold='%2' ital='%3' undr='%4' bord='%5'")
+        .arg(settings.Size)
+        .arg(BoolText(settings.Bold), BoolText(settings.Italic), BoolText(settings.Underline))
+        .arg(settings.Border);
+}
+
+// The stored number, or the value as it was when the store is empty or holds no number.
+template <typename Number>
+void ReadStoredNumber(const QString& text, Number& value) {
+    bool ok = false;
+    const int stored = text.toInt(&ok);
+    if (ok) value = static_cast<Number>(stored);
+}
+
+}  // namespace
+
+const QStringList ReductionMethodNames{"Windows20", "Windows256", "WindowsGray", "Monochrome",
+                                       "GrayScale", "Netscape",   "Quantize",    "QuantizeWindows"};
+
+std::uint8_t ReductionMethodCode(const QString& text) {
+    const auto position = ReductionMethodNames.indexOf(text);
+    return position >= 0 ? static_cast<std::uint8_t>(position + 1) : reduction::Quantize;
+}
+
+void SetTransparent(MainSettings& settings, bool checked) {
+    settings.Transparent = checked;
+    if (!checked) return;
+    settings.BackImage = false;
+    settings.ImageChoiceEnabled = false;
+}
+
+void SetBackImage(MainSettings& settings, bool checked) {
+    settings.BackImage = checked;
+    if (!checked) return;
+    settings.Transparent = false;
+    settings.ImageChoiceEnabled = true;
+}
+
+void SetButtonize(MainSettings& settings, bool checked) {
+    settings.Buttonize = checked;
+    if (checked) settings.Transparent = false;
+}
+
+QString BoolText(bool value) { return value ? "true" : "false"; }
+
+PreviewJobInput PreviewJob(const MainSettings& settings, const QString& outputPath) {
+    return {QString("%1 %2 text='h'").arg(ColourGroup(settings), SizeStyleGroup(settings)).toStdString(),
+            JobSettings{settings.BackImage ? settings.ImageName.toStdString() : std::string(), settings.Buttonize,
+                        settings.Pressed, settings.BevelWidth, settings.Justification, outputPath.toStdString(),
+                        settings.FontName.toStdString()}};
+}
+
+QStringList CommandLineLines(const MainSettings& settings) {
+    return {ProgramName,
+            ColourFontGroup(settings),
+            SizeStyleGroup(settings),
+            QString("butn='%1' prsd='%2' bbrd='%3'")
+                .arg(BoolText(settings.Buttonize), BoolText(settings.Pressed))
+                .arg(settings.BevelWidth),
+            "outp='<whatever filename you choose when you click save>'",
+            "text='<The text you have specified>'"};
+}
+
+StoredTexts ToStoredTexts(const MainSettings& settings) {
+    return {settings.FontName,
+            QString::number(static_cast<std::int32_t>(settings.Foreground)),
+            QString::number(static_cast<std::int32_t>(settings.Background)),
+            QString::number(settings.Size),
+            QString::number(settings.Border),
+            QString::number(settings.BevelWidth)};
+}
+
+MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
+    if (!stored.Font.isEmpty()) settings.FontName = stored.Font;
+    ReadStoredNumber(stored.Foreground, settings.Foreground);
+    ReadStoredNumber(stored.Background, settings.Background);
+    ReadStoredNumber(stored.Size, settings.Size);
+    ReadStoredNumber(stored.Border, settings.Border);
+    ReadStoredNumber(stored.BevelWidth, settings.BevelWidth);
+    return settings;
+}
+
+}  // namespace quillon
