@@ -125,6 +125,10 @@ TMainform::TMainform(QWidget* parent)
     BuildButtonRow(MakeRow(this, ButtonRow));
     ShowInControls(MainSettings{}, *this);
     preview_ = std::make_unique<PreviewJobRunner>(ProgBar1);
+    gaugeDelay_ = new QTimer(this);
+    gaugeDelay_->setSingleShot(true);
+    gaugeDelay_->setInterval(GaugeDelayMs);
+    connect(gaugeDelay_, &QTimer::timeout, this, [this] { ShowGauge(preview_->Running()); });
     ConnectHandlers();
     OrderTabStops();
     FormCreate();
@@ -416,6 +420,9 @@ void TMainform::StartPreview(bool following) {
     }
     scratchFile_ = scratch_->filePath(PreviewFileName);
 
+    // The job reads the method when it writes the image; a change of the list while it runs
+    // waits for the next job.
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
     const PreviewJobInput job = PreviewJob(ReadControls(*this), scratchFile_);
     ShowPreviewRunning(true);
     preview_->Start(PreviewRequest{job.Options, ScreenLines(Text), job.Settings});
@@ -448,11 +455,20 @@ void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
 }
 
 void TMainform::ShowPreviewRunning(bool running) {
-    ProgBar1->setVisible(running);
-    BTN_Cancel->setVisible(running);
     BTN_Preview->setEnabled(!running);
-    // The job reads the reduction method when it writes the image.
-    ComboBox1->setEnabled(!running);
+    // A job of a few milliseconds (a following preview while typing) does not flash the gauge.
+    if (running) {
+        gaugeDelay_->start();
+        return;
+    }
+    gaugeDelay_->stop();
+    ShowGauge(false);
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());  // a choice made meanwhile
+}
+
+void TMainform::ShowGauge(bool shown) {
+    ProgBar1->setVisible(shown);
+    BTN_Cancel->setVisible(shown);
 }
 
 void TMainform::ChooseColour(ColourSwatch* target, const ColourSwatch* other) {
@@ -489,7 +505,7 @@ void TMainform::BTN_BrowseClick() {
 }
 
 void TMainform::ComboBox1Change() {
-    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
+    if (!preview_->Running()) DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
 void TMainform::Button4Click() { companions_.ColRedHelp->ShowModeless(); }

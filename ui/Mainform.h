@@ -58,6 +58,8 @@ public:
     // While the preview window is open, a change of a setting or of the text previews again
     // after this pause (a later change within it restarts the pause).
     static constexpr int FollowDelayMs = 40;
+    // A running job's gauge and Cancel button appear after this long.
+    static constexpr int GaugeDelayMs = 100;
     // Stores every setting in one write of the store; the one report naming the store and every
     // setting it could not store, or nullopt.
     std::optional<QString> StoreSettings();
@@ -148,8 +150,9 @@ private:
     void SettingsChanged();
     void RunFollowingPreview();
     void PreviewFinished(const PreviewOutcome& outcome);
-    // Locks what would change the running job and shows its gauge, or the reverse.
+    // Locks what would start another job and shows the gauge soon, or the reverse.
     void ShowPreviewRunning(bool running);
+    void ShowGauge(bool shown);
     // A check box's click: the settings' interlock rule for it, shown in the controls.
     void ApplyInterlock(void (*rule)(MainSettings&, bool), bool checked);
     // Runs the colour chooser for one swatch; the other swatch's colour is refused.
@@ -162,6 +165,7 @@ private:
     // Declared after the folder: the job stops before its folder goes.
     std::unique_ptr<PreviewJobRunner> preview_;
     QTimer* followTimer_ = nullptr;
+    QTimer* gaugeDelay_ = nullptr;
     bool following_ = false;  // the running job is a following one
     bool rerun_ = false;      // a change came while a job ran: preview again when it ends
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "engine/EngineMessages.h"
+#include "gif/GIFDefaults.h"
 #include "support/ConfigHome.h"
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
@@ -77,8 +78,9 @@ QImage PreviewWithNames(const QString& tempFolder, const QString& pictureName, c
         TMainform& form = windows.Mainform;
         form.CK_BackImage->setChecked(true);
         form.ED_ImageName->setText(pictures.filePath(pictureName));
-        form.SV_Font->setText(face);
-        form.FontBox->setCurrentIndex(form.FontBox->findText(face, Qt::MatchExactly));
+        MainSettings settings = ReadControls(form);
+        settings.FontName = face;  // selected when installed, else shown as the remembered face
+        ShowInControls(settings, form);
         form.Text->setPlainText("Hello");
         ModalAnswerer answerer;
         quiet = PressPreviewAndWait(form) && answerer.Messages.isEmpty() &&
@@ -140,21 +142,25 @@ private slots:
         AskForALongJob(form);
 
         QSignalSpy ended(&form, &TMainform::PreviewEnded);
+        QElapsedTimer sinceClick;
+        sinceClick.start();
         QTest::mouseClick(form.BTN_Preview, Qt::LeftButton);
-        // The gauge and the way out are there at once; what would change the job is locked.
         QVERIFY(form.PreviewRunning());
-        QVERIFY(form.ProgBar1->isVisible());
-        QVERIFY(form.BTN_Cancel->isVisible());
-        QVERIFY(!form.BTN_Preview->isEnabled());
-        QVERIFY(!form.ComboBox1->isEnabled());
-
-        // The window keeps answering (a frozen one would stand still for the job's whole length)
-        // and the gauge follows the job.
+        QVERIFY(!form.BTN_Preview->isEnabled());  // one job at a time
+        // The window keeps answering (a frozen one would stand still for the job's whole length);
+        // the gauge and the way out appear once the job has run a moment, and the gauge follows it.
         const Heartbeat heartbeat;
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgBar1->isVisible(), 5000);
+        qInfo("gauge shown %lld ms after the click", static_cast<long long>(sinceClick.elapsed()));
+        QVERIFY(sinceClick.elapsed() >= TMainform::GaugeDelayMs);
+        QVERIFY(form.BTN_Cancel->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(form.ProgBar1->PercentDone() > 0, 20000);
         QVERIFY(form.PreviewRunning());
         qInfo("the event loop stood still for at most %lld ms", static_cast<long long>(heartbeat.LongestGapMs()));
         QVERIFY(heartbeat.LongestGapMs() < 2000);
+        // The method list stays usable; the running job keeps the method it started with.
+        form.ComboBox1->setEditText("Monochrome");
+        QCOMPARE(int(DefaultReductionMethod), 7);
 
         QElapsedTimer stopping;
         stopping.start();
@@ -166,7 +172,7 @@ private slots:
         QVERIFY(!form.ProgBar1->isVisible());
         QVERIFY(!form.BTN_Cancel->isVisible());
         QVERIFY(form.BTN_Preview->isEnabled());
-        QVERIFY(form.ComboBox1->isEnabled());
+        QCOMPARE(int(DefaultReductionMethod), 4);  // the list's choice, now that no job runs
         QVERIFY(!windows.GifForm.isVisible());
         QCOMPARE(windows.GifForm.GifImage1->Picture(), nullptr);
         QCOMPARE(answerer.Messages.size(), 0);  // a cancel is no error

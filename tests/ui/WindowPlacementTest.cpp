@@ -4,6 +4,7 @@
 // remembered face that is not installed, focus starting in the text box and Tab running through
 // the rows in the order they are seen.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
