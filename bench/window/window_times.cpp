@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -36,20 +37,25 @@ long long RealtimeNanoseconds() {
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// Runs an event loop until watched receives its next paint event.
+// Runs an event loop until watched receives a paint event while ready() holds (a paint of the
+// emptied picture before the job ends does not count).
 class PaintWaiter : public QObject {
 public:
-    explicit PaintWaiter(QWidget* watched) { watched->installEventFilter(this); }
+    explicit PaintWaiter(QWidget* watched, std::function<bool()> ready = [] { return true; })
+        : ready_(std::move(ready)) {
+        watched->installEventFilter(this);
+    }
     void Wait() {
         QTimer::singleShot(10000, &loop_, &QEventLoop::quit);
         loop_.exec();
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+        if (event->type() == QEvent::Paint && ready_()) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
         return false;
     }
 
 private:
+    std::function<bool()> ready_;
     QEventLoop loop_;
 };
 
@@ -73,8 +79,9 @@ int TimePreview(int argc, char** argv, int runs) {
     quillon::ProgramWindows windows;
     windows.Mainform.show();
     windows.Mainform.Text->setPlainText("Hello, Quillon!");
+    quillon::GifPictureView* view = windows.GifForm.GifImage1;
     for (int i = 0; i < runs; ++i) {
-        PaintWaiter painted(windows.GifForm.GifImage1);
+        PaintWaiter painted(view, [view] { return view->Picture() != nullptr; });
         QElapsedTimer timer;
         timer.start();
         windows.Mainform.BTN_Preview->click();
@@ -97,8 +104,10 @@ int TimeFollowing(int argc, char** argv, int runs) {
         painted.Wait();
     }
     windows.Mainform.activateWindow();
+    quillon::GifPictureView* view = windows.GifForm.GifImage1;
     for (int i = 0; i < runs; ++i) {
-        PaintWaiter painted(windows.GifForm.GifImage1);
+        const quillon::TGIFImage* shown = view->Picture();
+        PaintWaiter painted(view, [view, shown] { return view->Picture() != nullptr && view->Picture() != shown; });
         QElapsedTimer timer;
         timer.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, i % 2 == 0 ? "!" : "?");
