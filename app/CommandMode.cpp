@@ -1,8 +1,8 @@
 #include "app/CommandMode.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "app/ErrorReport.h"
 #include "app/JobOutcome.h"
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
@@ -29,25 +29,13 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
-int RunCommandMode(const std::string& programName, const std::vector<std::string>& arguments) {
+int RunCommandMode(const std::vector<std::string>& arguments) {
     DefaultReductionMethod = reduction::Quantize;
-    const JobWarningScope warnings([&programName](const std::string& message) {
-        std::fprintf(stderr, "%s: warning: %s\n", programName.c_str(), message.c_str());
-    });
+    const JobWarningScope warnings([](const std::string& message) { PrintReport(WarningLine(message)); });
+    // An option error has still written the error image, unless the report says why not; a
+    // script must learn all the same that the request failed.
     const JobOutcome outcome = RunOptionJob(JoinArguments(arguments));
-    if (outcome.ExitCode == ExitPlatformError) {
-        // The text of the platform's box for an error nothing caught. The code address is
-        // printed as a fixed value so that the report is the same on every run.
-        std::fprintf(stderr, "Exception %s in module %s at %08X.\n%s\n", outcome.Kind.c_str(), programName.c_str(), 0u,
-                     WithFullStop(outcome.Message).c_str());
-    } else if (outcome.ExitCode == ExitOptionError) {
-        // The error image has been written, unless ErrorImageReason says why not; a script must
-        // still learn that the request failed.
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), outcome.Message.c_str());
-        if (!outcome.ErrorImageReason.empty())
-            std::fprintf(stderr, "%s: no error image written: %s\n", programName.c_str(),
-                         outcome.ErrorImageReason.c_str());
-    }
+    PrintReport(OutcomeReport(outcome));
     return outcome.ExitCode;
 }
 

@@ -14,10 +14,10 @@ std::string RestoreApostrophes(const std::string& argument);
 // The option string of the arguments: each argument, its apostrophes restored, followed by one blank.
 std::string JoinArguments(const std::vector<std::string>& arguments);
 
-// Runs one job with the joined arguments. A platform error prints the platform's report on
+// Runs one job with the joined arguments. A platform error prints "quillon: MESSAGE (KIND)" on
 // stderr and gives ExitPlatformError; an option error still writes the error image, then prints
 // its message on stderr and gives ExitOptionError, also when even the error image could not be
 // made. Warnings of the job go to stderr as they come.
-int RunCommandMode(const std::string& programName, const std::vector<std::string>& arguments);
+int RunCommandMode(const std::vector<std::string>& arguments);
 
 }  // namespace quillon

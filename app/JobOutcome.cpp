@@ -25,8 +25,4 @@ JobOutcome RunOptionJob(const std::string& options) {
     return {};
 }
 
-std::string WithFullStop(const std::string& message) {
-    return !message.empty() && message.back() == '.' ? message : message + ".";
-}
-
 }  // namespace quillon

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/core/FullStop.h"  // the reports print a platform error's message with it
+
 namespace quillon {
 
 // Exit codes of the program.
@@ -20,8 +22,5 @@ struct JobOutcome {
 // Runs one job on an option string, as the command line does (no lines, no background image,
 // no bevel, left justification). An option error still writes the error image.
 JobOutcome RunOptionJob(const std::string& options);
-
-// The platform error's message with a full stop, as the error reports print it.
-std::string WithFullStop(const std::string& message);
 
 }  // namespace quillon

@@ -1,5 +1,5 @@
 // The program's entry: command mode with arguments, the settings window without (in a build
-// with windows); --help, --version and --batch FILE alone are answered before any option is parsed.
+// with windows); help, version and batch requests are answered before any option is parsed.
 
 #include <cstdio>
 #include <string>
@@ -7,9 +7,11 @@
 
 #include "app/AppMessages.h"
 #include "app/BatchMode.h"
+#include "app/CommandLineRequest.h"
 #include "app/CommandMode.h"
+#include "app/ErrorReport.h"
+#include "app/HelpText.h"
 #include "app/JobOutcome.h"
-#include "engine/Job.h"
 #include "engine/Version.h"
 #ifdef QUILLON_WINDOWS
 #include "ui/WindowMode.h"
@@ -17,33 +19,33 @@
 
 int main(int argc, char** argv) {
     using namespace quillon;
-    const std::string programName = ProgramName;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const CommandLineRequest request = ReadCommandLine(arguments);
 
-    if (arguments.empty()) {
+    switch (request.request) {
+    case Request::WindowMode:
 #ifdef QUILLON_WINDOWS
         return RunWindowMode(argc, argv);
 #else
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::NoSettingsWindow);
+        PrintReport(ReportLine(appmsg::NoSettingsWindow));
         return ExitOptionError;
 #endif
-    }
-    if (arguments.size() == 1 && arguments[0] == "--help") {
-        for (const std::string& line : UsageLines()) std::printf("%s\n", line.c_str());
-        std::printf("        %s --batch FILE  (one option string per line; - reads standard input)\n",
-                    programName.c_str());
+    case Request::Help:
+        std::fputs(HelpText().c_str(), stdout);
         return ExitSuccess;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
+    case Request::Version:
         std::printf("Quillon v%s\n", VersionText);
         return ExitSuccess;
+    case Request::Batch:
+        return RunBatchMode(ProgramName, request.argument);
+    case Request::BatchMisused:
+        PrintReport(ReportLine(appmsg::BatchNeedsOneFile));
+        return ExitOptionError;
+    case Request::UnknownOption:
+        PrintReport(ReportLine(appmsg::UnknownOption + request.argument) + appmsg::SeeHelp + "\n");
+        return ExitOptionError;
+    case Request::Convert:
+        break;
     }
-    if (arguments[0] == "--batch") {
-        if (arguments.size() != 2) {
-            std::fprintf(stderr, "%s: %s\n", programName.c_str(), appmsg::BatchNeedsOneFile);
-            return ExitOptionError;
-        }
-        return RunBatchMode(programName, arguments[1]);
-    }
-    return RunCommandMode(programName, arguments);
+    return RunCommandMode(arguments);
 }

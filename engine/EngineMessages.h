@@ -16,5 +16,9 @@ inline constexpr const char* NoPixels = "Nothing to draw - the text gives an ima
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
 inline constexpr const char* Cancelled = "The conversion was cancelled";
 inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
+// The output pixel limit: the variable that sets it, and the error for a value it cannot take
+// (followed by the value and an apostrophe).
+inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";
+inline constexpr const char* BadPixelLimit = "QUILLON_MAX_PIXELS must be a whole number of pixels, not '";
 
 }  // namespace quillon::engmsg

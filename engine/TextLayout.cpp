@@ -9,8 +9,7 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
-#include "gif/GIFMessages.h"
+#include "engine/OutputPixelLimit.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 
@@ -34,8 +33,8 @@ struct LineBox {
 
 // Measures every line. The sizes are checked as they grow, so that a huge text is refused
 // before all of it is measured.
-std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, std::int64_t& widest,
-                                  std::int64_t& total) {
+std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, std::uint64_t pixelLimit,
+                                  std::int64_t& widest, std::int64_t& total) {
     const StringList& lines = Job.TextLines;
     const bool anyText = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
     // An empty line takes the height of the first line with text; with no text at all there is
@@ -52,6 +51,9 @@ std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, s
         total += box.height;
         if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {
             RefuseSize(widest + 2 * border, total + 2 * border);
+        }
+        if (widest > 0 && total > 0) {
+            CheckOutputPixels(widest + 2 * border, total + 2 * border, pixelLimit, boxes.size() + 1 == lines.Count());
         }
         boxes.push_back(box);
     }
@@ -110,13 +112,9 @@ void DrawTextLines() {
 
     std::int64_t widest = 0;
     std::int64_t total = 0;
-    const std::vector<LineBox> boxes = MeasureLines(renderer, border, widest, total);
+    const std::vector<LineBox> boxes = MeasureLines(renderer, border, OutputPixelLimit(), widest, total);
     if (widest > 0 && total > 0) {
-        const std::int64_t width = widest + 2 * border;
-        const std::int64_t height = total + 2 * border;
-        if (static_cast<std::uint64_t>(width * height) > PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
-        Job.WorkBitmap->SetWidth(static_cast<int>(width));
-        Job.WorkBitmap->SetHeight(static_cast<int>(height));
+        Job.WorkBitmap->SetSize(static_cast<int>(widest + 2 * border), static_cast<int>(total + 2 * border));
         FillBackground(Job.BackColour);
     }
 

@@ -73,7 +73,7 @@ std::string ConfineFileNames(std::string options) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Keep the images small: the limit is checked before any pixel memory is taken.
-    PixelMemoryLimit = std::uint64_t{1} << 22;
+    setenv("QUILLON_MAX_PIXELS", "4194304", 1);
     DefaultReductionMethod = reduction::Quantize;
     // The default output would go beside the program, so every string starts by naming one.
     const std::string options =

@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLON_FUZZ=ON -DBUILD_TESTING=OFF -DQUILLON_BENCH=OFF
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
 for fuzzer in build-fuzz/fuzz/*_fuzzer; do

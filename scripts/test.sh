@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds from scratch with the Qt windows and runs every test: the normal
-# build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for
-# a bounded time. The window tests run on Qt's offscreen platform and need no display.
+# Installs what is missing, builds and runs every test: the normal build with the Qt windows
+# (build-test/), the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-sanitize/), and each fuzzer for a bounded time (build-fuzz/). The window tests run on
+# Qt's offscreen platform and need no display. It never touches build/, the folder of
+# scripts/demo.sh and of your own work.
+#   scripts/test.sh           everything, as CI runs it
+#   scripts/test.sh --quick   the normal build's tests only: the inner loop
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+quick=false
+case ${1:-} in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
 ./scripts/setup.sh
 jobs=$(nproc)
-
-echo "== build and test =="
-rm -rf build
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_GUI=ON
-cmake --build build -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs"
-
-echo "== sanitizers (ASan + UBSan) =="
-rm -rf build-sanitize
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLON_SANITIZE=ON -DQUILLON_BENCH=OFF -DQUILLON_GUI=ON
-cmake --build build-sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
-
-if [[ -x scripts/run-fuzzers.sh ]]; then
-  echo "== fuzzers =="
-  ./scripts/run-fuzzers.sh
+# Rebuilds after a small change are quick when ccache is installed; it is not required.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+
+echo "== build and test (build-test/) =="
+cmake --preset gui -B build-test "${launcher[@]}" >/dev/null
+cmake --build build-test -j"$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j"$jobs"
+if $quick; then exit 0; fi
+
+echo "== sanitizers, ASan + UBSan (build-sanitize/) =="
+cmake --preset sanitize "${launcher[@]}" >/dev/null
+cmake --build build-sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
+
+echo "== fuzzers (build-fuzz/) =="
+./scripts/run-fuzzers.sh

@@ -197,8 +197,15 @@ bool ParseFrameIndex(const std::string& text, int& index) {
     return true;
 }
 
+const char* const UsageText =
+    "usage: gifdump FILE                            what the reader finds: version, screen, frames,\n"
+    "                                               extensions, warnings\n"
+    "       gifdump --raw FILE DIR                  each frame's colour indices and palette into DIR\n"
+    "       gifdump --png FILE OUT.png [--frame N]  the screen after frame N (default 0) as a PNG\n"
+    "       gifdump --help                          print this help\n";
+
 int Usage() {
-    std::cerr << "usage: gifdump FILE\n       gifdump --raw FILE DIR\n       gifdump --png FILE OUT.png [--frame N]\n";
+    std::cerr << UsageText;
     return 2;
 }
 
@@ -208,7 +215,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         int frameIndex = 0;
-        if (args.size() == 1 && args[0] != "--raw" && args[0] != "--png") {
+        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+            std::cout << UsageText;
+        } else if (args.size() == 1 && args[0] != "--raw" && args[0] != "--png") {
             Dump(args[0]);
         } else if (args.size() == 3 && args[0] == "--raw") {
             DumpRaw(args[1], args[2]);

@@ -32,10 +32,18 @@ struct Options {
     std::string output;
 };
 
+void PrintUsage(std::FILE* stream, const char* program) {
+    std::fprintf(stream, "usage: %s [--method N] [--transparent] [--interlace] [--rle] IN.ppm OUT.gif\n", program);
+    std::fprintf(stream, "       %s --help\n", program);
+    std::fprintf(stream, "  N: 0 exact colours, 1 Windows20, 2 Windows256, 3 WindowsGray, 4 Monochrome,\n"
+                         "     5 GrayScale, 6 Netscape, 7 Quantize (default), 8 QuantizeWindows\n"
+                         "  --transparent  the bottom-left pixel's colour becomes transparent\n"
+                         "  --interlace    write the frame interlaced\n"
+                         "  --rle          run-length codes instead of LZW compression\n");
+}
+
 [[noreturn]] void Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--method N] [--transparent] [--interlace] [--rle] IN.ppm OUT.gif\n", program);
-    std::fprintf(stderr, "  N: 0 exact colours, 1 Windows20, 2 Windows256, 3 WindowsGray, 4 Monochrome,\n"
-                         "     5 GrayScale, 6 Netscape, 7 Quantize (default), 8 QuantizeWindows\n");
+    PrintUsage(stderr, program);
     std::exit(2);
 }
 
@@ -44,7 +52,10 @@ Options ParseArguments(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--method") {
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(stdout, argv[0]);
+            std::exit(0);
+        } else if (arg == "--method") {
             const std::string value = i + 1 < argc ? argv[++i] : "";
             if (value.size() != 1 || value[0] < '0' || value[0] > '8') Usage(argv[0]);
             options.method = value[0] - '0';

@@ -55,7 +55,7 @@ QRect AfterLabel(const QLabel* label, QRect designed) {
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(DialogFont());
     setFixedSize(372, 353);
@@ -75,32 +75,31 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     productName->adjustSize();
     VersionLabel = PlaceLabel(panel1, "", QPoint(49, 31));
 
-    auto* description = new QLabel(
-        "This program converts input text into a GIF image. Can also make buttons, and be used from the "
-        "command line.",
-        panel1);
+    auto* description = new QLabel(tr("This program converts input text into a GIF image. Can also make buttons, and "
+                                      "be used from the command line."),
+                                   panel1);
     description->setGeometry(11, 47, 310, 26);
     description->setWordWrap(true);
 
-    auto* credit = new QLabel("Quillon team, 2026", panel1);
+    auto* credit = new QLabel(tr("Quillon team, 2026"), panel1);
     credit->setGeometry(114, 31, 130, 17);
 
     QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
-    const QLabel* emailLabel = PlaceLabel(panel3, "Email suggestions or comments to :", QPoint(11, 8));
+    const QLabel* emailLabel = PlaceLabel(panel3, tr("Email suggestions or comments to :"), QPoint(11, 8));
     StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, AfterLabel(emailLabel, QRect(177, 9, 147, 17)));
-    const QLabel* webLabel = PlaceLabel(panel3, "Authors Homepage :", QPoint(12, 27));
+    const QLabel* webLabel = PlaceLabel(panel3, tr("Authors Homepage :"), QPoint(12, 27));
     StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, AfterLabel(webLabel, QRect(111, 27, 161, 17)));
-    StaticText4->setToolTip("Click here for lots more freeware/shareware\nincluding GIF utils....");
-    auto* moreSoftware = new QLabel("Loads more cool shareware and freeware", panel3);
+    StaticText4->setToolTip(tr("Click here for lots more freeware/shareware\nincluding GIF utils...."));
+    auto* moreSoftware = new QLabel(tr("Loads more cool shareware and freeware"), panel3);
     moreSoftware->setGeometry(108, 42, 202, 16);
 
     auto* mailingList = new QLabel(
-        "Join the Mailing list for announcements on when upgrades and new products are available.", panel1);
+        tr("Join the Mailing list for announcements on when upgrades and new products are available."), panel1);
     mailingList->setGeometry(12, 201, 310, 28);
     mailingList->setWordWrap(true);
-    StaticText7 = MakeLink(panel1, "StaticText7", "More info...", QRect(144, 214, 57, 17));
+    StaticText7 = MakeLink(panel1, "StaticText7", tr("More info..."), QRect(144, 214, 57, 17));
 
-    BitBtn1 = new QPushButton("Check for Upgrade...", panel1);
+    BitBtn1 = new QPushButton(tr("Check for Upgrade..."), panel1);
     BitBtn1->setGeometry(105, 261, 136, 25);
 
     SaveEdit1 = new TSaveEdit(this);
@@ -120,7 +119,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
         },
         QFile::decodeName(QByteArray::fromStdString(ExecutableFolder()))});
 
-    OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
+    OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
     OKButton->setGeometry(148, 318, 75, 25);
     OKButton->setDefault(true);
 
@@ -134,7 +133,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::FormCreate() {
     RunHandler(this, [this] { SaveEdit1->Restore(); });
-    VersionLabel->setText(QString("Version %1").arg(VersionText));
+    VersionLabel->setText(tr("Version %1").arg(VersionText));
     VersionLabel->adjustSize();
     GoToWeb1.Url = MakerWebSite;
     GoToWeb1.EMail = AuthorEmail;
@@ -145,14 +144,14 @@ void TAboutBox::ShowAbout() { exec(); }
 
 void TAboutBox::OpenWebPage(const QString& address) {
     GoToWeb1.Url = address;
-    if (!GoToWeb1.OpenPage()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::CantConnect);
+    if (!GoToWeb1.OpenPage()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::Text(uimsg::CantConnect));
 }
 
 void TAboutBox::OKButtonClick() { close(); }
 
 void TAboutBox::StaticText3Click() {
     GoToWeb1.EMail = StaticText3->text();
-    if (!GoToWeb1.SendMail()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::CantSendMail);
+    if (!GoToWeb1.SendMail()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::Text(uimsg::CantSendMail));
 }
 
 void TAboutBox::StaticText4Click() { OpenWebPage(MakerWebSite); }

@@ -1,23 +1,24 @@
 #include "ui/AtomicWrite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/core/Errors.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/Stream.h"
 
 namespace quillon {
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    // Unbuffered, because a buffered QSaveFile can commit a file cut short by a full disk:
-    // its final flush does not report a short write. Leaving without commit() discards the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) return false;
-        done += written;
+    MemoryStream content(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    try {
+        ReplaceFile(QFile::encodeName(path).toStdString(), content);
+    } catch (const PlatformError&) {
+        return false;
     }
-    return file.commit();
+    return true;
 }
 
 }  // namespace quillon

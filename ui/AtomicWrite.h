@@ -6,8 +6,8 @@
 
 namespace quillon {
 
-// Writes bytes to a temporary file beside path and renames it over path, creating the folder
-// when missing. False when anything fails (a full disk included); path is then as it was and no
+// Writes bytes to path as the program writes its images (ReplaceFile), creating the folder when
+// missing. False when anything fails (a full disk included); path is then as it was and no
 // temporary file is left.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 

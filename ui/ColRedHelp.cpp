@@ -1,5 +1,6 @@
 #include "ui/ColRedHelp.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,44 +11,58 @@
 
 namespace quillon {
 
+namespace {
+
+// One entry per paragraph, its lines broken as the window shows them; a translation breaks its
+// own lines.
+const char* const HelpParagraphs[] = {
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Help on colour reduction.\n"
+                      "===================="),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "    Although GIF is a \"lossless\" image format, there can be a loss of image quality \n"
+                      "when images in other formats with a high colour depth (more than 256-colours) are \n"
+                      "converted to a GIF. This is because of of the need to reduce the number of colours \n"
+                      "in the image."),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Quillon allows you to choose how this colour reduction is done :"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Windows20 - Reduce to the Windows 20 color system palette"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Windows256 - Reduce to the Windows 256 color halftone  palette (Only works in \n"
+                      "256 color display mode)"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "WindowsGray - Reduce to the Windows 4 grayscale colors"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Monochrome - Reduce to a black/white monochrome palette"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "GrayScale - Reduce to a uniform 256 shade grayscale palette"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Netscape - Reduce to the Netscape 216 color palette. This palette is also known as \n"
+                      "a  web-palette or the Netscape Non-dithering palette because images using this \n"
+                      "palette  are guaranteed not to be dithered when displayed in a web-browser"),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "Quantize - Uses an optimal palette based on which colors are used most frequently in \n"
+                      " the image. The palette is created by a method known as \"octree color quantization\". \n"
+                      " Color quantization produces the best result, but it is also the slowest method."),
+    QT_TRANSLATE_NOOP("quillon::TColRedHelp",
+                      "QuantizeWindows - Uses an optimal palette based that also contains the 20  \n"
+                      "Windows system colors."),
+};
+
+}  // namespace
+
 QStringList ColourReductionHelpLines() {
-    return {
-        "Help on colour reduction.",
-        "====================",
-        "",
-        "    Although GIF is a \"lossless\" image format, there can be a loss of image quality ",
-        "when images in other formats with a high colour depth (more than 256-colours) are ",
-        "converted to a GIF. This is because of of the need to reduce the number of colours ",
-        "in the image.",
-        "",
-        "Quillon allows you to choose how this colour reduction is done :",
-        "",
-        "Windows20 - Reduce to the Windows 20 color system palette",
-        "",
-        "Windows256 - Reduce to the Windows 256 color halftone  palette (Only works in ",
-        "256 color display mode)",
-        "",
-        "WindowsGray - Reduce to the Windows 4 grayscale colors",
-        "",
-        "Monochrome - Reduce to a black/white monochrome palette",
-        "",
-        "GrayScale - Reduce to a uniform 256 shade grayscale palette",
-        "",
-        "Netscape - Reduce to the Netscape 216 color palette. This palette is also known as ",
-        "a  web-palette or the Netscape Non-dithering palette because images using this ",
-        "palette  are guaranteed not to be dithered when displayed in a web-browser",
-        "",
-        "Quantize - Uses an optimal palette based on which colors are used most frequently in ",
-        " the image. The palette is created by a method known as \"octree color quantization\". ",
-        " Color quantization produces the best result, but it is also the slowest method.",
-        "",
-        "QuantizeWindows - Uses an optimal palette based that also contains the 20  ",
-        "Windows system colors.",
-    };
+    QStringList lines;
+    for (const char* paragraph : HelpParagraphs) {
+        if (!lines.isEmpty()) lines << QString();
+        lines << QCoreApplication::translate("quillon::TColRedHelp", paragraph).split('\n');
+    }
+    return lines;
 }
 
 TColRedHelp::TColRedHelp(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Help");
+    setWindowTitle(tr("Help"));
     setFont(DialogFont());
     setFixedSize(421, 329);
     CentreOnScreenWhenFirstShown(this);
@@ -63,7 +78,7 @@ TColRedHelp::TColRedHelp(QWidget* parent) : QDialog(parent) {
     auto* panel1 = new QFrame(this);
     panel1->setGeometry(0, 329 - 41, 421, 41);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", panel1);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), panel1);
     BitBtn1->setGeometry(173, 8, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -10,7 +10,7 @@
 namespace quillon {
 
 TCommandLineBox::TCommandLineBox(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Command Line Preview");
+    setWindowTitle(tr("Command Line Preview"));
     setFont(DialogFont());
     setFixedSize(582, 169);
     CentreOnScreenWhenFirstShown(this);
@@ -23,7 +23,7 @@ TCommandLineBox::TCommandLineBox(QWidget* parent) : QDialog(parent) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
     BitBtn1->setGeometry(253, 132, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);

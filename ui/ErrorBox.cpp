@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "platform/core/FullStop.h"
+
 namespace quillon {
 
 namespace {
@@ -17,11 +19,7 @@ QString ApplicationTitle() { return TitleStore(); }
 
 void SetApplicationTitle(const QString& title) { TitleStore() = title; }
 
-QString ErrorBoxText(const std::exception& error) {
-    QString text = QString::fromUtf8(error.what());
-    if (!text.endsWith('.')) text += '.';
-    return text;
-}
+QString ErrorBoxText(const std::exception& error) { return QString::fromUtf8(WithFullStop(error.what())); }
 
 void ShowErrorBox(QWidget* parent, const std::exception& error) {
     QMessageBox::critical(parent, ApplicationTitle(), ErrorBoxText(error));

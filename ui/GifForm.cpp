@@ -48,7 +48,7 @@ std::unique_ptr<TGIFImage> ReadGifFile(const QString& fileName) {
 TGifForm::TGifForm(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
-    setWindowTitle("Gif Preview");
+    setWindowTitle(tr("Gif Preview"));
     setFont(DialogFont());
     setFixedSize(213, 264);
 
@@ -64,16 +64,16 @@ TGifForm::TGifForm(QWidget* mainWindow)
     auto* panel1 = new QFrame;
     panel1->setFixedHeight(BottomPanelHeight);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Image", panel1);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save Image"), panel1);
     BitBtn1->setGeometry(6, 6, 88, 25);
     BitBtn1->setEnabled(false);
-    Button1 = new QPushButton("Show main window", panel1);
+    Button1 = new QPushButton(tr("Show main window"), panel1);
     Button1->setGeometry(96, 6, 109, 25);
     SizeText = new QLabel(panel1);
     SizeText->move(6, 36);
-    BTN_Copy = new QPushButton("Copy", panel1);
+    BTN_Copy = new QPushButton(tr("Copy"), panel1);
     BTN_Copy->setGeometry(145, 31, 60, 20);
-    BTN_Copy->setToolTip("Copy the picture (Ctrl+C); or drag it out of the window");
+    BTN_Copy->setToolTip(tr("Copy the picture (Ctrl+C); or drag it out of the window"));
     BTN_Copy->setEnabled(false);
 
     WarningText = new QLabel;
@@ -104,8 +104,8 @@ TGifForm::~TGifForm() = default;
 
 void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
     if (!QFileInfo::exists(fileName)) {
-        QMessageBox::warning(this, uimsg::PreviewErrorCaption,
-                             QString(uimsg::PreviewErrorFormat).arg(ContactFormPage));
+        QMessageBox::warning(this, uimsg::Text(uimsg::PreviewErrorCaption),
+                             uimsg::Text(uimsg::PreviewErrorFormat).arg(ContactFormPage));
         return;
     }
     GifImage1->SetPicture(ReadGifFile(fileName));
@@ -146,8 +146,8 @@ void TGifForm::ShowFailure(const QString& message) {
 
 void TGifForm::FitWarningLine() {
     if (warnings_.isEmpty()) return WarningText->clear();
-    QString line = QString(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
-    if (warnings_.size() > 1) line += QString(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1);
+    QString line = uimsg::Text(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
+    if (warnings_.size() > 1) line += uimsg::Text(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1);
     const int room = width() - WarningText->contentsMargins().left() - WarningText->contentsMargins().right();
     WarningText->setText(WarningText->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
 }
@@ -162,7 +162,7 @@ void TGifForm::SizeGifForm() {
     const GifFormFit fit = FitGifForm(picture, ScreenSizeOf(this));
     const int warningLine = WarningText->isVisible() ? WarningText->sizeHint().height() : 0;
     SetOuterSize(this, fit.Window + QSize(0, warningLine));
-    SizeText->setText(QString("%1w x %2h pixels").arg(picture.width()).arg(picture.height()));
+    SizeText->setText(tr("%1w x %2h pixels").arg(picture.width()).arg(picture.height()));
     SizeText->adjustSize();
     if (fit.Moved) CentreOnScreen(this);
 }
@@ -219,9 +219,9 @@ void TGifForm::DragPicture() {
 }
 
 void TGifForm::BitBtn1Click() {
-    QFileDialog dialog(this, "Save Image");
+    QFileDialog dialog(this, tr("Save Image"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter("GIF image (*.gif)");
+    dialog.setNameFilter(tr("GIF image (*.gif)"));
     dialog.setDefaultSuffix("gif");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     RunHandler(this, [&] { SaveImageAs(dialog.selectedFiles().first()); });

@@ -1,11 +1,21 @@
 #include "ui/MainSettings.h"
 
+#include <QCoreApplication>
+
 #include "engine/Version.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
 namespace {
+
+// What the command line window shows in place of the output file and the text; the option names
+// around them are the command line's own and stay as they are.
+constexpr const char* OutputPlaceholder =
+    QT_TRANSLATE_NOOP("quillon::MainSettings", "whatever filename you choose when you click save");
+constexpr const char* TextPlaceholder = QT_TRANSLATE_NOOP("quillon::MainSettings", "The text you have specified");
+
+QString Translated(const char* text) { return QCoreApplication::translate("quillon::MainSettings", text); }
 
 QString Hex(ColourValue colour) { return QString::fromStdString(ColourToHex(colour)); }
 
@@ -78,8 +88,8 @@ QStringList CommandLineLines(const MainSettings& settings) {
             QString("butn='%1' prsd='%2' bbrd='%3'")
                 .arg(BoolText(settings.Buttonize), BoolText(settings.Pressed))
                 .arg(settings.BevelWidth),
-            "outp='<whatever filename you choose when you click save>'",
-            "text='<The text you have specified>'"};
+            QString("outp='<%1>'").arg(Translated(OutputPlaceholder)),
+            QString("text='<%1>'").arg(Translated(TextPlaceholder))};
 }
 
 StoredTexts ToStoredTexts(const MainSettings& settings) {

@@ -145,25 +145,25 @@ void TMainform::BuildBanner() {
     Image1->setGeometry(0, 0, WindowWidth, BannerHeight);
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap::fromImage(BannerPicture()));
-    Image1->setToolTip("Visit the Ravensholt website");
+    Image1->setToolTip(tr("Visit the Ravensholt website"));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
 }
 
 void TMainform::BuildColourRow(QWidget* row) {
-    PlaceLabel(row, "Choose colours :", QPoint(6, 3));
-    Button2 = MakeButton(row, "Foreground :", QRect(9, 21, 75, 25));
-    Button3 = MakeButton(row, "Background :", QRect(9, 48, 75, 25));
+    PlaceLabel(row, tr("Choose colours :"), QPoint(6, 3));
+    Button2 = MakeButton(row, tr("Foreground :"), QRect(9, 21, 75, 25));
+    Button3 = MakeButton(row, tr("Background :"), QRect(9, 48, 75, 25));
     ForePanel = new ColourSwatch(row);
     ForePanel->setGeometry(93, 22, 43, 22);
     BackPanel = new ColourSwatch(row);
     BackPanel->setGeometry(93, 49, 43, 22);
-    CK_Transparent = MakeCheck(row, "CK_Transparent", "Transparent background", QPoint(153, 9));
-    CK_BackImage = MakeCheck(row, "CK_BackImage", "Use background image", QPoint(153, 30));
+    CK_Transparent = MakeCheck(row, "CK_Transparent", tr("Transparent background"), QPoint(153, 9));
+    CK_BackImage = MakeCheck(row, "CK_BackImage", tr("Use background image"), QPoint(153, 30));
     ED_ImageName = new TSaveEdit(row);
     StoreInSettings(ED_ImageName, "ED_ImageName");
     ED_ImageName->setGeometry(162, 54, 181, 21);
-    BTN_Browse = MakeButton(row, "Browse...", QRect(351, 48, 82, 25));
+    BTN_Browse = MakeButton(row, tr("Browse..."), QRect(351, 48, 82, 25));
     BTN_Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     SV_Font = MakeStore(row, "SV_Font");
     SV_ColF = MakeStore(row, "SV_ColF");
@@ -174,19 +174,19 @@ void TMainform::BuildFontRow(QWidget* row) {
     FontBox = new TFontComboBox(row);
     FontBox->setGeometry(6, 6, 145, 22);
     SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX);
-    PlaceLabel(row, "Size", QPoint(210, 9));
-    const QString borderHint = "Amount of space around text";
+    PlaceLabel(row, tr("Size"), QPoint(210, 9));
+    const QString borderHint = tr("Amount of space around text");
     SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100);
     SP_Border->setToolTip(borderHint);
-    PlaceLabel(row, "Border Width", QPoint(210, 36))->setToolTip(borderHint);
-    CK_Bold = MakeCheck(row, "CK_Bold", "Bold", QPoint(6, 30));
-    CK_Italic = MakeCheck(row, "CK_Italic", "Italic", QPoint(54, 30));
-    CK_Underline = MakeCheck(row, "CK_Underline", "Underline", QPoint(6, 48));
+    PlaceLabel(row, tr("Border Width"), QPoint(210, 36))->setToolTip(borderHint);
+    CK_Bold = MakeCheck(row, "CK_Bold", tr("Bold"), QPoint(6, 30));
+    CK_Italic = MakeCheck(row, "CK_Italic", tr("Italic"), QPoint(54, 30));
+    CK_Underline = MakeCheck(row, "CK_Underline", tr("Underline"), QPoint(6, 48));
     ProgBar1 = new TGauge(row);
     ProgBar1->setGeometry(372, 3, 55, 55);
     ProgBar1->hide();
-    BTN_Cancel = MakeButton(row, "Cancel", QRect(292, 18, 75, 25));
-    BTN_Cancel->setToolTip("Stop the preview (Esc)");
+    BTN_Cancel = MakeButton(row, tr("Cancel"), QRect(292, 18, 75, 25));
+    BTN_Cancel->setToolTip(tr("Stop the preview (Esc)"));
     BTN_Cancel->hide();
     SV_Size = MakeStore(row, "SV_Size");
     SV_Border = MakeStore(row, "SV_Border");
@@ -194,32 +194,32 @@ void TMainform::BuildFontRow(QWidget* row) {
 }
 
 void TMainform::BuildEffectRow(QWidget* row) {
-    CK_Buttonize = MakeCheck(row, "CK_Buttonize", "Buttonize", QPoint(6, 3));
-    CK_Pressed = MakeCheck(row, "CK_Pressed", "Pressed (invert highlights)", QPoint(12, 21));
+    CK_Buttonize = MakeCheck(row, "CK_Buttonize", tr("Buttonize"), QPoint(6, 3));
+    CK_Pressed = MakeCheck(row, "CK_Pressed", tr("Pressed (invert highlights)"), QPoint(12, 21));
     SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX);
-    ST_BBord = PlaceLabel(row, "buttonize border", QPoint(63, 45));
-    ST_BBord->setToolTip("Width of button effect");
+    ST_BBord = PlaceLabel(row, tr("buttonize border"), QPoint(63, 45));
+    ST_BBord->setToolTip(tr("Width of button effect"));
 
-    PlaceLabel(row, "Justification :", QPoint(191, 3));
-    SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, "Justify text to the right");
-    SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, "Center text");
-    SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, "Justify text to the left");
+    PlaceLabel(row, tr("Justification :"), QPoint(191, 3));
+    SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, tr("Justify text to the right"));
+    SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, tr("Center text"));
+    SpeedButton2 = PlaceJustifyButton(row, "SpeedButton2", QPoint(248, 27), Qt::AlignLeft, tr("Justify text to the left"));
     justification_ = new QButtonGroup(this);
     justification_->setExclusive(true);
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) justification_->addButton(button);
 
-    PlaceLabel(row, "Color Reduction Method :", QPoint(293, 3));
+    PlaceLabel(row, tr("Color Reduction Method :"), QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
     ComboBox1->setGeometry(293, 21, 145, 21);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems(ReductionMethodNames);
     ComboBox1->setCurrentIndex(-1);
-    Button4 = MakeButton(row, "Help on colour reduction?", QRect(293, 48, 148, 19));
+    Button4 = MakeButton(row, tr("Help on colour reduction?"), QRect(293, 48, 148, 19));
 }
 
 void TMainform::BuildTextRow(QWidget* row) {
-    PlaceLabel(row, "Text to convert :", QPoint(9, 6));
+    PlaceLabel(row, tr("Text to convert :"), QPoint(9, 6));
     Text = new QPlainTextEdit(row);
     Text->setGeometry(6, 24, 436, 94);
     Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -229,14 +229,14 @@ void TMainform::BuildTextRow(QWidget* row) {
 }
 
 void TMainform::BuildButtonRow(QWidget* row) {
-    BTN_Preview = MakeButton(row, "&Preview", QRect(7, 4, 75, 25));
+    BTN_Preview = MakeButton(row, tr("&Preview"), QRect(7, 4, 75, 25));
     BTN_Preview->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BTN_Preview->setToolTip("Preview GIF image");
-    Button1 = MakeButton(row, "Command Line", QRect(86, 4, 88, 25));
-    Button1->setToolTip(QString("See the command line that is sent to %1").arg(ProgramName));
-    BitBtn3 = MakeButton(row, "&About...", QRect(295, 4, 75, 25));
+    BTN_Preview->setToolTip(tr("Preview GIF image"));
+    Button1 = MakeButton(row, tr("Command Line"), QRect(86, 4, 88, 25));
+    Button1->setToolTip(tr("See the command line that is sent to %1").arg(ProgramName));
+    BitBtn3 = MakeButton(row, tr("&About..."), QRect(295, 4, 75, 25));
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    BitBtn2 = MakeButton(row, "&Close", QRect(373, 4, 75, 25));
+    BitBtn2 = MakeButton(row, tr("&Close"), QRect(373, 4, 75, 25));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
@@ -314,7 +314,7 @@ void TMainform::FormCreate() {
     }
     QStringList report;
     if (const std::optional<QString> damage = SettingsStore::TakeDamageReport()) report << *damage;
-    if (!unread.isEmpty()) report << QString(uimsg::SettingsNotRead).arg(storePath, unread.join(", "));
+    if (!unread.isEmpty()) report << uimsg::Text(uimsg::SettingsNotRead).arg(storePath, unread.join(", "));
     // Shown once the event loop runs, over the window rather than before it appears.
     if (!report.isEmpty())
         QTimer::singleShot(0, this, [this, text = report.join("\n\n")] {
@@ -345,7 +345,7 @@ std::optional<QString> TMainform::StoreSettings() {
         failed << batch.PendingNames();
     }
     if (failed.isEmpty()) return std::nullopt;
-    return QString(uimsg::SettingsNotStored).arg(QDir::toNativeSeparators(batch.Store().Path()), failed.join(", "));
+    return uimsg::Text(uimsg::SettingsNotStored).arg(QDir::toNativeSeparators(batch.Store().Path()), failed.join(", "));
 }
 
 void TMainform::EndPreviews() {
@@ -416,7 +416,7 @@ void TMainform::StartPreview(bool following) {
     if (scratch_ == nullptr) scratch_ = std::make_unique<QTemporaryDir>();
     if (!scratch_->isValid()) {
         scratch_.reset();
-        throw std::runtime_error(uimsg::NoScratchFolder);
+        throw std::runtime_error(uimsg::Text(uimsg::NoScratchFolder).toStdString());
     }
     scratchFile_ = scratch_->filePath(PreviewFileName);
 
@@ -475,7 +475,7 @@ void TMainform::ChooseColour(ColourSwatch* target, const ColourSwatch* other) {
     const QColor chosen = QColorDialog::getColor(ToQColor(target->Colour()), this);
     if (!chosen.isValid()) return;
     if (FromQColor(chosen) == other->Colour()) {
-        QMessageBox::warning(this, uimsg::ProgramCaption, uimsg::SameColour);
+        QMessageBox::warning(this, uimsg::ProgramCaption, uimsg::Text(uimsg::SameColour));
         return;
     }
     target->SetColour(FromQColor(chosen));
@@ -498,9 +498,9 @@ void TMainform::CK_BackImageClick() { ApplyInterlock(&SetBackImage, CK_BackImage
 void TMainform::CK_ButtonizeClick() { ApplyInterlock(&SetButtonize, CK_Buttonize->isChecked()); }
 
 void TMainform::BTN_BrowseClick() {
-    const QString chosen = QFileDialog::getOpenFileName(this, "Open", QString(),
-                                                        "Pictures (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;"
-                                                        "PNG images (*.png);;JPEG images (*.jpg *.jpeg)");
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Open"), QString(),
+                                                        tr("Pictures (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;"
+                                                           "PNG images (*.png);;JPEG images (*.jpg *.jpeg)"));
     if (!chosen.isEmpty()) ED_ImageName->setText(QFileInfo(chosen).absoluteFilePath());
 }
 

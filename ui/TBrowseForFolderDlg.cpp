@@ -25,7 +25,7 @@ TBrowseForFolderDlg::TBrowseForFolderDlg(QWidget* parent) : QDialog(parent) {
     DirTree->SetGoBelowRecycleBin(true);
     DirTree->SetFastLoad(true);
 
-    StaticText1 = new QLabel(QString::fromUtf8(uimsg::DirectoryCaption).trimmed(), this);
+    StaticText1 = new QLabel(uimsg::Text(uimsg::DirectoryCaption).trimmed(), this);
     StaticText1->setGeometry(17, 303, 292, 17);
     StaticText2 = new QLabel(tr("Found"), this);
     StaticText2->setGeometry(17, 321, 292, 17);
@@ -46,12 +46,12 @@ TBrowseForFolderDlg::TBrowseForFolderDlg(QWidget* parent) : QDialog(parent) {
 void TBrowseForFolderDlg::DirTreeChange() {
     const QString folder = DirTree->Directory();
     updaterPath_ = folder;
-    const QString caption = QString::fromUtf8(uimsg::DirectoryCaption) + folder;
+    const QString caption = uimsg::Text(uimsg::DirectoryCaption) + folder;
     StaticText1->setText(StaticText1->fontMetrics().elidedText(caption, Qt::ElideMiddle, StaticText1->width()));
     StaticText1->setToolTip(folder);
     const bool found = folder != QStringLiteral("?") &&
                        IsExecutableFile(QFile::encodeName(folder + QString::fromUtf8(UpdaterFileName)).toStdString());
-    StaticText2->setText(QString::fromUtf8(found ? uimsg::UpdaterFoundStatus : uimsg::UpdaterNotFoundStatus));
+    StaticText2->setText(uimsg::Text(found ? uimsg::UpdaterFoundStatus : uimsg::UpdaterNotFoundStatus));
     StaticText2->setStyleSheet(found ? QStringLiteral("color: red") : QStringLiteral("color: black"));
     BitBtn1->setEnabled(found);
     if (found) QApplication::beep();

@@ -216,7 +216,7 @@ void TDirTree::ResetTree() {
 }
 
 void TDirTree::SetDirectory(const QString& value) {
-    if (value.isEmpty()) throw PlatformError(uimsg::InvalidDirectoryName);
+    if (value.isEmpty()) throw PlatformError(uimsg::Text(uimsg::InvalidDirectoryName).toStdString());
     if (value == QStringLiteral("?")) return;
     if (!ready_ && readOnStart_) ReadDrives();
     const std::string normal = std::filesystem::path(ToPath(value)).lexically_normal().string();

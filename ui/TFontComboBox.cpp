@@ -165,7 +165,7 @@ void TFontComboBox::paintEvent(QPaintEvent* event) {
 
 QString TFontComboBox::StandInTip() const {
     if (currentIndex() >= 0 || placeholderText().isEmpty()) return QString();
-    return QString(uimsg::FaceStandsIn).arg(placeholderText(), QFontInfo(QFont(placeholderText())).family());
+    return uimsg::Text(uimsg::FaceStandsIn).arg(placeholderText(), QFontInfo(QFont(placeholderText())).family());
 }
 
 bool TFontComboBox::event(QEvent* event) {

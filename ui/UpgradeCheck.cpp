@@ -23,7 +23,7 @@ void UpgradeCheck::Run() {
         RunUpdater();
         return;
     }
-    const auto answer = QMessageBox::question(parts_.owner, uimsg::ProgramCaption, uimsg::UpdaterMissingQuestion,
+    const auto answer = QMessageBox::question(parts_.owner, uimsg::ProgramCaption, uimsg::Text(uimsg::UpdaterMissingQuestion),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes && FindUpdater()) {
         RunUpdater();
@@ -42,7 +42,7 @@ bool UpgradeCheck::FindUpdater() {
 }
 
 void UpgradeCheck::AskToDownload() {
-    const auto answer = QMessageBox::question(parts_.owner, uimsg::ProgramCaption, uimsg::DownloadUpdaterQuestion,
+    const auto answer = QMessageBox::question(parts_.owner, uimsg::ProgramCaption, uimsg::Text(uimsg::DownloadUpdaterQuestion),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) parts_.openWebPage(QString::fromUtf8(UpdaterDownloadPage));
 }

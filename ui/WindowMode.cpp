@@ -10,6 +10,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SessionEnd.h"
+#include "ui/Translations.h"
 #include "ui/UiMessages.h"
 
 namespace quillon {
@@ -44,6 +45,7 @@ int RunWindowMode(int argc, char** argv) {
     application.setQuitOnLastWindowClosed(false);
     SetApplicationTitle("Set automatically");
     application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
+    const Translations translations;
 
     ProgramWindows windows;
     const SessionEnd sessionEnd(application, windows.Mainform);

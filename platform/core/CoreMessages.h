@@ -12,6 +12,8 @@ inline constexpr const char* StreamWriteError = "Stream write error";
 inline constexpr const char* StreamSeekError = "Stream seek error";
 // The reason given for a path that names a device, a FIFO or a folder where a file is read.
 inline constexpr const char* NotARegularFile = "Not a regular file.";
+// The reason given when the file being replaced was moved or removed while it was written.
+inline constexpr const char* FileMovedMeanwhile = "The file was moved or removed while it was written.";
 
 // "Cannot open file "NAME". REASON"
 std::string CannotOpenFile(const std::string& fileName, const std::string& reason);

@@ -2,69 +2,68 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-#include "platform/core/Errors.h"
 #include "platform/core/CoreMessages.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SystemReason.h"
+#include "platform/core/UnfinishedFile.h"
 
 namespace quillon {
 
 namespace {
 
-[[noreturn]] void CannotCreate(const std::string& fileName, int error) {
-    std::string reason = std::strerror(error);
-    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
-    throw FileCreateError(platmsg::CannotCreateFile(fileName, reason + "."));
+[[noreturn]] void CannotCreate(const std::string& fileName, const std::string& reason) {
+    throw FileCreateError(platmsg::CannotCreateFile(fileName, reason));
 }
 
-// The permissions a newly created file would get.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
+[[noreturn]] void CannotCreate(const std::string& fileName, int error) { CannotCreate(fileName, SystemReason(error)); }
 
-std::optional<struct stat> StatOf(const std::string& path, bool followLinks) {
-    struct stat info {};
-    const int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
-    if (result != 0) return std::nullopt;
-    return info;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The path a chain of symbolic links ends at, existing or not (a dangling link names the file
-// to create). Relative link targets count from the link's own folder.
-std::string FollowLinks(const std::string& fileName) {
-    std::string path = fileName;
-    for (int hops = 0; hops < 40; ++hops) {
-        const auto info = StatOf(path, false);
-        if (!info || !S_ISLNK(info->st_mode)) return path;
-        std::array<char, PATH_MAX> target{};
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) CannotCreate(fileName, ENAMETOOLONG);
-        const std::string link(target.data(), static_cast<std::size_t>(length));
-        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    CannotCreate(fileName, ELOOP);
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The names by which a process reaches the descriptors it holds. Opening them anew would lose
+// what the shell set up (an appending redirection) and renaming over them would replace the
+// file behind the descriptor, so they are written through the descriptor itself.
+std::optional<int> HeldDescriptor(const std::string& fileName) {
+    if (fileName == "/dev/stdout") return STDOUT_FILENO;
+    if (fileName == "/dev/stderr") return STDERR_FILENO;
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (fileName.rfind(prefix, 0) != 0) continue;
+        const std::string digits = fileName.substr(prefix.size());
+        const bool number = !digits.empty() && digits.size() <= 9 &&
+                            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return number ? std::optional<int>(std::stoi(digits)) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // Copies the rest of the content to the descriptor; false (with errno set) when a write fails.
-bool CopyTo(int fd, Stream& content) {
+// Every write is checked: a short write is how a full disk shows.
+bool WriteAll(int fd, Stream& content) {
     std::vector<std::uint8_t> chunk(1 << 16);
     for (;;) {
         const std::size_t n = content.Read(chunk.data(), chunk.size());
@@ -82,143 +81,126 @@ bool CopyTo(int fd, Stream& content) {
     }
 }
 
-void WriteDirectly(const std::string& fileName, const std::string& path, int flags, Stream& content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
-    if (fd < 0) CannotCreate(fileName, errno);
-    const bool written = CopyTo(fd, content);
-    const int error = errno;
-    if (::close(fd) != 0 && written) CannotCreate(fileName, errno);
-    if (!written) CannotCreate(fileName, error);
+// The permissions a newly created file would get.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
-// The temporary file of the write in progress, for the signal handler. One replacement runs at
-// a time; the mutex keeps it so.
-std::mutex replacing;
-char temporaryName[PATH_MAX + 1];
-volatile sig_atomic_t haveTemporary = 0;
-constexpr std::array<int, 3> CleanupSignals{SIGINT, SIGTERM, SIGHUP};
-std::array<struct sigaction, CleanupSignals.size()> previousActions{};
-std::array<bool, CleanupSignals.size()> handled{};
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
-void RemoveTemporaryAndResignal(int signal) {
-    if (haveTemporary) ::unlink(temporaryName);
-    haveTemporary = 0;
-    for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
-        if (CleanupSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
+// Where the open file really is. The kernel followed the links when it opened the file, with
+// the protections it applies; its answer is taken rather than following them again.
+std::string RealPath(const std::string& fileName, int fd, const struct stat& opened) {
+    std::string path;
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buffer.data(), buffer.size());
+    if (length > 0 && static_cast<std::size_t>(length) < buffer.size()) {
+        path.assign(buffer.data(), static_cast<std::size_t>(length));
+    } else if (const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(fileName.c_str(), nullptr), &std::free);
+               resolved) {
+        path = resolved.get();  // no /proc: the same links, followed by the C library
     }
-    ::raise(signal);
+    // A file moved or removed since it was opened: its old name may now be another file's.
+    struct stat now {};
+    if (path.empty() || ::stat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino)
+        CannotCreate(fileName, platmsg::FileMovedMeanwhile);
+    return path;
 }
 
-sigset_t CleanupSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : CleanupSignals) sigaddset(&set, signal);
-    return set;
+// Gives the new file the owner, group and permission bits of the one it replaces; false when
+// the process may not, so that a replacement would change the file's owner or group.
+bool CarryOwnership(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Blocks the cleanup signals for its lifetime, so that the handler never sees a half-set name.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        const sigset_t set = CleanupSignalSet();
-        ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+// Writes the content to the file and gives it its name.
+void Complete(const std::string& fileName, UnfinishedFile& file, Stream& content, const std::string& path) {
+    if (!WriteAll(file.Descriptor(), content) || !file.GiveName(path)) CannotCreate(fileName, errno);
+}
 
-private:
-    sigset_t previous_;
-};
-
-// A temporary file beside the target, removed when the process is told to stop while it exists.
-class TemporaryFile {
-public:
-    // fd < 0 afterwards when the folder does not allow one (errno tells why).
-    explicit TemporaryFile(const std::string& folder) {
-        std::string pattern = folder + "/.quillon-XXXXXX";
-        if (pattern.size() > PATH_MAX) {
-            errno = ENAMETOOLONG;
-            return;
-        }
-        const SignalsHeld held;
-        std::memcpy(temporaryName, pattern.c_str(), pattern.size() + 1);
-        fd_ = ::mkostemp(temporaryName, O_CLOEXEC);
-        if (fd_ < 0) return;
-        name_ = temporaryName;
-        haveTemporary = 1;
-        for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
-            struct sigaction action {};
-            action.sa_handler = RemoveTemporaryAndResignal;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(CleanupSignals[i], nullptr, &previousActions[i]);
-            // A signal the process ignores (as under nohup) stays ignored.
-            handled[i] = previousActions[i].sa_handler != SIG_IGN;
-            if (handled[i]) ::sigaction(CleanupSignals[i], &action, nullptr);
+// Overwrites the file through its descriptor. The whole new size is reserved first, so that a
+// full disk or quota fails before a byte of the old content is lost.
+void WriteInPlace(const std::string& fileName, int fd, const struct stat& old, Stream& content) {
+    const std::int64_t size = content.Size() - content.Position();
+    if (size > 0) {
+        if (const int error = ::posix_fallocate(fd, 0, size); error != 0) {
+            (void)::ftruncate(fd, old.st_size);  // a reservation that failed may have lengthened the file
+            CannotCreate(fileName, error);
         }
     }
-    ~TemporaryFile() {
-        if (fd_ < 0) return;
-        if (!closed_) ::close(fd_);
-        if (!kept_) ::unlink(name_.c_str());
-        const SignalsHeld held;
-        haveTemporary = 0;
-        for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
-            if (handled[i]) ::sigaction(CleanupSignals[i], &previousActions[i], nullptr);
+    if (!WriteAll(fd, content) || ::ftruncate(fd, size) != 0) CannotCreate(fileName, errno);
+}
+
+void ReplaceRegularFile(const std::string& fileName, int fd, const struct stat& old, Stream& content) {
+    const std::string path = RealPath(fileName, fd, old);
+    {
+        UnfinishedFile replacement(FolderOf(path));
+        if (replacement.Descriptor() < 0) {
+            // Only a folder that takes no new file is written in place; lack of space, quota,
+            // inodes or descriptors would fail the write in place just as well.
+            if (errno != EACCES && errno != EPERM && errno != EROFS) CannotCreate(fileName, errno);
+        } else if (CarryOwnership(replacement.Descriptor(), old)) {
+            return Complete(fileName, replacement, content, path);
         }
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int Descriptor() const { return fd_; }
-    const std::string& Name() const { return name_; }
-    // Closes the file; errno tells why when it fails.
-    bool Close() {
-        closed_ = true;
-        return ::close(fd_) == 0;
-    }
-    // The file has been renamed to its final name and must stay.
-    void Keep() {
-        const SignalsHeld held;
-        kept_ = true;
-        haveTemporary = 0;
-    }
-
-private:
-    int fd_ = -1;
-    std::string name_;
-    bool closed_ = false;
-    bool kept_ = false;
-};
-
-// Gives the new file the permission bits and, where allowed, the owner of the one it replaces.
-void CopyOwnership(int fd, const std::optional<struct stat>& existing) {
-    if (!existing) {
-        ::fchmod(fd, NewFileMode());
-        return;
-    }
-    // Only a privileged process may give a file away; a group change may still be allowed.
-    if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
-    ::fchmod(fd, existing->st_mode & 07777);
+    // The folder takes no new file, or a new file could not have the old one's owner (another
+    // user's writable file, in a sticky folder too): write it as a shell's redirection would.
+    WriteInPlace(fileName, fd, old, content);
 }
+
+// A name that leads to no file: a new file, or the target of a dangling link.
+void MakeFile(const std::string& fileName, Stream& content) {
+    struct stat link {};
+    if (::lstat(fileName.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        UnfinishedFile fresh(FolderOf(fileName));
+        if (fresh.Descriptor() < 0 || ::fchmod(fresh.Descriptor(), NewFileMode()) != 0) CannotCreate(fileName, errno);
+        return Complete(fileName, fresh, content, fileName);
+    }
+    // The kernel makes the link's target, so that its link protections apply, and the content
+    // then replaces the empty file; a failure removes it again.
+    const Descriptor made(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+    struct stat info {};
+    if (made.Get() < 0 || ::fstat(made.Get(), &info) != 0) CannotCreate(fileName, errno);
+    const std::string path = RealPath(fileName, made.Get(), info);
+    try {
+        ReplaceRegularFile(fileName, made.Get(), info, content);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
+std::mutex replacing;  // one replacement at a time: UnfinishedFile's signal handling is process-wide
 
 }  // namespace
 
 void ReplaceFile(const std::string& fileName, Stream& content) {
     const std::lock_guard<std::mutex> lock(replacing);
-    const auto followed = StatOf(fileName, true);
-    if (followed && S_ISDIR(followed->st_mode)) CannotCreate(fileName, EISDIR);
-    // Devices, FIFOs and terminals cannot be replaced, and replacing /dev/stdout would be wrong.
-    if (followed && !S_ISREG(followed->st_mode)) return WriteDirectly(fileName, fileName, 0, content);
-
-    const std::string target = FollowLinks(fileName);
-    TemporaryFile temporary(FolderOf(target));
-    if (temporary.Descriptor() < 0) {
-        // A folder that the user may not write to can still hold a file that the user may.
-        return WriteDirectly(fileName, target, O_CREAT | O_TRUNC, content);
+    if (const std::optional<int> held = HeldDescriptor(fileName)) {
+        if (::fcntl(*held, F_GETFL) < 0 || !WriteAll(*held, content)) CannotCreate(fileName, errno);
+        return;
     }
-    CopyOwnership(temporary.Descriptor(), followed);
-    if (!CopyTo(temporary.Descriptor(), content) || !temporary.Close()) CannotCreate(fileName, errno);
-    if (::rename(temporary.Name().c_str(), target.c_str()) != 0) CannotCreate(fileName, errno);
-    temporary.Keep();
+    // Opening for writing asks the kernel what a shell's redirection would: whether the user may
+    // write the file, and whether it follows the links on the way.
+    const Descriptor target(::open(fileName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (target.Get() < 0) {
+        if (errno != ENOENT) CannotCreate(fileName, errno);
+        return MakeFile(fileName, content);
+    }
+    struct stat info {};
+    if (::fstat(target.Get(), &info) != 0) CannotCreate(fileName, errno);
+    // Devices, FIFOs and terminals are written, never replaced.
+    if (!S_ISREG(info.st_mode)) {
+        if (!WriteAll(target.Get(), content)) CannotCreate(fileName, errno);
+        return;
+    }
+    ReplaceRegularFile(fileName, target.Get(), info, content);
 }
 
 }  // namespace quillon

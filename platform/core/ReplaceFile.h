@@ -8,14 +8,22 @@
 namespace quillon {
 
 // Writes the content (from its position to its end) to fileName:
-// - a symbolic link is followed, so the link stays and its target gets the new content;
-// - a regular file, or a new one, is written to a short-named temporary file beside it and
-//   renamed over it; an existing file's permission bits (and owner, where the process may set
-//   it) carry over; SIGINT, SIGTERM or SIGHUP during the write remove the temporary file;
-// - where no temporary file can be made beside it, an existing file is overwritten in place;
-// - anything else that exists (a device, a FIFO, a terminal, /dev/stdout) is written directly.
+// - /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written through the descriptor
+//   the process holds, so an appending redirection appends;
+// - the kernel opens the name for writing, so a file the user may not write is refused
+//   ("Permission denied") and links are followed only where the kernel allows; a link stays and
+//   the file it leads to gets the new content (a dangling link's target is made);
+// - a device, a FIFO or a terminal is written directly;
+// - a regular file, or a new one, is made beside the file as an unnamed file where the file
+//   system allows it (else under a short temporary name that SIGINT, SIGTERM or SIGHUP remove)
+//   and named over it only when complete; an existing file keeps its permission bits, owner and
+//   group;
+// - an existing file is overwritten in place when its folder takes no new file or the new file
+//   could not keep its owner and group; the whole new size is reserved before anything is
+//   written.
 // Any failure is a FileCreateError ("Cannot create file \"NAME\". REASON") naming fileName, and
-// leaves fileName as it was, except for a failed write in place or to a device.
+// leaves fileName as it was, except for a write that failed in place (after the reservation) or
+// to a device or held descriptor.
 void ReplaceFile(const std::string& fileName, Stream& content);
 
 }  // namespace quillon

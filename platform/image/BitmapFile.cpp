@@ -6,8 +6,12 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/image/Bitmap.h"
+#include "platform/image/BmpHeader.h"
+#include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
 #include "platform/image/ImageMessages.h"
 #include "platform/image/PixelCodec.h"
@@ -18,17 +22,10 @@ using namespace pixelcodec;
 
 namespace {
 
-constexpr std::uint16_t BitmapFileType = 0x4D42;  // "BM"
-constexpr std::uint32_t CompressionNone = 0;
-constexpr std::uint32_t CompressionBitFields = 3;
-constexpr std::uint32_t CoreHeaderSize = 12;
-constexpr std::uint32_t InfoHeaderSize = 40;
+using namespace bmp;
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* p) {
-    return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-           (static_cast<std::uint32_t>(p[3]) << 24);
-}
+constexpr std::uint16_t BitmapFileType = 0x4D42;  // "BM"
+
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -37,11 +34,6 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v);
     Put16(out, v >> 16);
 }
-
-struct BitMasks {
-    std::uint32_t Red = 0, Green = 0, Blue = 0;
-    bool operator==(const BitMasks&) const = default;
-};
 
 // Value of the channel selected by mask, scaled to 0..255.
 std::uint32_t Channel(std::uint32_t raw, std::uint32_t mask) {
@@ -53,58 +45,36 @@ std::uint32_t Channel(std::uint32_t raw, std::uint32_t mask) {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(value) * 255 + top / 2) / top);
 }
 
-struct Header {
-    std::uint32_t Size = 0;
-    std::int64_t Width = 0, Height = 0;
-    std::uint32_t BitCount = 0, Compression = CompressionNone, ColorsUsed = 0;
-    BitMasks Masks;
-};
-
-Header ReadHeader(Stream& stream) {
-    std::array<std::uint8_t, 4> sizeBytes{};
-    stream.ReadBuffer(sizeBytes.data(), 4);
-    Header h;
-    h.Size = Le32(sizeBytes.data());
-    if (h.Size == CoreHeaderSize) {
-        std::array<std::uint8_t, 8> core{};
-        stream.ReadBuffer(core.data(), core.size());
-        h.Width = Le16(core.data());
-        h.Height = Le16(core.data() + 2);
-        h.BitCount = Le16(core.data() + 6);
-        return h;
+// Reads the headers and leaves the stream at the colour table. A stream that ends inside them
+// fails as a short read does.
+BmpHeader ReadHeaders(Stream& stream, std::int64_t start) {
+    std::string bytes(MaxHeaderBytes, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::size_t n = stream.Read(bytes.data() + got, bytes.size() - got);
+        if (n == 0) break;
+        got += n;
     }
-    if (h.Size < InfoHeaderSize || h.Size > 1024) throw InvalidGraphic(platmsg::InvalidBitmap);
-    std::vector<std::uint8_t> info(h.Size - 4);
-    stream.ReadBuffer(info.data(), info.size());
-    h.Width = static_cast<std::int32_t>(Le32(info.data()));
-    h.Height = static_cast<std::int32_t>(Le32(info.data() + 4));
-    h.BitCount = Le16(info.data() + 10);
-    h.Compression = Le32(info.data() + 12);
-    h.ColorsUsed = Le32(info.data() + 28);
-    if (h.Compression == CompressionBitFields) {
-        // The masks follow a plain info header, and are part of the longer ones.
-        std::array<std::uint8_t, 12> masks{};
-        if (h.Size == InfoHeaderSize) stream.ReadBuffer(masks.data(), masks.size());
-        else if (h.Size >= 52) std::copy_n(info.data() + 36, 12, masks.data());
-        else throw InvalidGraphic(platmsg::InvalidBitmap);
-        h.Masks = {Le32(masks.data()), Le32(masks.data() + 4), Le32(masks.data() + 8)};
-    }
-    return h;
+    bytes.resize(got);
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    if (!header) throw ReadError(platmsg::StreamReadError);
+    stream.SetPosition(start + static_cast<std::int64_t>(header->ColourTableAt));
+    return *header;
 }
 
 // Where the rows of a 16- or 32-bit bitmap go: a format of our own, or 24 bits for other masks.
-PixelFormat TargetFormat(const Header& h) {
+PixelFormat TargetFormat(const BmpHeader& h) {
     switch (h.BitCount) {
         case 1: return PixelFormat::Bits1;
         case 4: return PixelFormat::Bits4;
         case 8: return PixelFormat::Bits8;
         case 24: return PixelFormat::Bits24;
         case 16:
-            if (h.Compression == CompressionNone || h.Masks == BitMasks{0x7C00, 0x03E0, 0x001F}) return PixelFormat::Bits15;
-            if (h.Masks == BitMasks{0xF800, 0x07E0, 0x001F}) return PixelFormat::Bits16;
+            if (h.Compression == CompressionNone || h.Masks == BmpMasks{0x7C00, 0x03E0, 0x001F}) return PixelFormat::Bits15;
+            if (h.Masks == BmpMasks{0xF800, 0x07E0, 0x001F}) return PixelFormat::Bits16;
             return PixelFormat::Bits24;
         case 32:
-            if (h.Compression == CompressionNone || h.Masks == BitMasks{0xFF0000, 0x00FF00, 0x0000FF}) return PixelFormat::Bits32;
+            if (h.Compression == CompressionNone || h.Masks == BmpMasks{0xFF0000, 0x00FF00, 0x0000FF}) return PixelFormat::Bits32;
             return PixelFormat::Bits24;
         default: throw InvalidGraphic(platmsg::InvalidBitmap);
     }
@@ -114,12 +84,7 @@ PixelFormat TargetFormat(const Header& h) {
 
 void Bitmap::LoadFromStream(Stream& stream) {
     const std::int64_t start = stream.Position();
-    std::array<std::uint8_t, 14> fileHeader{};
-    stream.ReadBuffer(fileHeader.data(), fileHeader.size());
-    if (Le16(fileHeader.data()) != BitmapFileType) throw InvalidGraphic(platmsg::InvalidBitmap);
-    const std::uint32_t pixelOffset = Le32(fileHeader.data() + 10);
-
-    const Header h = ReadHeader(stream);
+    const BmpHeader h = ReadHeaders(stream, start);
     const bool indexed = h.BitCount <= 8;
     if (h.Width < 0 || h.Height == std::numeric_limits<std::int32_t>::min()) throw InvalidGraphic(platmsg::InvalidBitmap);
     if (h.Compression != CompressionNone && !(h.Compression == CompressionBitFields && !indexed && h.BitCount != 24))
@@ -132,9 +97,9 @@ void Bitmap::LoadFromStream(Stream& stream) {
     std::vector<PaletteEntry> colours;
     if (indexed) {
         const std::uint32_t maxColours = 1u << h.BitCount;
-        const std::uint32_t count = h.ColorsUsed == 0 ? maxColours : h.ColorsUsed;
+        const std::uint32_t count = h.ColoursUsed == 0 ? maxColours : h.ColoursUsed;
         if (count > 256) throw InvalidGraphic(platmsg::InvalidBitmap);
-        const std::size_t entrySize = h.Size == CoreHeaderSize ? 3 : 4;
+        const std::size_t entrySize = h.ColourEntrySize();
         std::vector<std::uint8_t> table(count * entrySize);
         stream.ReadBuffer(table.data(), table.size());
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -145,7 +110,7 @@ void Bitmap::LoadFromStream(Stream& stream) {
 
     const std::size_t storedRow = (static_cast<std::size_t>(width) * h.BitCount + 31) / 32 * 4;
     const std::size_t storedSize = storedRow * static_cast<std::size_t>(height);
-    if (pixelOffset != 0) stream.SetPosition(start + pixelOffset);
+    if (h.PixelOffset != 0) stream.SetPosition(start + h.PixelOffset);
     // A header that promises more pixels than the stream holds must not make us allocate them.
     const std::int64_t available = stream.Size() - stream.Position();
     if (available < 0 || static_cast<std::uint64_t>(available) < storedSize) throw InvalidGraphic(platmsg::InvalidBitmap);

@@ -1,6 +1,7 @@
 #include "platform/image/PictureHeader.h"
 
 #include "platform/core/Errors.h"
+#include "platform/image/BmpHeader.h"
 #include "platform/image/ImageMessages.h"
 
 namespace quillon {
@@ -31,30 +32,20 @@ private:
     bool bigEndian_;
 };
 
-PictureHeader ReadBmp(std::string_view bytes) {
-    const Fields f(bytes, false);
-    const std::uint32_t pixelOffset = f.Get(10, 4);
-    const std::uint32_t infoSize = f.Get(14, 4);
+std::optional<PictureHeader> ReadBmp(std::string_view bytes) {
+    const std::optional<BmpHeader> bmp = ReadBmpHeader(bytes);
+    if (!bmp) return std::nullopt;
     PictureHeader header;
-    std::uint32_t bitCount = 0, compression = 0;
-    if (infoSize == 12) {  // the old core header: 16-bit sizes
-        header.width = f.Get(18, 2);
-        header.height = f.Get(20, 2);
-        bitCount = f.Get(24, 2);
-    } else {
-        header.width = static_cast<std::int32_t>(f.Get(18, 4));
-        header.height = static_cast<std::int32_t>(f.Get(22, 4));
-        bitCount = f.Get(28, 2);
-        compression = f.Get(30, 4);
-        if (header.height < 0) header.height = -header.height;  // top-down rows
-    }
+    header.width = bmp->Width;
+    header.height = bmp->Height < 0 ? -bmp->Height : bmp->Height;  // top-down rows
     if (header.width <= 0 || header.height <= 0) Invalid();
     // Uncompressed rows (plain or bit fields) must all be there; the last one may lack its padding.
-    if (compression == 0 || compression == 3 || compression == 6) {
-        if (bitCount == 0 || bitCount > 32) Invalid();
-        const std::uint64_t rowBits = static_cast<std::uint64_t>(header.width) * bitCount;
+    if (bmp->Compression == bmp::CompressionNone || bmp->Compression == bmp::CompressionBitFields ||
+        bmp->Compression == bmp::CompressionAlphaBitFields) {
+        if (bmp->BitCount == 0 || bmp->BitCount > 32) Invalid();
+        const std::uint64_t rowBits = static_cast<std::uint64_t>(header.width) * bmp->BitCount;
         const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-        header.minimumBytes = pixelOffset + stride * static_cast<std::uint64_t>(header.height - 1) + (rowBits + 7) / 8;
+        header.minimumBytes = bmp->PixelOffset + stride * static_cast<std::uint64_t>(header.height - 1) + (rowBits + 7) / 8;
     }
     return header;
 }

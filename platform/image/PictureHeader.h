@@ -17,9 +17,10 @@ struct PictureHeader {
     std::uint64_t minimumBytes = 0;  // the file length an uncompressed BMP needs for all its rows
 };
 
-// Reads the header from the first bytes of a file. Nullopt when the bytes end before a JPEG's
-// frame header: the caller may try again with more. A file that is none of the three kinds, or
-// states a size of 0, fails with InvalidGraphic ("Bitmap image is not valid").
+// Reads the header from the first bytes of a file. Nullopt when the bytes end inside a BMP's
+// headers or before a JPEG's frame header: the caller may try again with more. A file that is
+// none of the three kinds, or states a size of 0, fails with InvalidGraphic ("Bitmap image is not
+// valid").
 std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
 
 // Fails with InvalidGraphic ("Bitmap image is too large (W x H pixels)") above maxPixels.

@@ -1,6 +1,8 @@
+#include <optional>
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/image/BmpHeader.h"
 #include "platform/image/ImageMessages.h"
 #include "platform/image/PictureFile.h"
 
@@ -12,19 +14,6 @@
 namespace quillon {
 
 namespace {
-
-constexpr std::uint32_t CompressionRle8 = 1;
-constexpr std::uint32_t CompressionRle4 = 2;
-
-std::uint32_t Read32(std::string_view bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-std::uint16_t Read16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
-}
 
 class RleDecoder {
 public:
@@ -81,28 +70,26 @@ private:
 }  // namespace
 
 std::unique_ptr<Bitmap> DecodeRleBitmap(std::string_view bytes, std::uint64_t maxPixels) {
-    constexpr std::size_t InfoAt = 14;
-    if (bytes.size() < InfoAt + 40 || bytes.substr(0, 2) != "BM") return nullptr;
-    const std::uint32_t infoSize = Read32(bytes, InfoAt);
-    if (infoSize < 40) return nullptr;  // the old core header has no compression field
-    const std::uint32_t compression = Read32(bytes, InfoAt + 16);
-    if (compression != CompressionRle8 && compression != CompressionRle4) return nullptr;
+    if (bytes.substr(0, 2) != "BM") return nullptr;
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    // The old core header has no compression field.
+    if (!header || header->IsCore()) return nullptr;
+    if (header->Compression != bmp::CompressionRle8 && header->Compression != bmp::CompressionRle4) return nullptr;
 
-    const auto width = static_cast<std::int32_t>(Read32(bytes, InfoAt + 4));
-    const auto height = static_cast<std::int32_t>(Read32(bytes, InfoAt + 8));
-    const std::uint16_t bitCount = Read16(bytes, InfoAt + 14);
-    const bool fourBit = compression == CompressionRle4;
+    const std::int64_t width = header->Width;
+    const std::int64_t height = header->Height;
+    const bool fourBit = header->Compression == bmp::CompressionRle4;
     // Run-length data is always stored bottom-up, with the bit count its coding implies.
-    if (width <= 0 || height <= 0 || bitCount != (fourBit ? 4 : 8)) throw InvalidGraphic(platmsg::InvalidBitmap);
+    if (width <= 0 || height <= 0 || header->BitCount != (fourBit ? 4u : 8u)) throw InvalidGraphic(platmsg::InvalidBitmap);
     if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
         throw InvalidGraphic(platmsg::BitmapTooLarge(width, height));
     }
 
-    const std::uint32_t maxColours = 1u << bitCount;
-    std::uint32_t colours = Read32(bytes, InfoAt + 32);
+    const std::uint32_t maxColours = 1u << header->BitCount;
+    std::uint32_t colours = header->ColoursUsed;
     if (colours == 0 || colours > maxColours) colours = maxColours;
-    const std::size_t paletteAt = InfoAt + infoSize;
-    const std::uint32_t dataAt = Read32(bytes, 10);
+    const std::size_t paletteAt = header->ColourTableAt;
+    const std::uint32_t dataAt = header->PixelOffset;
     if (paletteAt > bytes.size() || dataAt > bytes.size()) throw InvalidGraphic(platmsg::InvalidBitmap);
     std::vector<std::uint32_t> palette;
     for (std::uint32_t i = 0; i < colours && paletteAt + 4 * i + 3 <= bytes.size(); ++i) {
@@ -111,7 +98,7 @@ std::unique_ptr<Bitmap> DecodeRleBitmap(std::string_view bytes, std::uint64_t ma
                           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) << 16));
     }
 
-    auto bitmap = std::make_unique<Bitmap>(width, height);
+    auto bitmap = std::make_unique<Bitmap>(static_cast<int>(width), static_cast<int>(height));
     bitmap->Fill(palette.empty() ? 0 : palette[0]);
     RleDecoder(*bitmap, std::move(palette), fourBit).Decode(bytes.substr(dataAt));
     return bitmap;

@@ -66,10 +66,10 @@ std::string Outp(const fs::path& dir) { return "outp=" + (dir / "out.gif").strin
 
 const Case Cases[] = {
     {"only_line_breaks", [](const fs::path& d) { return std::vector<std::string>{"text=\r\n\r\n", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(engmsg::NoPixels) + ".\n", Output::Kept},
+     "quillon: " + std::string(engmsg::NoPixels) + " (EInvalidGraphic)\n", Output::Kept},
     {"only_zero_width_characters",
      [](const fs::path& d) { return std::vector<std::string>{"text=\u200B\u200D\u2060", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(engmsg::NoPixels) + ".\n", Output::Kept},
+     "quillon: " + std::string(engmsg::NoPixels) + " (EInvalidGraphic)\n", Output::Kept},
     {"error_image_wider_than_a_gif",
      [](const fs::path& d) { return std::vector<std::string>{Outp(d), "text=Hi", "font" + std::string(20000, 'W') + "=x"}; },
      2, "quillon: " + std::string(engmsg::UnknownCommand) + "font" + std::string(20000, 'W') + "='x'\n", Output::Kept},
@@ -82,23 +82,24 @@ const Case Cases[] = {
      "quillon: warning: " + std::string(engmsg::MissingCharacters) + "U+10FFFD\n", Output::Gif},
     {"picture_header_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "bomb.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\nBitmap image is too large (20000 x 20000 pixels).\n",
+     "quillon: Bitmap image is too large (20000 x 20000 pixels) (EInvalidGraphic)\n",
      Output::Kept},
     {"picture_truncated",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "cut.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "Exception EInvalidGraphic in module quillon at 00000000.\n" + std::string(platmsg::InvalidBitmap) + ".\n",
+     "quillon: " + std::string(platmsg::InvalidBitmap) + " (EInvalidGraphic)\n",
      Output::Kept},
     {"picture_is_a_device",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=/dev/zero", "text=Hi", Outp(d)}; }, 1,
-     "Exception EFOpenError in module quillon at 00000000.\nCannot open file \"/dev/zero\". " +
-         std::string(platmsg::NotARegularFile) + "\n",
+     "quillon: Cannot open file \"/dev/zero\". " +
+         std::string(platmsg::NotARegularFile).substr(0, std::string(platmsg::NotARegularFile).size() - 1) +
+         " (EFOpenError)\n",
      Output::Kept},
     {"text_file_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"file=" + (d / "big.txt").string(), Outp(d)}; }, 1,
-     "Exception EReadError in module quillon at 00000000.\nText file \"", Output::Kept},
+     "quillon: Text file \"", Output::Kept},
     {"text_file_of_too_many_lines",
      [](const fs::path& d) { return std::vector<std::string>{"file=" + (d / "tall.txt").string(), Outp(d)}; }, 1,
-     "Exception EReadError in module quillon at 00000000.\nText file \"", Output::Kept},
+     "quillon: Text file \"", Output::Kept},
 };
 
 class CommandLineOutcomes : public testing::TestWithParam<Case> {

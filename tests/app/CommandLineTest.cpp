@@ -64,17 +64,16 @@ TEST_F(CommandLineTest, PlatformErrorsPrintTheReportExitWithOneAndKeepTheOldFile
     };
     const Case cases[] = {
         {{"bord='ten'", "text='Hi'", "outp='" + Out() + "'"},
-         "Exception EConvertError in module quillon at 00000000.\n'ten' is not a valid integer value.\n"},
+         "quillon: 'ten' is not a valid integer value (EConvertError)\n"},
         {{"colr='$GG0000'", "text='Hi'", "outp='" + Out() + "'"},
-         "Exception EConvertError in module quillon at 00000000.\n'G' is not a valid integer value.\n"},
+         "quillon: 'G' is not a valid integer value (EConvertError)\n"},
         {{"file='" + (dir_ / "none.txt").string() + "'", "outp='" + Out() + "'"},
-         "Exception EFOpenError in module quillon at 00000000.\nCannot open file \"" + (dir_ / "none.txt").string() +
-             "\". No such file or directory.\n"},
+         "quillon: Cannot open file \"" + (dir_ / "none.txt").string() +
+             "\". No such file or directory (EFOpenError)\n"},
         {{"bimg='" + Out() + "'", "text='Hi'", "outp='" + Out() + "'"},
-         "Exception EInvalidGraphic in module quillon at 00000000.\nBitmap image is not valid.\n"},
+         "quillon: Bitmap image is not valid (EInvalidGraphic)\n"},
         {{"bord='40000'", "text='Hi'", "outp='" + Out() + "'"},
-         "Exception GIFException in module quillon at 00000000.\nImage of 80016 x 80019 pixels is larger than a GIF "
-         "can hold (65535 x 65535).\n"},
+         "quillon: Image of 80016 x 80019 pixels is larger than a GIF can hold (65535 x 65535) (GIFException)\n"},
     };
     for (const Case& c : cases) {
         const Outcome o = Quillon(c.arguments);
@@ -84,27 +83,18 @@ TEST_F(CommandLineTest, PlatformErrorsPrintTheReportExitWithOneAndKeepTheOldFile
     }
     const Outcome o = Quillon({"text='Hi'", "outp='" + (dir_ / "no" / "out.gif").string() + "'"});
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_NE(o.err.find("Exception EFCreateError in module quillon"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("(EFCreateError)\n"), std::string::npos) << o.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
 }
 
-TEST_F(CommandLineTest, HelpVersionAndNoArguments) {
-    const Outcome help = Quillon({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage : quillon colr='acolour'", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("Quillon v4.5"), std::string::npos);
-    const Outcome version = Quillon({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "Quillon v4.5\n");
 #if !QUILLON_HAS_WINDOWS  // with windows, no arguments open them (tests/ui/WindowModeTest.cpp)
+TEST_F(CommandLineTest, NoArgumentsWithoutWindowsPointToTheHelp) {
     const Outcome none = Quillon({});
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_NE(none.err.find("no settings window"), std::string::npos);
     EXPECT_EQ(none.out, "");
-#endif
-    // --help among other arguments is an option error like any other.
-    EXPECT_EQ(Quillon({"--help", "text='Hi'", "outp='" + Out() + "'"}).exitCode, 2);
 }
+#endif
 
 // Without outp the image goes into the current folder, whatever folder the program is in.
 TEST_F(CommandLineTest, WithoutOutputNameTheImageGoesIntoTheCurrentFolder) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,6 +225,21 @@ TEST_P(PictureAccess, OnlyAMissingPictureIsLeftOutWithAWarning) {
 
 INSTANTIATE_TEST_SUITE_P(ApplyEffects, PictureAccess, testing::ValuesIn(PictureAccessCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyEffectsTest, APicturesTransparentPartsShowTheBackgroundColour) {
+    if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    const auto dir = test::ProcessTempDir("quillon_picture_matte");
+    std::filesystem::create_directories(dir);
+    // Left half clear (transparent black, as ImageMagick stores it), right half opaque red.
+    const std::string png = (dir / "half.png").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert -size 4x1 xc:none -fill red -draw 'rectangle 2,0 3,0' PNG32:" + png).c_str()), 0);
+    Job.BackColour = Grey(128);  // the colour the text was drawn on, as the layout leaves it
+    Job.BackgroundImageName = png;
+    ApplyEffects();
+    EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 5), Grey(128));
+    EXPECT_EQ(Job.WorkBitmap->GetPixel(29, 5), 0x0000FFu);
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(ApplyEffectsTest, BevelReplacesTheBitmap) {
     Job.ButtonEffect = true;

@@ -184,6 +184,21 @@ TEST_F(JobTest, TextThatIsNotUtf8IsReadAsWindows1252) {
     }
 }
 
+TEST_F(JobTest, WarningsGoToTheInnermostScopeAndStopWithIt) {
+    std::vector<std::string> outer, inner;
+    {
+        const JobWarningScope outerScope([&outer](const std::string& message) { outer.push_back(message); });
+        {
+            const JobWarningScope innerScope([&inner](const std::string& message) { inner.push_back(message); });
+            ReportWarning("first");
+        }
+        ReportWarning("second");
+    }
+    ReportWarning("nobody listens");  // the handlers' vectors are still alive, but no longer listening
+    EXPECT_EQ(inner, std::vector<std::string>{"first"});
+    EXPECT_EQ(outer, std::vector<std::string>{"second"});
+}
+
 TEST_F(JobTest, CallersLinesAndSettings) {
     // The caller's lines stand in for the text value.
     const StringList lines{"one", "two"};

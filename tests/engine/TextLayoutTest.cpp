@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/EngineMessages.h"
 #include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
-#include "gif/GIFMessages.h"
-#include "platform/core/ScopedValue.h"
+#include "engine/OutputPixelLimit.h"
+#include "platform/core/Errors.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 
@@ -124,19 +128,81 @@ TEST_F(TextLayoutTest, ImagesAGifCannotHoldAreRefusedBeforeDrawing) {
     Job.TextFont.Size = 2000;
     Job.TextLines = {std::string(40, 'W')};
     EXPECT_THROW(DrawTextLines(), GIFException);
+    EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
+}
 
-    {
-        const ScopedValue limit(PixelMemoryLimit, std::uint64_t{100});
-        Job.TextFont.Size = 12;
-        Job.TextLines = {"Hello"};
+// Sets QUILLON_MAX_PIXELS for one test and puts the old value back afterwards.
+class PixelLimitTest : public TextLayoutTest {
+protected:
+    void SetUp() override {
+        TextLayoutTest::SetUp();
+        if (const char* old = std::getenv(engmsg::MaxPixelsVariable)) saved = old;
+    }
+    void TearDown() override {
+        if (saved) setenv(engmsg::MaxPixelsVariable, saved->c_str(), 1);
+        else unsetenv(engmsg::MaxPixelsVariable);
+    }
+    void SetLimit(const std::string& value) { setenv(engmsg::MaxPixelsVariable, value.c_str(), 1); }
+
+    // The message DrawTextLines gives, or "" when it draws.
+    std::string Refusal() {
         try {
             DrawTextLines();
-            ADD_FAILURE() << "no error";
+            return "";
         } catch (const GIFException& error) {
-            EXPECT_STREQ(error.what(), gifmsg::PixelMemoryLimit);
+            EXPECT_TRUE(Job.WorkBitmap->GetEmpty()) << "a refused image must not get a bitmap";
+            return error.what();
         }
     }
-    EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
+
+    std::optional<std::string> saved;
+};
+
+TEST_F(PixelLimitTest, TheLimitIsTheLargestImageAllowed) {
+    Job.TextLines = {"Hello"};
+    const std::int64_t width = renderer.TextWidth("Hello") + 20, height = cell + 20;
+    const std::uint64_t exact = static_cast<std::uint64_t>(width * height);
+
+    SetLimit(std::to_string(exact));
+    EXPECT_EQ(Refusal(), "");
+    EXPECT_EQ(Job.WorkBitmap->GetWidth(), width);
+
+    ResetJob("", {});
+    Job.TextLines = {"Hello"};
+    SetLimit(std::to_string(exact - 1));
+    const std::string message = Refusal();
+    EXPECT_EQ(message, OverPixelLimitMessage(width, height, exact - 1, true));
+    EXPECT_NE(message.find(std::to_string(width) + " x " + std::to_string(height) + " pixels"), std::string::npos);
+    EXPECT_NE(message.find("QUILLON_MAX_PIXELS"), std::string::npos);
+}
+
+TEST_F(PixelLimitTest, AHugeTextIsRefusedAtTheFirstLineThatPassesTheLimit) {
+    // The first line alone passes the limit: the size named is the one measured so far.
+    Job.TextLines = {"Wide line", "x", "y"};
+    const std::int64_t width = renderer.TextWidth("Wide line") + 20, height = cell + 20;
+    SetLimit(std::to_string(width * height - 1));
+    EXPECT_EQ(Refusal(), OverPixelLimitMessage(width, height, static_cast<std::uint64_t>(width * height - 1), false));
+}
+
+TEST_F(PixelLimitTest, WithoutTheVariableTheLimitIs128Megapixels) {
+    unsetenv(engmsg::MaxPixelsVariable);
+    Job.TextLines = {"Hi"};
+    Job.BorderWidth = 6000;  // about 12000 x 12000 pixels, 144 megapixels
+    const std::int64_t side = 12000;
+    EXPECT_EQ(Refusal(), OverPixelLimitMessage(renderer.TextWidth("Hi") + side, cell + side, 128'000'000, true));
+}
+
+TEST_F(PixelLimitTest, AValueThatIsNoWholePositiveNumberIsAnError) {
+    Job.TextLines = {"Hi"};
+    for (const std::string value : {"", "abc", "0", "-5", "12x", " 100", "1e9", "99999999999999999999"}) {
+        SetLimit(value);
+        try {
+            DrawTextLines();
+            ADD_FAILURE() << "accepted '" << value << "'";
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(error.what(), engmsg::BadPixelLimit + value + "'");
+        }
+    }
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_P(FullTable, GivesUpOneEntryForTheTransparentBackground) {
     auto bitmap = Picture({c.row});
     bitmap->SetTransparent(true);
     auto image = Convert(*bitmap, reduction::GrayScale);
-    const TGIFSubImage& frame = *image->Frames.Frame(0);
+    TGIFSubImage& frame = *image->Frames.Frame(0);
 
     ASSERT_NE(frame.ControlExtension, nullptr);
     const int t = frame.ControlExtension->TransparentIndex();
@@ -245,7 +245,7 @@ TEST_P(FullTable, GivesUpOneEntryForTheTransparentBackground) {
     EXPECT_EQ(frame.LocalColorMap.ColorAt(t), Black);
     int changed = 0;
     for (int x = 0; x < width; ++x) {
-        const std::uint8_t index = frame.RowPointer(0)[x];
+        const std::uint8_t index = frame.PixelData[static_cast<std::size_t>(x)];
         if (c.row[static_cast<std::size_t>(x)] == Black) {
             EXPECT_EQ(index, t) << "pixel " << x;
             continue;

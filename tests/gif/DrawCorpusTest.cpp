@@ -19,6 +19,7 @@
 #include "gif/FrameSequencer.h"
 #include "gif/GIFImage.h"
 #include "platform/core/Stream.h"
+#include "tests/gif/GiflibRefusedCorpus.h"
 #include "tests/support/GifdumpRun.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
@@ -135,7 +136,10 @@ TEST_P(DrawCorpusTest, EveryComposedFrameEqualsGiflibs) {
     try {
         reference = DecodeWithGiflib(bytes);
     } catch (const std::runtime_error& e) {
-        GTEST_SKIP() << "giflib does not read it (" << e.what() << ")";
+        // What our drawing makes of these is pinned in a table.
+        EXPECT_TRUE(GiflibRefuses(GetParam()))
+            << "giflib refuses it (" << e.what() << "): pin it in tests/gif/GiflibRefusedCorpus.h";
+        return;
     }
     const std::vector<Rgba> expected = ComposeGiflibFrames(reference);
 

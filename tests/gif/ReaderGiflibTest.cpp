@@ -6,7 +6,6 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/core/Stream.h"
-#include "reduce/GIFException.h"
+#include "tests/gif/GiflibRefusedCorpus.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
 
@@ -142,13 +141,11 @@ TEST_P(AgreesWithGiflib, PixelsTablesAndRectangles) {
     try {
         theirs = DecodeWithGiflib(bytes);
     } catch (const std::runtime_error& rejected) {
-        // Decoders differ on what they refuse; ours must still end with a load or a GIFException.
-        try {
-            image.LoadFromStream(stream);
-        } catch (const GIFException&) {
-        }
-        std::cout << "  giflib refuses it (" << rejected.what() << "); our reader read "
-                  << image.Frames.Count() << " frames\n";
+        // Decoders differ on what they refuse; what ours makes of these is pinned in a table.
+        const std::string relative =
+            GetParam().corpusFile.empty() ? "" : fs::relative(GetParam().corpusFile, Corpus / "wuffs").string();
+        EXPECT_TRUE(GiflibRefuses(relative))
+            << "giflib refuses it (" << rejected.what() << "): pin it in tests/gif/GiflibRefusedCorpus.h";
         return;
     }
     image.LoadFromStream(stream);

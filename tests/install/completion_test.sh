@@ -39,7 +39,7 @@ check_shell() {  # NAME, then the shell's command line
   local name=$1
   shift
   local out
-  out=$(python3 "$here/type_in_shell.py" "$scratch" "${lines[@]}" -- "$@") ||
+  out=$(/usr/bin/python3 "$here/type_in_shell.py" "$scratch" "${lines[@]}" -- "$@") ||
     fail "$name: the prompt did not come back: $out"
   local got
   got=$(grep -ao 'RUN\[[^]]*\]' <<<"$out" || true)

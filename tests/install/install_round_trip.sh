@@ -25,7 +25,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for top in usr etc var; do
   mkdir -p "$scratch/$top.upper" "$scratch/$top.work"
-  mount -t overlay overlay -o "lowerdir=/$top,upperdir=$scratch/$top.upper,workdir=$scratch/$top.work" "/$top"
+  mount -t overlay overlay -o "lowerdir=/$top,upperdir=$scratch/$top.upper,workdir=$scratch/$top.work" "/$top" || {
+    echo "SKIP install round trip: /$top cannot be layered (no overlay file system here)"
+    exit 0
+  }
 done
 # man-db's trigger would rebuild the whole manual index on every install and removal (minutes);
 # man finds the page without it.
@@ -42,6 +45,7 @@ install_and_use() {  # PACKAGE.deb
   local name
   name=$(package_name "$1")
   dpkg -i "$1" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i $name"; }
+  grep -E '^(Unpacking|Setting up|dpkg: )' "$scratch/dpkg.log" | sed 's/^/  | /' || true
   echo "installed $name: $(grep -c '' <<<"$(dpkg -L "$name")") paths; $(dpkg-query -W -f='${Package} ${Version} ${Status}' "$name")"
   (cd "$scratch/work" && rm -f ./*.gif && quillon text="Installed from $name" && test -s QuillonError.gif) ||
     fail "the program of $name did not convert"
@@ -53,6 +57,7 @@ remove_and_check() {  # PACKAGE-NAME
   local files left
   files=$(dpkg -L "$1")
   dpkg -r "$1" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -r $1"; }
+  grep -E '^Removing' "$scratch/dpkg.log" | sed 's/^/  | /' || true
   left=$(while read -r path; do [[ -f $path || -L $path ]] && echo "$path"; done <<<"$files" || true)
   [[ -z $left ]] || fail "left behind after removing $1: $left"
   ! installed "$1" || fail "$1 still installed after removal"

@@ -43,7 +43,7 @@ for component in $(built_components "$gui"); do
   [[ -s QuillonError.gif && $(head -c 6 QuillonError.gif) == GIF87a ]] || fail "no QuillonError.gif in the current folder"
   [[ ! -e $prefix/bin/QuillonError.gif ]] || fail "QuillonError.gif written beside the program"
 
-  "$quillon" --help | grep -q "^Usage : quillon colr='acolour'" || fail "--help does not print the usage"
+  "$quillon" --help | grep -q "^Usage: quillon KEY='VALUE'" || fail "--help does not print the usage"
   [[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
 
   # The headless program links no Qt and says so when started without options.
@@ -62,15 +62,16 @@ for component in $(built_components "$gui"); do
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES; do
     grep -q "^$section" <<<"$page" || fail "the manual page has no $section section"
   done
-  [[ $(gzip -dc "$prefix/share/doc/$(package_of "$component")/changelog.gz" | head -1) == "quillon (4.5) "* ]] ||
-    fail "the changelog does not start with this version"
+  doc=$prefix/share/doc/$(package_of "$component")
+  [[ $(gzip -dc "$doc/changelog.gz" | head -1) == "quillon (4.5) "* ]] || fail "the changelog does not start with this version"
+  # The copyright file in its machine-readable form, quoting the licence word for word.
+  if /usr/bin/python3 -c 'import debian.copyright' 2>/dev/null; then
+    /usr/bin/python3 "$source_dir/tests/install/check_copyright.py" "$doc/copyright" "$source_dir/LICENSE" ||
+      fail "the copyright file of $component"
+  else
+    echo "SKIP copyright file check: python3-debian is not installed"
+  fi
 done
-
-# The copyright file's licence paragraph (the one of its own, after an empty line) quotes the
-# licence word for word.
-diff <(awk 'quoting; /^License: MIT$/ && previous == "" {quoting = 1} {previous = $0}' "$source_dir/dist/copyright" |
-       sed 's/^ //; s/^\.$//') \
-     <(sed -n '/^Permission/,$p' "$source_dir/LICENSE") || fail "dist/copyright and LICENSE give different licence texts"
 
 "$source_dir/tests/install/completion_test.sh" "$scratch/default"
 

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PrivateMounts.h"
 
 namespace quillon {
 namespace {
@@ -64,7 +67,11 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
+        // Folders a test locked must open again for their files to be removed.
         fs::permissions(dir, fs::perms::owner_all);
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_all);
+        }
         fs::remove_all(dir);
     }
     const fs::path dir = test::ProcessTempDir("quillon-replace");
@@ -198,35 +205,119 @@ TEST_F(ReplaceFileTest, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
     EXPECT_TRUE(Leftovers(locked, {"out.gif"}).empty());
 }
 
-TEST_F(ReplaceFileTest, AStopSignalDuringTheWriteRemovesTheTemporaryFile) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        const fs::path fifo = dir / "slow-content";
-        const fs::path target = dir / "out.gif";
-        fs::remove(fifo);
-        WriteText(target, "old");
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        // The child copies from a pipe that never ends, so it is still writing when stopped.
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FileStream content(fifo.string(), FileMode::OpenRead);
-            ReplaceFile(target.string(), content);
-            ::_exit(0);
-        }
-        const int writer = ::open(fifo.c_str(), O_WRONLY);
-        ASSERT_GE(writer, 0);
-        ASSERT_EQ(::write(writer, "GIF89a", 6), 6);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Leftovers(dir, {"out.gif", "slow-content"}).empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(Leftovers(dir, {"out.gif", "slow-content"}).size(), 1u) << "no temporary file appeared";
-        ::kill(child, signal);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(writer);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
-        EXPECT_TRUE(Leftovers(dir, {"out.gif", "slow-content"}).empty()) << "signal " << signal;
-        EXPECT_EQ(ReadText(target), "old");
+// True while the process holds a file open in folder under none of the names known there: the
+// new content ("FOLDER/#INODE (deleted)" for an unnamed file, or its temporary name).
+bool HoldsUnfinishedFile(pid_t pid, const fs::path& folder, const std::vector<std::string>& known) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path open = fs::read_symlink(entry.path(), error);
+        if (error || open.parent_path() != folder) continue;
+        if (std::find(known.begin(), known.end(), open.filename().string()) == known.end()) return true;
     }
+    return false;
+}
+
+struct StopCase {
+    int signal;
+    bool hideProc;  // without /proc the new content is made under a temporary name
+};
+
+class ReplaceFileStopTest : public ReplaceFileTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A stop while the content is still being written leaves the old file and no other name. Without
+// /proc, SIGKILL would leave the temporary name: only the signals that can be caught are tried.
+TEST_P(ReplaceFileStopTest, AStopDuringTheWriteLeavesTheOldFileAndNothingElse) {
+    const StopCase stop = GetParam();
+    const fs::path fifo = dir / "slow-content";
+    const fs::path target = dir / "out.gif";
+    WriteText(target, "old");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Read and write ends at once, so that the content never ends and nothing blocks.
+    const int writer = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "GIF89a", 6), 6);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (stop.hideProc && (!test::EnterPrivateMounts().empty() || !test::MountTmpfs("/proc", "size=4k").empty()))
+            ::_exit(77);
+        FileStream content(fifo.string(), FileMode::OpenRead);
+        ReplaceFile(target.string(), content);
+        ::_exit(0);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!HoldsUnfinishedFile(child, dir, {"out.gif", "slow-content"}) && ::waitpid(child, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const bool writing = HoldsUnfinishedFile(child, dir, {"out.gif", "slow-content"});
+    ::kill(child, stop.signal);
+    ::waitpid(child, &status, 0);
+    ::close(writer);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_TRUE(writing) << "the new content never appeared";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop.signal);
+    EXPECT_EQ(Leftovers(dir, {"out.gif", "slow-content"}), std::vector<std::string>{});
+    EXPECT_EQ(ReadText(target), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ReplaceFileStopTest,
+                         ::testing::Values(StopCase{SIGINT, false}, StopCase{SIGTERM, false}, StopCase{SIGKILL, false},
+                                           StopCase{SIGINT, true}, StopCase{SIGTERM, true}, StopCase{SIGHUP, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             const int signal = info.param.signal;
+                             const std::string name = signal == SIGINT    ? "SIGINT"
+                                                      : signal == SIGTERM ? "SIGTERM"
+                                                      : signal == SIGHUP  ? "SIGHUP"
+                                                                          : "SIGKILL";
+                             return name + (info.param.hideProc ? "_without_proc" : "");
+                         });
+
+// Without /proc the links are followed by the C library and the file is made under a temporary
+// name; the result is the same.
+TEST_F(ReplaceFileTest, WithoutProcTheSameFilesResult) {
+    fs::create_directories(dir / "real");
+    WriteText(dir / "real" / "target.gif", "old");
+    fs::permissions(dir / "real" / "target.gif", fs::perms(0640));
+    fs::create_symlink("real/target.gif", dir / "link.gif");
+    const int status = InChild([&] {
+        if (!test::EnterPrivateMounts().empty() || !test::MountTmpfs("/proc", "size=4k").empty()) return 77;
+        Replace(dir / "link.gif", "through the link");
+        Replace(dir / "fresh.gif", "new file");
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.gif"));
+    EXPECT_EQ(ReadText(dir / "real" / "target.gif"), "through the link");
+    EXPECT_EQ(fs::status(dir / "real" / "target.gif").permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(ReadText(dir / "fresh.gif"), "new file");
+    EXPECT_EQ(Leftovers(dir, {"real", "link.gif", "fresh.gif"}), std::vector<std::string>{});
+}
+
+// With no descriptor left for the new content, the old file is kept: overwriting it in place
+// would lose it to the next failure.
+TEST_F(ReplaceFileTest, NoDescriptorLeftKeepsTheOldFile) {
+    const fs::path target = dir / "out.gif";
+    WriteText(target, "old");
+    std::string message;
+    const int status = InChild([&] {
+        // Room for the target's own descriptor, and not one more.
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        const struct rlimit limit {static_cast<rlim_t>(lowest + 1), static_cast<rlim_t>(lowest + 1)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 10;
+        try {
+            Replace(target, "new content");
+        } catch (const FileCreateError& error) {
+            return std::string(error.what()) == "Cannot create file \"" + target.string() + "\". Too many open files." ? 0 : 11;
+        }
+        return 12;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(target), "old");
+    EXPECT_EQ(Leftovers(dir, {"out.gif"}), std::vector<std::string>{});
 }
 
 }  // namespace

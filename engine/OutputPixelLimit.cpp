@@ -1,0 +1,50 @@
+#include "engine/OutputPixelLimit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/EngineMessages.h"
+#include "platform/core/Errors.h"
+#include "reduce/GIFException.h"
+
+namespace quillon {
+
+namespace {
+
+// " (N.N megapixels)", for a count large enough to read better so.
+std::string Megapixels(std::uint64_t pixels) {
+    if (pixels < 100'000) return "";
+    char text[48];
+    std::snprintf(text, sizeof text, " (%.1f megapixels)", static_cast<double>(pixels) / 1e6);
+    return text;
+}
+
+}  // namespace
+
+std::uint64_t OutputPixelLimit() {
+    const char* value = std::getenv(engmsg::MaxPixelsVariable);
+    if (value == nullptr) return DefaultOutputPixelLimit;
+    const std::string text = value;
+    std::uint64_t limit = 0;
+    bool valid = !text.empty() && text.size() <= 19;  // no overflow below 10^19
+    for (const char c : text) {
+        valid = valid && c >= '0' && c <= '9';
+        if (valid) limit = limit * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!valid || limit == 0) throw ConvertError(engmsg::BadPixelLimit + text + "'");
+    return limit;
+}
+
+std::string OverPixelLimitMessage(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    return std::string("Image of ") + (complete ? "" : "at least ") + std::to_string(width) + " x " +
+           std::to_string(height) + " pixels" + Megapixels(pixels) + " is over the output pixel limit of " +
+           std::to_string(limit) + " pixels" + Megapixels(limit) + "; set " + engmsg::MaxPixelsVariable + " to raise it";
+}
+
+void CheckOutputPixels(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete) {
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= limit) return;
+    throw GIFException(OverPixelLimitMessage(width, height, limit, complete));
+}
+
+}  // namespace quillon

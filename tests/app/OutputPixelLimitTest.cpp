@@ -1,0 +1,69 @@
+// The output pixel limit seen from the command line: a request for a huge image is refused
+// before any bitmap exists, with a message that says how large, the limit and how to raise it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineMessages.h"
+#include "tests/support/Paths.h"
+#include "tests/support/RunProgram.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// size 1000 and four lines of 50 letters: a few hundred bytes asking for about 140 megapixels.
+std::string HugeText() {
+    std::string text;
+    for (const char letter : std::string("ABCD")) text += (text.empty() ? "" : "\r\n") + std::string(50, letter);
+    return text;
+}
+
+TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;  // outp= is added
+        std::string limit;                   // QUILLON_MAX_PIXELS; empty: not set
+        int exitCode;
+        std::vector<std::string> stderrHas;
+    };
+    const std::string over = "is over the output pixel limit of ";
+    const Case cases[] = {
+        {"huge_text_default_limit", {"size=1000", "text=" + HugeText()}, "", 1,
+         {"Image of at least ", over + "128000000 pixels (128.0 megapixels)", "set QUILLON_MAX_PIXELS to raise it"}},
+        {"small_limit", {"text=Hi"}, "1000", 1, {over + "1000 pixels;"}},
+        {"limit_not_a_number", {"text=Hi"}, "1k", 1, {std::string(engmsg::BadPixelLimit) + "1k'"}},
+        // The error image obeys the limit too: the option error is reported, without an image.
+        {"error_image_over_the_limit", {"text=Hi", "bord=6000", "SIZE=1"}, "", 2,
+         {"Unknown parameter - SIZE", "no error image written: Image of ", over + "128000000"}},
+    };
+    const fs::path dir = test::ProcessTempDir("quillon_pixel_limit_test");
+    fs::create_directories(dir);
+    const fs::path out = dir / "out.gif";
+    for (const Case& c : cases) {
+        std::ofstream(out, std::ios::binary) << "old contents";
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("outp=" + out.string());
+        const test::ProgramRun run =
+            test::RunProgram(test::BinaryDir() + "/quillon", arguments, dir,
+                             {"", {c.limit.empty() ? "QUILLON_MAX_PIXELS" : "QUILLON_MAX_PIXELS=" + c.limit}, {}});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        for (const std::string& part : c.stderrHas) EXPECT_NE(run.err.find(part), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(test::ReadWholeFile(out), "old contents") << c.name;
+    }
+
+    // Raised just enough, the same small request is drawn.
+    const test::ProgramRun raised = test::RunProgram(test::BinaryDir() + "/quillon", {"text=Hi", "outp=" + out.string()},
+                                                     dir, {"", {"QUILLON_MAX_PIXELS=100000"}, {}});
+    EXPECT_EQ(raised.exitCode, 0) << raised.err;
+    EXPECT_EQ(test::ReadWholeFile(out).substr(0, 3), "GIF");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quillon
