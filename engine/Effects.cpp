@@ -57,6 +57,7 @@ void ShadeBottomEdge(Bevel& b, int x, int y) {
 }
 
 void ReportEffectProgress(int position, int maximum) {
+    StopIfCancelled();
     if (EffectGauge == nullptr) return;
     EffectGauge->SetMaxValue(maximum);
     EffectGauge->SetProgress(position);

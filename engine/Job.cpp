@@ -60,6 +60,11 @@ StringList UsageLines() {
 
 void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
     TGIFImage image;
+    // Reduction and encoding are the long steps of a large image. The ends of a step are left
+    // alone: they are reported while a failed step unwinds.
+    image.OnProgress = [](const Object*, ProgressStage stage, int, bool, const Rect&, const std::string&) {
+        if (stage != ProgressStage::Ending) StopIfCancelled();
+    };
     image.Assign(bitmap);
     SaveGifImage(image, path);
 }
@@ -73,8 +78,12 @@ void SaveGifImage(TGIFImage& image, const std::string& path) {
 
 void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
              bool pressed, std::int32_t bevelWidth, std::uint8_t justification) {
+    MakeGif(options, lines, JobSettings{backgroundImage, buttonize, pressed, bevelWidth, justification, {}, {}});
+}
+
+void MakeGif(const std::string& options, const StringList* lines, const JobSettings& settings) {
     const JobRelease release;
-    ResetJob(options, JobSettings{backgroundImage, buttonize, pressed, bevelWidth, justification});
+    ResetJob(options, settings);
     ParseOptions(Job.OptionText);
 
     // The background never takes the text's colour; white text gets 0x1000000, drawn as black.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/JobState.h"
 #include "platform/image/Bitmap.h"
 #include "platform/core/Errors.h"
 #include "platform/core/StringList.h"
@@ -23,6 +24,8 @@ inline constexpr const char* DefaultOutputName = "QuillonError.gif";
 // changed. When the error image itself cannot be made, ErrorImageUnavailable.
 void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
              bool pressed, std::int32_t bevelWidth, std::uint8_t justification);
+// The same with every direct setting, the output path and face name included.
+void MakeGif(const std::string& options, const StringList* lines, const JobSettings& settings);
 
 // The error image of an option error could not be made (its message is too long for a GIF, say):
 // what() is the option error's message, Reason() why there is no image.

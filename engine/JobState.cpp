@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "engine/EngineMessages.h"
+
 namespace quillon {
 
 JobState Job;
 Gauge* JobGauge = nullptr;
+const std::atomic<bool>* JobCancel = nullptr;
+
+JobCancelled::JobCancelled() : PlatformError(engmsg::Cancelled) {}
 
 namespace {
 constexpr ColourValue Lime = 0x00FF00;
@@ -16,14 +21,14 @@ JobWarningScope::JobWarningScope(JobWarningHandler handler) : installed_(JobWarn
 
 void ResetJob(const std::string& options, const JobSettings& settings) {
     Job.ErrorFlag = false;
-    Job.OutputName.clear();
+    Job.OutputName = settings.OutputName;
     Job.WorkBitmap = std::make_unique<Bitmap>();
     Job.WorkBitmap->SetTransparent(false);
     Job.TextLines.Clear();
     Job.OptionText = options;
     Job.BorderWidth = 10;
     Job.TextFont = Font{};
-    Job.TextFont.Name = "Times New Roman";
+    Job.TextFont.Name = settings.FontName.empty() ? "Times New Roman" : settings.FontName;
     Job.TextFont.Size = 12;
     Job.TextFont.Color = Lime;
     Job.BackColour = 0;
@@ -49,7 +54,12 @@ void ReportWarning(const std::string& message) {
     if (JobWarnings) JobWarnings(message);
 }
 
+void StopIfCancelled() {
+    if (JobCancel != nullptr && JobCancel->load(std::memory_order_relaxed)) throw JobCancelled();
+}
+
 void ReportProgress(int position, int maximum) {
+    StopIfCancelled();
     if (JobGauge == nullptr) return;
     JobGauge->SetMaxValue(maximum);
     JobGauge->SetProgress(position);

@@ -3,6 +3,7 @@
 // the effects all read and write it; MakeGif resets it at the start of every job.
 // A job runs on one thread at a time: nothing here is locked, and two jobs may never overlap.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/Colours.h"
 #include "platform/image/Bitmap.h"
 #include "platform/text/Font.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Gauge.h"
 #include "platform/core/ScopedValue.h"
 #include "platform/core/StringList.h"
@@ -29,6 +31,10 @@ struct JobSettings {
     bool Pressed = false;
     std::int32_t BevelWidth = 10;
     std::uint8_t Justification = JustifyLeft;
+    // Values that need no option string: a path or a face name may hold an apostrophe, which
+    // would end an option's value. Empty means the usual default; an option given overrides them.
+    std::string OutputName;
+    std::string FontName;
 };
 
 // What the anim key asks for: one still image, or the text blinking, typed out or scrolling.
@@ -78,6 +84,18 @@ private:
     ScopedValue<JobWarningHandler> installed_;
 };
 
+// Set from another thread to stop the running job at its next progress point; none in command
+// mode. Jobs never change it.
+extern const std::atomic<bool>* JobCancel;
+
+// A job stopped through JobCancel. It raises this before the output is written, so it leaves
+// no file behind.
+class JobCancelled : public PlatformError {
+public:
+    JobCancelled();
+    const char* Kind() const noexcept override { return "EAbort"; }
+};
+
 // Starts a job: clears the error flag and the output name, gives the job a new empty bitmap and
 // line list, and sets the defaults (lime "Times New Roman" 12 on black, border 10) and the
 // caller's settings. ErrorMessage keeps its old text.
@@ -88,7 +106,10 @@ void ReleaseJob();
 void RecordError(const std::string& message);
 // Passes the message to the handler of the innermost JobWarningScope, if any.
 void ReportWarning(const std::string& message);
-// Moves JobGauge to position of maximum, back to 0 when the two are equal; nothing without a gauge.
+// Raises JobCancelled when JobCancel is set.
+void StopIfCancelled();
+// Stops a cancelled job; otherwise moves JobGauge to position of maximum, back to 0 when the two
+// are equal (nothing without a gauge).
 void ReportProgress(int position, int maximum);
 
 }  // namespace quillon

@@ -46,6 +46,7 @@ std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, s
     widest = 0;
     total = 0;
     for (const std::string& line : lines) {
+        StopIfCancelled();  // thousands of long lines take a while to measure
         const LineBox box{renderer.TextWidth(line, MaxImageSide), cellHeight};
         widest = std::max<std::int64_t>(widest, box.width);
         total += box.height;

@@ -68,7 +68,33 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   keys "$download" Escape                        # no download
   click "$about" 185 330                         # its Close
 
+  # A preview that has to do without its background picture says so under the picture.
+  xdotool windowraise "$main"; xdotool windowfocus --sync "$main"; sleep 1
+  click "$main" 163 102                          # Use background image
+  click "$main" 250 128                          # into the picture name
+  xdotool type --delay 20 "$HOME/Pictures/missing.bmp"
+  click "$main" 44 426                           # Preview
+  sleep 1
+  snap "$preview" preview-warning.png
+
   click "$main" 410 426                          # Close: stores the settings and ends the program
+  wait "$pid"
+
+  # A long job, in a fresh start: the gauge follows it beside the Cancel button; Escape stops it.
+  XDG_CONFIG_HOME="$XDG_CONFIG_HOME/long" "$program" &
+  pid=$!
+  main=$(window "^Quillon v")
+  sleep 1
+  xdotool mousemove --window "$main" 180 162 click --repeat 3 1; xdotool type "120"  # the size
+  click "$main" 12 226                           # Buttonize
+  xdotool mousemove --window "$main" 30 268 click --repeat 3 1; xdotool type "400"   # the bevel width
+  click "$main" 100 340                          # into the text box
+  for i in $(seq 40); do xdotool type "Line $i of a long preview"; xdotool key Return; done
+  click "$main" 44 426                           # Preview
+  snap "$main" main-window-long-preview.png
+  xdotool key Escape
+  sleep 1
+  click "$main" 410 426                          # Close
   wait "$pid"
 
   # The same window for a German desktop session.

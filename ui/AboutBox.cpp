@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "engine/Version.h"
 #include "platform/shell/ProgramFile.h"
 #include "ui/BuiltInPictures.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DesignFonts.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/PlacedWidgets.h"
 #include "ui/ErrorBox.h"
 #include "ui/TBrowseForFolderDlg.h"
@@ -39,6 +42,16 @@ ClickableLabel* MakeLink(QWidget* parent, const QString& name, const QString& te
     return link;
 }
 
+// A link's designed place, moved right where the face in use makes the label before it wider
+// than designed, so that the two never overlap; it still ends inside the label's panel.
+QRect AfterLabel(const QLabel* label, QRect designed) {
+    constexpr int Gap = 4;
+    const int labelEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text()) + Gap;
+    const int left = std::max(designed.left(), labelEnd);
+    const int right = std::min(designed.right(), label->parentWidget()->width() - Gap);
+    return QRect(QPoint(left, designed.top()), QPoint(std::max(left, right), designed.bottom()));
+}
+
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
@@ -46,6 +59,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(DialogFont());
     setFixedSize(372, 353);
+    CentreOnScreenWhenFirstShown(this);
 
     QFrame* panel2 = MakePanel(this, QRect(10, 9, 351, 298), QFrame::Sunken);
     auto* panel1 = new QWidget(panel2);
@@ -71,11 +85,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     credit->setGeometry(114, 31, 130, 17);
 
     QFrame* panel3 = MakePanel(panel1, QRect(8, 135, 331, 61), QFrame::Raised);
-    PlaceLabel(panel3, tr("Email suggestions or comments to :"), QPoint(11, 8));
-    // A little right of its designed 177: the stand-in face makes the label before it wider.
-    StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, QRect(182, 9, 142, 17));
-    PlaceLabel(panel3, tr("Authors Homepage :"), QPoint(12, 27));
-    StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, QRect(111, 27, 161, 17));
+    const QLabel* emailLabel = PlaceLabel(panel3, tr("Email suggestions or comments to :"), QPoint(11, 8));
+    StaticText3 = MakeLink(panel3, "StaticText3", AuthorEmail, AfterLabel(emailLabel, QRect(177, 9, 147, 17)));
+    const QLabel* webLabel = PlaceLabel(panel3, tr("Authors Homepage :"), QPoint(12, 27));
+    StaticText4 = MakeLink(panel3, "StaticText4", MakerWebSite, AfterLabel(webLabel, QRect(111, 27, 161, 17)));
     StaticText4->setToolTip(tr("Click here for lots more freeware/shareware\nincluding GIF utils...."));
     auto* moreSoftware = new QLabel(tr("Loads more cool shareware and freeware"), panel3);
     moreSoftware->setGeometry(108, 42, 202, 16);

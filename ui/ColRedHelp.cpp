@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "ui/DesignFonts.h"
+#include "ui/ScreenPlacement.h"
 
 namespace quillon {
 
@@ -64,6 +65,7 @@ TColRedHelp::TColRedHelp(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Help"));
     setFont(DialogFont());
     setFixedSize(421, 329);
+    CentreOnScreenWhenFirstShown(this);
 
     auto* panel2 = new QFrame(this);
     panel2->setGeometry(0, 0, 421, 329 - 41);

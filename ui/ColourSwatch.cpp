@@ -21,6 +21,7 @@ void ColourSwatch::SetColour(ColourValue colour) {
     colours.setColor(QPalette::Window, ToQColor(colour));
     setPalette(colours);
     setAccessibleDescription(QString::fromStdString(ColourToHex(colour)));
+    emit ColourChanged();
 }
 
 }  // namespace quillon

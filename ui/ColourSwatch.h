@@ -16,6 +16,9 @@ public:
     ColourValue Colour() const { return colour_; }
     void SetColour(ColourValue colour);
 
+signals:
+    void ColourChanged();
+
 private:
     ColourValue colour_ = 0;
 };

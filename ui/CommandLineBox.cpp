@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "ui/DesignFonts.h"
+#include "ui/ScreenPlacement.h"
 
 namespace quillon {
 
@@ -12,6 +13,7 @@ TCommandLineBox::TCommandLineBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Command Line Preview"));
     setFont(DialogFont());
     setFixedSize(582, 169);
+    CentreOnScreenWhenFirstShown(this);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setAccessibleName(tr("Command line"));

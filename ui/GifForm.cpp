@@ -1,12 +1,18 @@
 #include "ui/GifForm.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -16,6 +22,7 @@
 #include "ui/DesignFonts.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
+#include "ui/PictureTransfer.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
@@ -27,6 +34,7 @@ namespace {
 constexpr int BottomPanelHeight = 54;
 constexpr int PictureMargin = 3;
 constexpr int SizingDelayMs = 200;
+constexpr const char* DraggedFileName = "Quillon picture.gif";
 
 std::unique_ptr<TGIFImage> ReadGifFile(const QString& fileName) {
     auto image = std::make_unique<TGIFImage>();
@@ -66,11 +74,21 @@ TGifForm::TGifForm(QWidget* mainWindow)
     Button1->setGeometry(96, 6, 109, 25);
     SizeText = new QLabel(panel1);
     SizeText->move(6, 36);
+    BTN_Copy = new QPushButton(tr("Copy"), panel1);
+    BTN_Copy->setGeometry(145, 31, 60, 20);
+    BTN_Copy->setToolTip(tr("Copy the picture (Ctrl+C); or drag it out of the window"));
+    BTN_Copy->setEnabled(false);
+
+    WarningText = new QLabel;
+    WarningText->setContentsMargins(6, 2, 6, 2);
+    WarningText->setStyleSheet("color: #a04000;");
+    WarningText->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ScrollBox1);
+    layout->addWidget(WarningText);
     layout->addWidget(panel1);
 
     Timer1 = new QTimer(this);
@@ -78,11 +96,16 @@ TGifForm::TGifForm(QWidget* mainWindow)
     Timer1->setSingleShot(true);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TGifForm::BitBtn1Click);
+    connect(BTN_Copy, &QPushButton::clicked, this, &TGifForm::CopyToClipboard);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TGifForm::CopyToClipboard);
+    GifImage1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &TGifForm::Button1Click);
     connect(Timer1, &QTimer::timeout, this, &TGifForm::Timer1Timer);
 }
 
-void TGifForm::ShowImage(const QString& fileName) {
+TGifForm::~TGifForm() = default;
+
+void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
     if (!QFileInfo::exists(fileName)) {
         QMessageBox::warning(this, uimsg::Text(uimsg::PreviewErrorCaption),
                              uimsg::Text(uimsg::PreviewErrorFormat).arg(ContactFormPage));
@@ -90,12 +113,14 @@ void TGifForm::ShowImage(const QString& fileName) {
     }
     GifImage1->SetPicture(ReadGifFile(fileName));
     BitBtn1->setEnabled(true);
+    BTN_Copy->setEnabled(true);
     Timer1->start();
     if (!placed_) {
         CentreOnScreen(this);
         placed_ = true;
     }
     show();
+    if (!bringToFront) return;
     raise();
     activateWindow();
 }
@@ -103,24 +128,97 @@ void TGifForm::ShowImage(const QString& fileName) {
 void TGifForm::ClearPicture() {
     GifImage1->SetPicture(nullptr);
     BitBtn1->setEnabled(false);
+    BTN_Copy->setEnabled(false);
+    SizeText->clear();
+    ShowWarnings({});
+}
+
+void TGifForm::ShowWarnings(const QStringList& warnings) {
+    if (warnings.isEmpty()) failed_ = false;
+    warnings_ = warnings;
+    WarningText->setVisible(!warnings.isEmpty());
+    WarningText->setToolTip(warnings.join('\n'));
+    FitWarningLine();
+}
+
+void TGifForm::ShowFailure(const QString& message) {
+    ClearPicture();
+    failed_ = true;
+    ShowWarnings({message});
+}
+
+void TGifForm::FitWarningLine() {
+    if (warnings_.isEmpty()) return WarningText->clear();
+    QString line = uimsg::Text(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
+    if (warnings_.size() > 1) line += uimsg::Text(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1);
+    const int room = width() - WarningText->contentsMargins().left() - WarningText->contentsMargins().right();
+    WarningText->setText(WarningText->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
+}
+
+void TGifForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitWarningLine();
 }
 
 void TGifForm::SizeGifForm() {
     const QSize picture = GifImage1->PictureSize();
     const GifFormFit fit = FitGifForm(picture, ScreenSizeOf(this));
-    SetOuterSize(this, fit.Window);
+    const int warningLine = WarningText->isVisible() ? WarningText->sizeHint().height() : 0;
+    SetOuterSize(this, fit.Window + QSize(0, warningLine));
     SizeText->setText(tr("%1w x %2h pixels").arg(picture.width()).arg(picture.height()));
     SizeText->adjustSize();
     if (fit.Moved) CentreOnScreen(this);
 }
 
-void TGifForm::SaveImageAs(const QString& fileName) {
+QByteArray TGifForm::EncodedPicture() const {
     TGIFImage* picture = GifImage1->Picture();
-    if (picture == nullptr) return;
+    if (picture == nullptr) return {};
     MemoryStream bytes;
     picture->SaveToStream(bytes);
-    bytes.SetPosition(0);
+    return QByteArray(reinterpret_cast<const char*>(bytes.Bytes().data()), static_cast<qsizetype>(bytes.Bytes().size()));
+}
+
+void TGifForm::SaveImageAs(const QString& fileName) {
+    const QByteArray gif = EncodedPicture();
+    if (gif.isEmpty()) return;
+    MemoryStream bytes(std::vector<std::uint8_t>(gif.begin(), gif.end()));
     ReplaceFile(fileName.toStdString(), bytes);
+}
+
+void TGifForm::CopyToClipboard() {
+    const QByteArray gif = EncodedPicture();
+    if (gif.isEmpty()) return;
+    QGuiApplication::clipboard()->setMimeData(PictureMimeData(gif, GifImage1->ShownPixels()));
+}
+
+bool TGifForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GifImage1 && event->type() == QEvent::MouseButtonPress) {
+        pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    } else if (watched == GifImage1 && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if ((move->buttons() & Qt::LeftButton) &&
+            (move->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+            DragPicture();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGifForm::DragPicture() {
+    const QByteArray gif = EncodedPicture();
+    if (gif.isEmpty()) return;
+    // A file manager takes a file: the picture waits in a private folder, replaced by each drag.
+    if (dragFolder_ == nullptr) dragFolder_ = std::make_unique<QTemporaryDir>();
+    QString file;
+    if (dragFolder_->isValid()) {
+        file = dragFolder_->filePath(DraggedFileName);
+        MemoryStream bytes(std::vector<std::uint8_t>(gif.begin(), gif.end()));
+        RunHandler(this, [&] { ReplaceFile(file.toStdString(), bytes); });
+        if (!QFileInfo::exists(file)) file.clear();
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(PictureMimeData(gif, GifImage1->ShownPixels(), file));
+    drag->setPixmap(QPixmap::fromImage(GifImage1->ShownPixels()).scaled(QSize(96, 96), Qt::KeepAspectRatio));
+    drag->exec(Qt::CopyAction);
 }
 
 void TGifForm::BitBtn1Click() {

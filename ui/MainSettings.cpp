@@ -19,9 +19,13 @@ QString Translated(const char* text) { return QCoreApplication::translate("quill
 
 QString Hex(ColourValue colour) { return QString::fromStdString(ColourToHex(colour)); }
 
+QString ColourGroup(const MainSettings& settings) {
+    return QString("colr='%1' back='%2' tran='%3'")
+        .arg(Hex(settings.Foreground), Hex(settings.Background), BoolText(settings.Transparent));
+}
+
 QString ColourFontGroup(const MainSettings& settings) {
-    return QString("colr='%1' back='%2' tran='%3' font='%4'")
-        .arg(Hex(settings.Foreground), Hex(settings.Background), BoolText(settings.Transparent), settings.FontName);
+    return QString("%1 font='%2'").arg(ColourGroup(settings), settings.FontName);
 }
 
 QString SizeStyleGroup(const MainSettings& settings) {
@@ -70,8 +74,11 @@ void SetButtonize(MainSettings& settings, bool checked) {
 
 QString BoolText(bool value) { return value ? "true" : "false"; }
 
-QString PreviewOptions(const MainSettings& settings, const QString& outputPath) {
-    return QString("%1 %2 outp='%3' text='h'").arg(ColourFontGroup(settings), SizeStyleGroup(settings), outputPath);
+PreviewJobInput PreviewJob(const MainSettings& settings, const QString& outputPath) {
+    return {QString("%1 %2 text='h'").arg(ColourGroup(settings), SizeStyleGroup(settings)).toStdString(),
+            JobSettings{settings.BackImage ? settings.ImageName.toStdString() : std::string(), settings.Buttonize,
+                        settings.Pressed, settings.BevelWidth, settings.Justification, outputPath.toStdString(),
+                        settings.FontName.toStdString()}};
 }
 
 QStringList CommandLineLines(const MainSettings& settings) {

@@ -58,10 +58,16 @@ void SetButtonize(MainSettings& settings, bool checked);
 // "true" or "false".
 QString BoolText(bool value);
 
-// The option string of a preview written to outputPath. The effect settings and the justification
-// travel to the job as its own arguments; "text='h'" only keeps the parser from recording a
-// missing text, since the job draws the text box's lines.
-QString PreviewOptions(const MainSettings& settings, const QString& outputPath);
+// What a preview hands its job: the colours, sizes and styles as options; the face name, the
+// output path, the background picture, the effect and the justification as the job's own
+// settings, so that an apostrophe in a name cannot end an option's value. "text='h'" only keeps
+// the parser from recording a missing text, since the job draws the text box's lines. A picture
+// name that finds no file still goes to the job, which draws without it and warns.
+struct PreviewJobInput {
+    std::string Options;
+    JobSettings Settings;
+};
+PreviewJobInput PreviewJob(const MainSettings& settings, const QString& outputPath);
 // The lines the command line window shows: the program, the colour and font group, the size and
 // style group, the button effect, and placeholders for the output file and the text.
 QStringList CommandLineLines(const MainSettings& settings);

@@ -4,18 +4,22 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <climits>
+#include <utility>
 
 #include "engine/Job.h"
 #include "engine/JobState.h"
@@ -32,6 +36,7 @@
 #include "ui/GifForm.h"
 #include "ui/JustifyButton.h"
 #include "ui/MainSettingsControls.h"
+#include "ui/PreviewJob.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SettingsStore.h"
 #include "ui/TFontComboBox.h"
@@ -119,14 +124,19 @@ TMainform::TMainform(QWidget* parent)
     BuildTextRow(MakeRow(this, TextRow));
     BuildButtonRow(MakeRow(this, ButtonRow));
     ShowInControls(MainSettings{}, *this);
+    preview_ = std::make_unique<PreviewJobRunner>(ProgBar1);
+    gaugeDelay_ = new QTimer(this);
+    gaugeDelay_->setSingleShot(true);
+    gaugeDelay_->setInterval(GaugeDelayMs);
+    connect(gaugeDelay_, &QTimer::timeout, this, [this] { ShowGauge(preview_->Running()); });
     ConnectHandlers();
+    OrderTabStops();
     FormCreate();
+    FollowChanges();
     CentreOnScreen(this);
 }
 
-TMainform::~TMainform() {
-    if (JobGauge == ProgBar1) JobGauge = nullptr;
-}
+TMainform::~TMainform() = default;
 
 void TMainform::SetCompanions(const MainformCompanions& companions) { companions_ = companions; }
 
@@ -183,6 +193,9 @@ void TMainform::BuildFontRow(QWidget* row) {
     ProgBar1->setGeometry(372, 3, 55, 55);
     ProgBar1->setAccessibleName(tr("Progress"));
     ProgBar1->hide();
+    BTN_Cancel = MakeButton(row, tr("Cancel"), QRect(292, 18, 75, 25));
+    BTN_Cancel->setToolTip(tr("Stop the preview (Esc)"));
+    BTN_Cancel->hide();
     SV_Size = MakeStore(row, "SV_Size");
     SV_Border = MakeStore(row, "SV_Border");
     SV_BBord = MakeStore(row, "SV_BBord");
@@ -227,6 +240,7 @@ void TMainform::BuildTextRow(QWidget* row) {
     Text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text->setTabChangesFocus(true);
 }
 
 void TMainform::BuildButtonRow(QWidget* row) {
@@ -241,6 +255,19 @@ void TMainform::BuildButtonRow(QWidget* row) {
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
+void TMainform::OrderTabStops() {
+    // The rows are built in the order their settings are restored, not the order on screen.
+    // Row by row, each row's columns left to right, each column top to bottom.
+    const QList<QWidget*> order{Button2,      Button3,      CK_Transparent, CK_BackImage, ED_ImageName,
+                                BTN_Browse,   FontBox,      CK_Bold,        CK_Underline, CK_Italic,
+                                SP_Size,      SP_Border,    BTN_Cancel,     CK_Buttonize, CK_Pressed,
+                                SP_BBord,     SpeedButton1, SpeedButton3,   SpeedButton2, ComboBox1,
+                                Button4,      Text,         BTN_Preview,    Button1,      BitBtn3,
+                                BitBtn2};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    Text->setFocus();
+}
+
 void TMainform::ConnectHandlers() {
     connect(Button2, &QPushButton::clicked, this, &TMainform::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TMainform::Button3Click);
@@ -253,6 +280,10 @@ void TMainform::ConnectHandlers() {
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::ComboBox1Change);
     connect(Button4, &QPushButton::clicked, this, &TMainform::Button4Click);
     connect(BTN_Preview, &QPushButton::clicked, this, &TMainform::BTN_PreviewClick);
+    connect(BTN_Cancel, &QPushButton::clicked, this, &TMainform::BTN_CancelClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &TMainform::BTN_CancelClick);
+    connect(preview_.get(), &PreviewJobRunner::Finished, this, &TMainform::PreviewFinished);
     connect(Button1, &QPushButton::clicked, this, &TMainform::Button1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TMainform::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TMainform::BitBtn2Click);
@@ -283,25 +314,65 @@ void TMainform::FormCreate() {
 
     // A setting that cannot be read is reported, and the others are still restored: closing the
     // window saves every control, so skipping them would overwrite the user's settings with defaults.
-    ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Restore(); }); });
-    if (const std::optional<QString> damage = SettingsStore::TakeDamageReport())
-        QMessageBox::warning(this, uimsg::ProgramCaption, *damage);
+    QStringList unread;
+    QString storePath;
+    {
+        const SettingsBatch batch;  // one reading of the store for all controls
+        storePath = QDir::toNativeSeparators(SettingsBatch::Current()->Path());
+        ForEachStoredControl(*this, [&unread](auto* control) {
+            try {
+                control->Restore();
+            } catch (const std::exception&) {
+                unread << control->objectName();
+            }
+        });
+    }
+    QStringList report;
+    if (const std::optional<QString> damage = SettingsStore::TakeDamageReport()) report << *damage;
+    if (!unread.isEmpty()) report << uimsg::Text(uimsg::SettingsNotRead).arg(storePath, unread.join(", "));
+    // Shown once the event loop runs, over the window rather than before it appears.
+    if (!report.isEmpty())
+        QTimer::singleShot(0, this, [this, text = report.join("\n\n")] {
+            QMessageBox::warning(this, uimsg::ProgramCaption, text);
+        });
 
     // The check boxes have restored themselves, their interlocks included; the values kept as
     // text come from the hidden stores, where an empty store keeps the default.
     ShowInControls(WithStoredTexts(ReadControls(*this), ReadStores(*this)), *this);
 
-    JobGauge = ProgBar1;
     DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
-void TMainform::FormClose() {
+std::optional<QString> TMainform::StoreSettings() {
     WriteStores(ToStoredTexts(ReadControls(*this)), *this);
-    ForEachStoredControl(*this, [this](auto* control) { RunHandler(this, [control] { control->Save(); }); });
+    SettingsBatch batch;  // one locked, atomic write for all controls
+    QStringList failed;
+    ForEachStoredControl(*this, [&failed](auto* control) {
+        try {
+            control->Save();
+        } catch (const std::exception&) {
+            failed << control->objectName();
+        }
+    });
+    try {
+        batch.Commit();
+    } catch (const std::exception&) {
+        failed << batch.PendingNames();
+    }
+    if (failed.isEmpty()) return std::nullopt;
+    return uimsg::Text(uimsg::SettingsNotStored).arg(QDir::toNativeSeparators(batch.Store().Path()), failed.join(", "));
+}
+
+void TMainform::EndPreviews() {
+    preview_->Stop();
+    ShowPreviewRunning(false);
+    scratch_.reset();
 }
 
 void TMainform::closeEvent(QCloseEvent* event) {
-    FormClose();
+    EndPreviews();
+    if (const std::optional<QString> error = StoreSettings())
+        QMessageBox::critical(this, uimsg::ProgramCaption, *error);
     event->accept();
     emit Closed();
 }
@@ -316,34 +387,103 @@ void TMainform::Button1Click() {
     companions_.CommandLineBox->exec();
 }
 
-void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { RunPreview(); }); }
+void TMainform::BTN_PreviewClick() { RunHandler(this, [this] { StartPreview(); }); }
 
-void TMainform::RunPreview() {
-    TGifForm* gifForm = companions_.GifForm;
-    gifForm->ClearPicture();
-    const MainSettings settings = ReadControls(*this);
-    const bool useImage = settings.BackImage && QFileInfo(settings.ImageName).isFile();
-    const std::string backgroundImage = useImage ? settings.ImageName.toStdString() : std::string();
+void TMainform::BTN_CancelClick() { preview_->Cancel(); }
 
+bool TMainform::PreviewRunning() const { return preview_->Running(); }
+
+void TMainform::FollowChanges() {
+    followTimer_ = new QTimer(this);
+    followTimer_->setSingleShot(true);
+    followTimer_->setInterval(FollowDelayMs);
+    connect(followTimer_, &QTimer::timeout, this, &TMainform::RunFollowingPreview);
+    for (QCheckBox* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, &TMainform::SettingsChanged);
+    for (QSpinBox* spin : {SP_Size, SP_Border, SP_BBord})
+        connect(spin, &QSpinBox::valueChanged, this, &TMainform::SettingsChanged);
+    connect(ED_ImageName, &QLineEdit::textChanged, this, &TMainform::SettingsChanged);
+    connect(FontBox, &QComboBox::currentIndexChanged, this, &TMainform::SettingsChanged);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::SettingsChanged);
+    connect(justification_, &QButtonGroup::buttonClicked, this, &TMainform::SettingsChanged);
+    connect(ForePanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
+    connect(BackPanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
+    connect(Text, &QPlainTextEdit::textChanged, this, &TMainform::SettingsChanged);
+}
+
+void TMainform::SettingsChanged() {
+    if (companions_.GifForm != nullptr && companions_.GifForm->isVisible()) followTimer_->start();
+}
+
+void TMainform::RunFollowingPreview() {
+    if (preview_->Running()) {
+        // The running job draws what is already out of date.
+        rerun_ = true;
+        preview_->Cancel();
+        return;
+    }
+    RunHandler(this, [this] { StartPreview(true); });
+}
+
+void TMainform::StartPreview(bool following) {
+    if (preview_->Running()) return;
+    following_ = following;
+    if (!following) companions_.GifForm->ClearPicture();
     if (scratch_ == nullptr) scratch_ = std::make_unique<QTemporaryDir>();
-    if (!scratch_->isValid()) throw std::runtime_error(uimsg::Text(uimsg::NoScratchFolder).toStdString());
-    const QString scratchFile = scratch_->filePath(PreviewFileName);
+    if (!scratch_->isValid()) {
+        scratch_.reset();
+        throw std::runtime_error(uimsg::Text(uimsg::NoScratchFolder).toStdString());
+    }
+    scratchFile_ = scratch_->filePath(PreviewFileName);
 
-    ProgBar1->show();
-    // The gauge hides and the scratch file goes on every way out, a failed job included.
-    struct PreviewCleanup {
-        TGauge* gauge;
+    // The job reads the method when it writes the image; a change of the list while it runs
+    // waits for the next job.
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
+    const PreviewJobInput job = PreviewJob(ReadControls(*this), scratchFile_);
+    ShowPreviewRunning(true);
+    preview_->Start(PreviewRequest{job.Options, ScreenLines(Text), job.Settings});
+}
+
+void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
+    ShowPreviewRunning(false);
+    TGifForm* gifForm = companions_.GifForm;
+    // The scratch file goes on every way out, a failed job included.
+    const struct ScratchRemoval {
         QString file;
-        ~PreviewCleanup() {
-            QFile::remove(file);
-            gauge->hide();
+        ~ScratchRemoval() { QFile::remove(file); }
+    } removal{scratchFile_};
+    if (outcome.Result == PreviewOutcome::Ending::Failed) {
+        try {
+            std::rethrow_exception(outcome.Error);
+        } catch (const std::exception& error) {
+            gifForm->ClearPicture();
+            if (following_) gifForm->ShowFailure(ErrorBoxText(error));
+            else ShowErrorBox(this, error);
         }
-    } cleanup{ProgBar1, scratchFile};
+    } else if (outcome.Result == PreviewOutcome::Ending::Done) {
+        RunHandler(this, [this, gifForm, &outcome] {
+            gifForm->ShowImage(scratchFile_, !following_);
+            gifForm->ShowWarnings(outcome.Warnings);
+        });
+    }
+    emit PreviewEnded();
+    if (std::exchange(rerun_, false)) RunFollowingPreview();
+}
 
-    const StringList lines = ScreenLines(Text);
-    MakeGif(PreviewOptions(settings, scratchFile).toStdString(), &lines, backgroundImage, settings.Buttonize,
-            settings.Pressed, settings.BevelWidth, settings.Justification);
-    gifForm->ShowImage(scratchFile);
+void TMainform::ShowPreviewRunning(bool running) {
+    BTN_Preview->setEnabled(!running);
+    // A job of a few milliseconds (a following preview while typing) does not flash the gauge.
+    if (running) {
+        gaugeDelay_->start();
+        return;
+    }
+    gaugeDelay_->stop();
+    ShowGauge(false);
+    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());  // a choice made meanwhile
+}
+
+void TMainform::ShowGauge(bool shown) {
+    ProgBar1->setVisible(shown);
+    BTN_Cancel->setVisible(shown);
 }
 
 void TMainform::ChooseColour(ColourSwatch* target, const ColourSwatch* other) {
@@ -380,7 +520,7 @@ void TMainform::BTN_BrowseClick() {
 }
 
 void TMainform::ComboBox1Change() {
-    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
+    if (!preview_->Running()) DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
 void TMainform::Button4Click() { companions_.ColRedHelp->ShowModeless(); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTemporaryDir;
+class QTimer;
 class QToolButton;
 
 namespace quillon {
@@ -31,6 +33,8 @@ class TGauge;
 class TGifForm;
 class TSaveCheckBox;
 class TSaveEdit;
+class PreviewJobRunner;
+struct PreviewOutcome;
 
 // The windows the settings window opens, created after it.
 struct MainformCompanions {
@@ -48,6 +52,19 @@ public:
     ~TMainform() override;
 
     void SetCompanions(const MainformCompanions& companions);
+
+    // A preview job is running (its gauge and Cancel button show).
+    bool PreviewRunning() const;
+    // While the preview window is open, a change of a setting or of the text previews again
+    // after this pause (a later change within it restarts the pause).
+    static constexpr int FollowDelayMs = 40;
+    // A running job's gauge and Cancel button appear after this long.
+    static constexpr int GaugeDelayMs = 100;
+    // Stores every setting in one write of the store; the one report naming the store and every
+    // setting it could not store, or nullopt.
+    std::optional<QString> StoreSettings();
+    // Stops a running preview and removes the preview's private folder (made again when needed).
+    void EndPreviews();
 
     QLabel* Image1 = nullptr;
     QPushButton* Button2 = nullptr;  // "Foreground :"
@@ -85,13 +102,17 @@ public:
     QPushButton* Button1 = nullptr;  // "Command Line"
     QPushButton* BitBtn3 = nullptr;  // "&About..."
     QPushButton* BitBtn2 = nullptr;  // "&Close"
+    QPushButton* BTN_Cancel = nullptr;  // stops a running preview, as Escape does
 
 signals:
     // The window has closed and stored its settings: the program ends.
     void Closed();
+    // A preview job has ended, its picture, warnings or error shown.
+    void PreviewEnded();
 
 public slots:
     void BTN_PreviewClick();
+    void BTN_CancelClick();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -119,9 +140,19 @@ private:
     void BuildTextRow(QWidget* row);
     void BuildButtonRow(QWidget* row);
     void ConnectHandlers();
+    void OrderTabStops();
     void FormCreate();
-    void FormClose();
-    void RunPreview();
+    // following: a run of the following preview, which keeps the old picture until the new
+    // one is there, leaves the focus where the user types, and reports a failure under the
+    // picture rather than in a box.
+    void StartPreview(bool following = false);
+    void FollowChanges();
+    void SettingsChanged();
+    void RunFollowingPreview();
+    void PreviewFinished(const PreviewOutcome& outcome);
+    // Locks what would start another job and shows the gauge soon, or the reverse.
+    void ShowPreviewRunning(bool running);
+    void ShowGauge(bool shown);
     // A check box's click: the settings' interlock rule for it, shown in the controls.
     void ApplyInterlock(void (*rule)(MainSettings&, bool), bool checked);
     // Runs the colour chooser for one swatch; the other swatch's colour is refused.
@@ -130,6 +161,13 @@ private:
     MainformCompanions companions_;
     QButtonGroup* justification_ = nullptr;
     std::unique_ptr<QTemporaryDir> scratch_;  // the preview's private folder, made on first use
+    QString scratchFile_;
+    // Declared after the folder: the job stops before its folder goes.
+    std::unique_ptr<PreviewJobRunner> preview_;
+    QTimer* followTimer_ = nullptr;
+    QTimer* gaugeDelay_ = nullptr;
+    bool following_ = false;  // the running job is a following one
+    bool rerun_ = false;      // a change came while a job ran: preview again when it ends
 };
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #include "ui/ScreenPlacement.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QScreen>
 #include <QWidget>
 
@@ -30,6 +32,25 @@ void CentreOnScreen(QWidget* window) {
     const QPoint corner = CentredPosition(window->frameGeometry().size(), ScreenSizeOf(window));
     window->move(window->screen()->geometry().topLeft() + corner);
 }
+
+namespace {
+
+// Centres its window at the window's first Show event, then leaves.
+class FirstShowCentring : public QObject {
+public:
+    explicit FirstShowCentring(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            CentreOnScreen(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void CentreOnScreenWhenFirstShown(QWidget* window) { new FirstShowCentring(window); }
 
 void SetOuterSize(QWidget* window, QSize outer) {
     const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();

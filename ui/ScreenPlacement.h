@@ -22,6 +22,9 @@ GifFormFit FitGifForm(QSize picture, QSize screen);
 
 // Moves the window so that its outer frame is centred on its screen.
 void CentreOnScreen(QWidget* window);
+// Centres the window on the screen the first time it is shown (a dialog would otherwise be put
+// over its parent); later showings keep the place it was left at.
+void CentreOnScreenWhenFirstShown(QWidget* window);
 // Gives the window this outer size (a fixed size: the frame is not resizable).
 void SetOuterSize(QWidget* window, QSize outer);
 // The size of the screen the window is on.

@@ -28,11 +28,22 @@ struct LoadedStore {
 
 QSet<QString> damageReported;  // store files this process has reported
 std::optional<QString> pendingDamageReport;
+SettingsBatch* currentBatch = nullptr;
+
+// The damaged file's bytes beside it, so that the user can still recover what the next save
+// replaces; false when the file cannot be read or the copy not written.
+bool KeepDamagedCopy(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return WriteFileAtomically(path + QStringLiteral(".damaged"), file.readAll());
+}
 
 void NoteDamage(const QString& path) {
     if (damageReported.contains(path)) return;
     damageReported.insert(path);
-    pendingDamageReport = uimsg::FormatMessage(uimsg::DamagedStore, QDir::toNativeSeparators(path));
+    const bool copied = KeepDamagedCopy(path);
+    pendingDamageReport = uimsg::FormatMessage(copied ? uimsg::DamagedStoreCopied : uimsg::DamagedStore,
+                                               QDir::toNativeSeparators(path));
 }
 
 // Every key must map to an object of values; the values' own types are checked when read, as
@@ -105,22 +116,70 @@ void SettingsStore::WriteNumber(const QString& keyPath, const QString& name, std
 }
 
 void SettingsStore::Write(const QString& keyPath, const QString& name, const QJsonValue& value) {
-    const auto fail = [&name] { throw RegistryError(uimsg::FormatMessage(uimsg::FailedToSetData, name)); };
+    QJsonObject changes;
+    changes.insert(keyPath, QJsonObject{{name, value}});
+    if (!deferred_) return Store(changes);
+    QJsonObject pendingKey = pending_.value(keyPath).toObject();
+    pendingKey.insert(name, value);
+    pending_.insert(keyPath, pendingKey);
+    QJsonObject key = keys_.value(keyPath).toObject();
+    key.insert(name, value);
+    keys_.insert(keyPath, key);
+}
+
+void SettingsStore::Store(const QJsonObject& changes) {
+    const auto fail = [&changes] {
+        QStringList names;
+        for (const QJsonValue& key : changes) names += key.toObject().keys();
+        throw RegistryError(uimsg::FormatMessage(uimsg::FailedToSetData, names.join(QStringLiteral("', '"))));
+    };
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) fail();  // for the lock file
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMilliseconds)) fail();
 
     // Start from the file as it is now, so that values other copies wrote meanwhile stay. A
-    // damaged file is replaced: writing is the user's save that it was kept for.
-    QJsonObject keys = LoadStore(path_).Keys;
-    QJsonObject key = keys.value(keyPath).toObject();
-    key.insert(name, value);
-    keys.insert(keyPath, key);
+    // damaged file is replaced, as the user's save is what it was kept for; its copy stays.
+    LoadedStore loaded = LoadStore(path_);
+    if (loaded.Damaged) KeepDamagedCopy(path_);
+    QJsonObject keys = std::move(loaded.Keys);
+    for (auto change = changes.begin(); change != changes.end(); ++change) {
+        QJsonObject key = keys.value(change.key()).toObject();
+        const QJsonObject values = change.value().toObject();
+        for (auto value = values.begin(); value != values.end(); ++value) key.insert(value.key(), value.value());
+        keys.insert(change.key(), key);
+    }
 
     if (!WriteFileAtomically(path_, QJsonDocument(keys).toJson(QJsonDocument::Indented))) fail();
     keys_ = std::move(keys);
 }
 
 std::optional<QString> SettingsStore::TakeDamageReport() { return std::exchange(pendingDamageReport, std::nullopt); }
+
+}  // namespace quillon
+
+namespace quillon {
+
+SettingsBatch::SettingsBatch(QString path) : store_(std::move(path)) {
+    store_.deferred_ = true;
+    currentBatch = this;
+}
+
+SettingsBatch::~SettingsBatch() {
+    if (currentBatch == this) currentBatch = nullptr;
+}
+
+SettingsStore* SettingsBatch::Current() { return currentBatch == nullptr ? nullptr : &currentBatch->store_; }
+
+void SettingsBatch::Commit() {
+    if (store_.pending_.isEmpty()) return;
+    store_.Store(store_.pending_);
+    store_.pending_ = QJsonObject();
+}
+
+QStringList SettingsBatch::PendingNames() const {
+    QStringList names;
+    for (const QJsonValue& key : store_.pending_) names += key.toObject().keys();
+    return names;
+}
 
 }  // namespace quillon

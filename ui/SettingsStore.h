@@ -11,10 +11,16 @@
 // whole and two running copies do not lose each other's values.
 //
 // A file that cannot be read or is damaged is treated as empty, left untouched until the next
-// write replaces it, and reported once per process and file through TakeDamageReport.
+// write replaces it, and reported once per process and file through TakeDamageReport. A copy of
+// it is kept as settings.json.damaged (the newest damaged file only), taken when the damage is
+// first seen and again before a write replaces a damaged file.
+//
+// A window that stores many values opens a SettingsBatch: the file is read once, and the values
+// its controls save are written together in one locked, atomic replacement.
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -43,11 +49,50 @@ public:
     // for each such file this process met; nullopt afterwards and when there was none.
     static std::optional<QString> TakeDamageReport();
 
+    QString Path() const { return path_; }
+
 private:
+    friend class SettingsBatch;
     void Write(const QString& keyPath, const QString& name, const QJsonValue& value);
+    // Merges changes into the file as it is now on disk, under the lock; a failure is a
+    // RegistryError (FailedToSetData) naming every value of changes.
+    void Store(const QJsonObject& changes);
 
     QString path_;
     QJsonObject keys_;
+    bool deferred_ = false;   // writes wait in pending_ for SettingsBatch::Commit
+    QJsonObject pending_;     // key path -> the values written since the last commit
 };
+
+// While one lives, the self-saving controls read the store through its one reading of the file,
+// and what they save waits for Commit. Batches do not nest.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(QString path = SettingsStore::UserStorePath());
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+    // Writes every value saved since the batch began (or since the last Commit) at once; nothing
+    // to write writes nothing. A failure is a RegistryError naming every one of them.
+    void Commit();
+    // The names of the values not stored yet (after a failed Commit: the ones it could not store).
+    QStringList PendingNames() const;
+    SettingsStore& Store() { return store_; }
+
+    // The open batch's store, or null.
+    static SettingsStore* Current();
+
+private:
+    SettingsStore store_;
+};
+
+// Runs use with the open batch's store, or with a fresh reading of the user's store.
+template <typename Use>
+auto WithUserStore(Use&& use) {
+    if (SettingsStore* batch = SettingsBatch::Current()) return use(*batch);
+    SettingsStore store;
+    return use(store);
+}
 
 }  // namespace quillon

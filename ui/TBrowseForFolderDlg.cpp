@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/shell/Folders.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/TDirTree.h"
 #include "ui/UiMessages.h"
 
@@ -13,6 +14,7 @@ namespace quillon {
 
 TBrowseForFolderDlg::TBrowseForFolderDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(326, 373);
+    CentreOnScreenWhenFirstShown(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     DirTree = new TDirTree(this);

@@ -5,12 +5,16 @@
 #include <QListView>
 #include <QPainter>
 #include <QStyleOptionComboBox>
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QStylePainter>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/text/InstalledFonts.h"
+#include "ui/UiMessages.h"
 
 namespace quillon {
 
@@ -72,6 +76,9 @@ TFontComboBox::TFontComboBox(QWidget* parent)
     : QComboBox(parent), mark_(MarkSize, MarkSize, QImage::Format_RGB32) {
     setItemDelegate(new FontItemDelegate(this));
     setMaxVisibleItems(8);
+    // Styles that open the list as a menu over the box show every family and ignore the count
+    // above; the list view kind scrolls.
+    setStyleSheet("QComboBox { combobox-popup: 0; }");
     // Measuring every entry would cost time with many fonts; the owner gives the box its size.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
@@ -134,13 +141,17 @@ void TFontComboBox::DrawItem(QPainter& painter, int index, const QRect& rect, co
 }
 
 void TFontComboBox::paintEvent(QPaintEvent* event) {
-    if (currentIndex() < 0) {  // nothing chosen: the plain box shows the placeholder text, if any
-        QComboBox::paintEvent(event);
-        return;
-    }
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    if (currentIndex() < 0) {
+        // A remembered face that is not installed is still the face in use: its name in ordinary
+        // text, not greyed as a hint would be.
+        option.currentText = placeholderText();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return;
+    }
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
@@ -150,6 +161,19 @@ void TFontComboBox::paintEvent(QPaintEvent* event) {
     const bool focused = hasFocus();
     painter.setPen(palette().color(focused ? QPalette::HighlightedText : QPalette::Text));
     DrawItem(painter, currentIndex(), item, palette().color(focused ? QPalette::Highlight : QPalette::Base), true);
+}
+
+QString TFontComboBox::StandInTip() const {
+    if (currentIndex() >= 0 || placeholderText().isEmpty()) return QString();
+    return uimsg::Text(uimsg::FaceStandsIn).arg(placeholderText(), QFontInfo(QFont(placeholderText())).family());
+}
+
+bool TFontComboBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !StandInTip().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), StandInTip(), this);
+        return true;
+    }
+    return QComboBox::event(event);
 }
 
 void TFontComboBox::changeEvent(QEvent* event) {

@@ -38,7 +38,12 @@ public:
     // text starts at the rectangle's left edge and there is no mark; in the list the mark goes
     // at (left + 2, top + 2) and the text at left + 16, marked or not.
     void DrawItem(QPainter& painter, int index, const QRect& rect, const QColor& background, bool inClosedBox);
+    // With no face chosen, the box shows the remembered face's name (its placeholder text); its
+    // tooltip then names the installed face that stands in for it. Empty while a face is chosen.
+    QString StandInTip() const;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -21,13 +21,14 @@ void TSaveCheckBox::Save() {
 
 void TSaveCheckBox::RestoreFromRegistry() {
     const QString keyPath = Options.RegistryKeyPath(objectName());
-    if (const std::optional<std::int32_t> stored = SettingsStore().ReadNumber(keyPath, objectName()))
-        SetCheckedAsByClick(*stored != 0);
+    const std::optional<std::int32_t> stored =
+        WithUserStore([&](SettingsStore& store) { return store.ReadNumber(keyPath, objectName()); });
+    if (stored) SetCheckedAsByClick(*stored != 0);
 }
 
 void TSaveCheckBox::SaveToRegistry() {
     const QString keyPath = Options.RegistryKeyPath(objectName());
-    SettingsStore().WriteNumber(keyPath, objectName(), IsStoredChecked() ? 1 : 0);
+    WithUserStore([&](SettingsStore& store) { store.WriteNumber(keyPath, objectName(), IsStoredChecked() ? 1 : 0); });
 }
 
 void TSaveCheckBox::RestoreFromIni() {

@@ -19,12 +19,14 @@ void TSaveEdit::Save() {
 
 void TSaveEdit::RestoreFromRegistry() {
     const QString keyPath = Options.RegistryKeyPath(objectName());
-    if (const std::optional<QString> stored = SettingsStore().ReadText(keyPath, objectName())) setText(*stored);
+    const std::optional<QString> stored =
+        WithUserStore([&](SettingsStore& store) { return store.ReadText(keyPath, objectName()); });
+    if (stored) setText(*stored);
 }
 
 void TSaveEdit::SaveToRegistry() {
     const QString keyPath = Options.RegistryKeyPath(objectName());
-    SettingsStore().WriteText(keyPath, objectName(), text());
+    WithUserStore([&](SettingsStore& store) { store.WriteText(keyPath, objectName(), text()); });
 }
 
 void TSaveEdit::RestoreFromIni() {

@@ -23,6 +23,16 @@ inline constexpr const char* UnableToWrite = QT_TRANSLATE_NOOP(
 inline constexpr const char* DamagedStore = QT_TRANSLATE_NOOP(
     "quillon::uimsg", "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
                     "The file is left as it is until you next save your settings.");
+// The same, when a copy of the damaged file could be kept beside it.
+inline constexpr const char* DamagedStoreCopied = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "Your saved settings in %s could not be read, so Quillon starts with its default settings. "
+                    "A copy of the file is kept as %s.damaged.");
+// One report for all the settings a window could not read at start or store at its end (%1: the
+// store file, %2: the names of the settings).
+inline constexpr const char* SettingsNotRead = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "Quillon could not read these settings from %1, so they keep their default values: %2.");
+inline constexpr const char* SettingsNotStored = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "Quillon could not store these settings in %1: %2.");
 
 // Main window and links; caption of the program's own refusals and link failures.
 inline constexpr const char* ProgramCaption = "Quillon";
@@ -32,6 +42,11 @@ inline constexpr const char* CantConnect = QT_TRANSLATE_NOOP(
     "quillon::uimsg", "Sorry I can't connect to the internet for some reason.");
 inline constexpr const char* CantSendMail = QT_TRANSLATE_NOOP(
     "quillon::uimsg", "Sorry I can't send email for some reason.");
+
+// The font list's tooltip when the remembered face is not installed (%1: that face, %2: the face
+// that draws the text instead).
+inline constexpr const char* FaceStandsIn = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "\"%1\" is not installed here: the text is drawn in \"%2\".");
 
 // Preview: no image file where the job should have written it (%1: the contact page).
 inline constexpr const char* PreviewErrorCaption = QT_TRANSLATE_NOOP(
@@ -44,6 +59,12 @@ inline constexpr const char* PreviewErrorFormat = QT_TRANSLATE_NOOP(
                     "\n"
                     "quoting the reference \"19354156-preview error\" and your\n"
                     "windows details.");
+// The line under the preview's picture when the job had to leave something out (%1: the first
+// warning; the second text follows it when there are more, %1 their number).
+inline constexpr const char* PreviewWarningLine = QT_TRANSLATE_NOOP("quillon::uimsg", "Warning: %1");
+inline constexpr const char* PreviewMoreWarnings = QT_TRANSLATE_NOOP("quillon::uimsg", " (and %1 more)");
+// The same line when a following preview could not be made (%1: why).
+inline constexpr const char* PreviewFailedLine = QT_TRANSLATE_NOOP("quillon::uimsg", "Not drawn: %1");
 // The preview's private scratch folder could not be made.
 inline constexpr const char* NoScratchFolder = QT_TRANSLATE_NOOP(
     "quillon::uimsg", "Cannot create a temporary folder for the preview");

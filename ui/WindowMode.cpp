@@ -9,6 +9,7 @@
 #include "ui/BuiltInPictures.h"
 #include "ui/ErrorBox.h"
 #include "ui/ProgramWindows.h"
+#include "ui/SessionEnd.h"
 #include "ui/Translations.h"
 #include "ui/UiMessages.h"
 
@@ -47,6 +48,7 @@ int RunWindowMode(int argc, char** argv) {
     const Translations translations;
 
     ProgramWindows windows;
+    const SessionEnd sessionEnd(application, windows.Mainform);
     QObject::connect(&windows.Mainform, &TMainform::Closed, &application, &QApplication::quit);
     windows.Mainform.show();
     return application.exec();

@@ -8,15 +8,20 @@
 //                                busy machine the first grows with the load, the second hardly)
 //   window_times preview N       presses Preview N times with a one-line text and prints the
 //                                milliseconds from each press to the preview window painting the image
+//   window_times follow N        with the preview window open, types one character into the text
+//                                box N times and prints the milliseconds from each keystroke to the
+//                                preview window painting the new picture
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -32,20 +37,25 @@ long long RealtimeNanoseconds() {
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// Runs an event loop until watched receives its next paint event.
+// Runs an event loop until watched receives a paint event while ready() holds (a paint of the
+// emptied picture before the job ends does not count).
 class PaintWaiter : public QObject {
 public:
-    explicit PaintWaiter(QWidget* watched) { watched->installEventFilter(this); }
+    explicit PaintWaiter(QWidget* watched, std::function<bool()> ready = [] { return true; })
+        : ready_(std::move(ready)) {
+        watched->installEventFilter(this);
+    }
     void Wait() {
         QTimer::singleShot(10000, &loop_, &QEventLoop::quit);
         loop_.exec();
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+        if (event->type() == QEvent::Paint && ready_()) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
         return false;
     }
 
 private:
+    std::function<bool()> ready_;
     QEventLoop loop_;
 };
 
@@ -69,11 +79,39 @@ int TimePreview(int argc, char** argv, int runs) {
     quillon::ProgramWindows windows;
     windows.Mainform.show();
     windows.Mainform.Text->setPlainText("Hello, Quillon!");
+    quillon::GifPictureView* view = windows.GifForm.GifImage1;
     for (int i = 0; i < runs; ++i) {
-        PaintWaiter painted(windows.GifForm.GifImage1);
+        PaintWaiter painted(view, [view] { return view->Picture() != nullptr; });
         QElapsedTimer timer;
         timer.start();
         windows.Mainform.BTN_Preview->click();
+        painted.Wait();
+        std::printf("%.1f\n", timer.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
+
+int TimeFollowing(int argc, char** argv, int runs) {
+    QApplication application(argc, argv);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    quillon::ProgramWindows windows;
+    windows.Mainform.show();
+    windows.Mainform.Text->setPlainText("Hello, Quillon");
+    {
+        PaintWaiter painted(windows.GifForm.GifImage1);
+        windows.Mainform.BTN_Preview->click();
+        painted.Wait();
+    }
+    windows.Mainform.activateWindow();
+    quillon::GifPictureView* view = windows.GifForm.GifImage1;
+    for (int i = 0; i < runs; ++i) {
+        const quillon::TGIFImage* shown = view->Picture();
+        PaintWaiter painted(view, [view, shown] { return view->Picture() != nullptr && view->Picture() != shown; });
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, i % 2 == 0 ? "!" : "?");
+        QApplication::sendEvent(windows.Mainform.Text, &press);
         painted.Wait();
         std::printf("%.1f\n", timer.nsecsElapsed() / 1e6);
     }
@@ -86,6 +124,7 @@ int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     if (mode == "startup") return TimeStartup(1, argv, std::atoll(argv[2]));
     if (mode == "preview") return TimePreview(1, argv, std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: window_times startup T0_NS | preview N\n");
+    if (mode == "follow") return TimeFollowing(1, argv, std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: window_times startup T0_NS | preview N | follow N\n");
     return 2;
 }

@@ -132,7 +132,7 @@ TEST(ParseOptions, AppliesEveryKey) {
 }
 
 TEST(ParseOptions, OptionsOverrideTheCallersSettings) {
-    ResetJob("butn='false' tran='false' text='x'", JobSettings{"given.bmp", true, true, 4, JustifyRight});
+    ResetJob("butn='false' tran='false' text='x'", JobSettings{"given.bmp", true, true, 4, JustifyRight, {}, {}});
     ParseOptions(Job.OptionText);
     EXPECT_FALSE(Job.ButtonEffect);
     EXPECT_TRUE(Job.PressedLook);

@@ -93,9 +93,18 @@ private slots:
         QFETCH(QString, effect);
         QCOMPARE(CommandLineLines(settings),
                  (QStringList{"quillon", colourFont, sizeStyle, effect, OutputPlaceholder, TextPlaceholder}));
-        // The preview passes the effect and the justification to the job directly, not as options.
-        QCOMPARE(PreviewOptions(settings, "/tmp/x y/GifPreview.gif"),
-                 colourFont + " " + sizeStyle + " outp='/tmp/x y/GifPreview.gif' text='h'");
+        // The preview passes the names, the effect and the justification to the job directly, not
+        // as options.
+        const PreviewJobInput job = PreviewJob(settings, "/tmp/it's here/GifPreview.gif");
+        QCOMPARE(QString::fromStdString(job.Options),
+                 colourFont.left(colourFont.indexOf(" font='")) + " " + sizeStyle + " text='h'");
+        QCOMPARE(job.Settings.OutputName, std::string("/tmp/it's here/GifPreview.gif"));
+        QCOMPARE(QString::fromStdString(job.Settings.FontName), settings.FontName);
+        QCOMPARE(QString::fromStdString(job.Settings.BackgroundImage), settings.BackImage ? settings.ImageName : "");
+        QCOMPARE(job.Settings.Buttonize, settings.Buttonize);
+        QCOMPARE(job.Settings.Pressed, settings.Pressed);
+        QCOMPARE(job.Settings.BevelWidth, settings.BevelWidth);
+        QCOMPARE(job.Settings.Justification, settings.Justification);
     }
 
     void InterlocksBetweenTheChecks_data() {

@@ -18,6 +18,7 @@
 #include "platform/core/ScopedValue.h"
 #include "reduce/IndexedBitmap.h"
 #include "support/ConfigHome.h"
+#include "support/Files.h"
 #include "support/ModalAnswerer.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ErrorBox.h"
@@ -120,7 +121,6 @@ private slots:
         QCOMPARE(int(ReadControls(form).Justification), 2);
         QCOMPARE(int(DefaultReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
-        QCOMPARE(JobGauge, static_cast<Gauge*>(form.ProgBar1));
         QVERIFY(!form.ProgBar1->isVisible());
         QCOMPARE(form.size(), QSize(453, 443));
     }
@@ -326,10 +326,15 @@ private slots:
         ModalAnswerer answerer;
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
-        QTRY_COMPARE(answerer.Messages.size(), 2);
-        QCOMPARE(answerer.Messages[0].Text, uimsg::FormatMessage(uimsg::InvalidDataType, "CK_Bold") + ".");
-        QCOMPARE(answerer.Messages[1].Text, uimsg::FormatMessage(uimsg::InvalidDataType, "SV_Size") + ".");
-        QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Critical);
+        // One box for the whole start, naming the file and every setting it could not read.
+        QTRY_COMPARE(answerer.Messages.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(answerer.Messages.size(), 1);
+        QCOMPARE(answerer.Messages[0].Text,
+                 QString(uimsg::SettingsNotRead).arg(QDir::toNativeSeparators(SettingsStore::UserStorePath()),
+                                                     "CK_Bold, SV_Size"));
+        QCOMPARE(answerer.Messages[0].Title, QString(uimsg::ProgramCaption));
+        QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Warning);
         QVERIFY(!form.CK_Bold->isChecked());
         QCOMPARE(form.SP_Size->value(), 10);
         QVERIFY(form.CK_Italic->isChecked());
@@ -350,7 +355,7 @@ private slots:
         {
             ProgramWindows first;
             QTRY_COMPARE(answerer.Messages.size(), 1);
-            QCOMPARE(answerer.Messages[0].Text, uimsg::FormatMessage(uimsg::DamagedStore, path));
+            QCOMPARE(answerer.Messages[0].Text, uimsg::FormatMessage(uimsg::DamagedStoreCopied, path));
             QVERIFY(!first.Mainform.CK_Bold->isChecked());
             QVERIFY(first.Mainform.CK_Transparent->isChecked());
             ProgramWindows second;  // the same file in the same process is reported once
@@ -363,6 +368,30 @@ private slots:
             first.Mainform.close();
         }
         QCOMPARE(SettingsStore().ReadNumber(SettingsKey, "CK_Italic"), std::optional<std::int32_t>(1));
+        QCOMPARE(test::ReadFile(path + ".damaged"), damaged);  // what the save replaced stays recoverable
+    }
+
+    // The settings' parts fail to store: one box at Close names the file and every setting.
+    void ClosingReportsEverySettingNotStoredInOneBox() {
+        ConfigHome home;
+        const QString path = SettingsStore::UserStorePath();
+        QVERIFY(QDir().mkpath(path));  // a folder where the file belongs
+        ModalAnswerer answerer;
+        {
+            ProgramWindows windows;
+            QTRY_COMPARE(answerer.Messages.size(), 1);  // the start's report of the unreadable store
+            answerer.Messages.clear();
+            windows.Mainform.close();
+        }
+        QCOMPARE(answerer.Messages.size(), 1);
+        const QString text = answerer.Messages[0].Text;
+        QVERIFY2(text.startsWith(QString(uimsg::SettingsNotStored).arg(QDir::toNativeSeparators(path), "")
+                                     .chopped(1)),
+                 qPrintable(text));
+        for (const char* name : {"CK_Buttonize", "CK_Pressed", "CK_Bold", "CK_Italic", "CK_Underline", "SV_Size",
+                                 "SV_Border", "SV_BBord", "CK_Transparent", "CK_BackImage", "SV_Font", "SV_ColF",
+                                 "SV_ColB", "ED_ImageName"})
+            QVERIFY2(text.contains(name), name);
     }
 };
 

@@ -16,6 +16,8 @@
 #include "platform/core/StringList.h"
 #include "support/ConfigHome.h"
 #include "support/ModalAnswerer.h"
+#include "support/PreviewWait.h"
+#include "support/TempHome.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
 #include "ui/MainSettingsControls.h"
@@ -28,30 +30,10 @@
 using namespace quillon;
 using quillon::test::ConfigHome;
 using quillon::test::ModalAnswerer;
+using quillon::test::PressPreviewAndWait;
+using quillon::test::TempHome;
 
 namespace {
-
-// Points the process's temporary folder at a fresh one for as long as the object lives.
-class TempHome {
-public:
-    TempHome() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
-    ~TempHome() { qputenv("TMPDIR", previous_); }
-    // Every file below the folder, folders not counted.
-    QStringList Files() const {
-        QStringList files;
-        QDir top(dir_.path());
-        for (const QString& sub : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            for (const QString& file : QDir(top.filePath(sub)).entryList(QDir::Files | QDir::Hidden))
-                files << sub + "/" + file;
-        for (const QString& file : top.entryList(QDir::Files | QDir::Hidden)) files << file;
-        return files;
-    }
-    QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
 
 const char* JustifyOption(int code) { return code == 0 ? "right" : code == 1 ? "center" : "left"; }
 
@@ -123,7 +105,7 @@ private slots:
             QTest::mouseClick(form.findChild<QToolButton*>(justify), Qt::LeftButton);
             form.Text->setPlainText(text);
 
-            QTest::mouseClick(form.BTN_Preview, Qt::LeftButton);
+            QVERIFY(PressPreviewAndWait(form));
             QVERIFY(windows.GifForm.isVisible());
             QVERIFY(!form.ProgBar1->isVisible());
             const QImage shown = windows.GifForm.GifImage1->ShownPixels();
@@ -152,7 +134,7 @@ private slots:
         form.ED_ImageName->setText(notAPicture);
         form.Text->setPlainText("Hello");
         ModalAnswerer answerer;
-        QTest::mouseClick(form.BTN_Preview, Qt::LeftButton);
+        QVERIFY(PressPreviewAndWait(form));
         QCOMPARE(answerer.Messages.size(), 1);
         QCOMPARE(answerer.Messages[0].Title, QString("Quillon v4.5"));
         QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Critical);

@@ -240,16 +240,68 @@ private slots:
         QVERIFY(panel.Transparent->isChecked());
         const std::optional<QString> report = SettingsStore::TakeDamageReport();
         QVERIFY(report.has_value());
-        QCOMPARE(*report, uimsg::FormatMessage(uimsg::DamagedStore, StorePath(home)));
+        QCOMPARE(*report, uimsg::FormatMessage(uimsg::DamagedStoreCopied, StorePath(home)));
+        const QString copy = StorePath(home) + QStringLiteral(".damaged");
+        QCOMPARE(ReadFile(copy), content);
         Panel again;
         again.RestoreAll();
         QVERIFY(!SettingsStore::TakeDamageReport().has_value());
         QCOMPARE(ReadFile(StorePath(home)), content);
 
+        // Damaged again before the save: the copy is the newest damaged file, and only one.
+        const QByteArray newer = content + QByteArray("\x01 and more damage");
+        WriteFile(StorePath(home), newer);
         panel.Font->setText(QStringLiteral("Liberation Mono"));
         panel.SaveAll();
         QCOMPARE(StoredKey(StorePath(home), SettingsKey).value(QStringLiteral("SV_Font")),
                  QJsonValue(QStringLiteral("Liberation Mono")));
+        QCOMPARE(ReadFile(copy), newer);
+        QCOMPARE(QDir(home.Path() + QStringLiteral("/quillon")).entryList(QStringList{QStringLiteral("*.damaged*")}),
+                 QStringList{QStringLiteral("settings.json.damaged")});
+    }
+
+    // Many controls in one batch: one reading of the file before them, one write after them.
+    void BatchReadsOnceAndWritesOnce() {
+        ConfigHome home;
+        WriteFile(StorePath(home), R"({"Software\\Holmvane\\Quillon\\Settings": {"SV_Font": "Arial", "CK_Bold": 1}})");
+        Panel panel;
+        {
+            SettingsBatch batch;
+            // What others write now is not seen by the batch's controls...
+            SettingsStore().WriteText(SettingsKey, QStringLiteral("SV_Font"), QStringLiteral("Changed"));
+            SettingsStore().WriteText(QStringLiteral("Other\\Key"), QStringLiteral("Kept"), QStringLiteral("yes"));
+            panel.RestoreAll();
+            QCOMPARE(panel.Font->text(), QStringLiteral("Arial"));
+            QVERIFY(panel.Bold->isChecked());
+
+            const QByteArray before = ReadFile(StorePath(home));
+            panel.Size->setText(QStringLiteral("48"));
+            panel.SaveAll();
+            QCOMPARE(ReadFile(StorePath(home)), before);  // ...and nothing is written before Commit
+            QCOMPARE(batch.PendingNames().size(), 6);
+            batch.Commit();
+            QVERIFY(batch.PendingNames().isEmpty());
+        }
+        const QJsonObject key = StoredKey(StorePath(home), SettingsKey);
+        QCOMPARE(key.value(QStringLiteral("SV_Size")), QJsonValue(QStringLiteral("48")));
+        QCOMPARE(key.value(QStringLiteral("SV_Font")), QJsonValue(QStringLiteral("Arial")));  // the batch's own save
+        QCOMPARE(key.value(QStringLiteral("CK_Transparent")), QJsonValue(1));
+        QCOMPARE(StoredKey(StorePath(home), QStringLiteral("Other\\Key")).value(QStringLiteral("Kept")),
+                 QJsonValue(QStringLiteral("yes")));  // another copy's value stays
+        QCOMPARE(SettingsBatch::Current(), nullptr);
+    }
+
+    void FailedBatchNamesEveryValue() {
+        ConfigHome home;
+        QVERIFY(QDir().mkpath(StorePath(home)));  // a folder where the file belongs: no write succeeds
+        Panel panel;
+        SettingsBatch batch;
+        panel.SaveAll();
+        const QString error = ErrorOf([&] { batch.Commit(); });
+        for (const char* name : {"SV_Font", "SV_Size", "ED_ImageName", "CK_Bold", "CK_Transparent", "CK_Pressed"})
+            QVERIFY2(error.contains(QStringLiteral("'%1'").arg(name)), qPrintable(error));
+        QVERIFY(error.startsWith(QStringLiteral("Failed to set data for '")));
+        QCOMPARE(batch.PendingNames().size(), 6);
     }
 
     void WritesKeepValuesWrittenMeanwhile() {

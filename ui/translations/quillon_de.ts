@@ -201,6 +201,14 @@ Systemfarben von Windows enthält.</translation>
 <context>
     <name>quillon::TGifForm</name>
     <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the picture (Ctrl+C); or drag it out of the window</source>
+        <translation>Bild kopieren (Strg+C) oder aus dem Fenster ziehen</translation>
+    </message>
+    <message>
         <source>Gif Preview</source>
         <translation>GIF-Vorschau</translation>
     </message>
@@ -227,6 +235,14 @@ Systemfarben von Windows enthält.</translation>
 </context>
 <context>
     <name>quillon::TMainform</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop the preview (Esc)</source>
+        <translation>Vorschau anhalten (Esc)</translation>
+    </message>
     <message>
         <source>Visit the Ravensholt website</source>
         <translation>Die Website von Ravensholt besuchen</translation>
@@ -398,6 +414,34 @@ Systemfarben von Windows enthält.</translation>
 </context>
 <context>
     <name>quillon::uimsg</name>
+    <message>
+        <source>Your saved settings in %s could not be read, so Quillon starts with its default settings. A copy of the file is kept as %s.damaged.</source>
+        <translation>Ihre gespeicherten Einstellungen in %s ließen sich nicht lesen, Quillon beginnt daher mit den Standardeinstellungen. Eine Kopie der Datei bleibt als %s.damaged erhalten.</translation>
+    </message>
+    <message>
+        <source>Quillon could not read these settings from %1, so they keep their default values: %2.</source>
+        <translation>Quillon konnte diese Einstellungen nicht aus %1 lesen, sie behalten daher ihre Standardwerte: %2.</translation>
+    </message>
+    <message>
+        <source>Quillon could not store these settings in %1: %2.</source>
+        <translation>Quillon konnte diese Einstellungen nicht in %1 speichern: %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not installed here: the text is drawn in &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; ist hier nicht installiert: der Text wird in &quot;%2&quot; gezeichnet.</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source> (and %1 more)</source>
+        <translation> (und %1 weitere)</translation>
+    </message>
+    <message>
+        <source>Not drawn: %1</source>
+        <translation>Nicht gezeichnet: %1</translation>
+    </message>
     <message>
         <source>Failed to set data for &apos;%s&apos;</source>
         <translation>Daten für &apos;%s&apos; konnten nicht gespeichert werden</translation>

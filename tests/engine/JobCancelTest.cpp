@@ -1,0 +1,135 @@
+// Stopping a running job through its cancel flag, and the settings a caller hands a job without
+// an option string.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/EngineMessages.h"
+#include "engine/Job.h"
+#include "engine/JobState.h"
+#include "gif/GIFDefaults.h"
+#include "tests/support/GiflibDecode.h"
+#include "tests/support/Paths.h"
+
+namespace quillon {
+namespace {
+
+// A gauge that raises the cancel flag on its n-th move, as a user pressing Cancel at that moment.
+class CancellingGauge : public Gauge {
+public:
+    CancellingGauge(std::atomic<bool>& flag, int cancelAtMove) : flag_(flag), cancelAt_(cancelAtMove) {}
+    void SetMaxValue(int) override {}
+    void SetProgress(int) override {
+        if (++moves_ == cancelAt_) flag_ = true;
+    }
+    int Moves() const { return moves_; }
+
+private:
+    std::atomic<bool>& flag_;
+    int cancelAt_;
+    int moves_ = 0;
+};
+
+class JobCancelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DefaultReductionMethod = 7;
+        std::filesystem::create_directories(dir_);
+        JobCancel = &flag_;
+    }
+    void TearDown() override {
+        JobCancel = nullptr;
+        JobGauge = nullptr;
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string Out() const { return (dir_ / "out.gif").string(); }
+
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path dir_ = test::ProcessTempDir("quillon-job-cancel");
+    std::atomic<bool> flag_{false};
+};
+
+struct CancelCase {
+    const char* name;
+    int lines;
+    bool buttonize;
+    int cancelAtMove;  // 0: never
+};
+
+// A gauge move happens once per drawn line and once per bevelled column; the flag raised at the
+// last move of a stage (-1) is only seen by the next stage.
+const CancelCase CancelCases[] = {
+    {"while drawing the lines", 5, false, 2},
+    {"after the last line, seen when reducing the colours", 3, false, -1},
+    {"while bevelling", 1, true, 10},
+    {"after the last bevelled column, seen when reducing the colours", 1, true, -1},
+};
+
+TEST_F(JobCancelTest, CancelledJobRaisesAndLeavesTheOldFile) {
+    for (const CancelCase& c : CancelCases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(Out()) << "previous";
+        flag_ = false;
+        StringList lines;
+        for (int i = 0; i < c.lines; ++i) lines.Add("Line " + std::to_string(i));
+        // Learn how many moves the job makes when nobody cancels (it writes the file then).
+        CancellingGauge counter(flag_, 0);
+        JobGauge = &counter;
+        MakeGif("text='h' outp='" + (dir_ / "full.gif").string() + "' ", &lines, "", c.buttonize, false, 4, JustifyLeft);
+        ASSERT_TRUE(std::filesystem::exists(dir_ / "full.gif"));
+        const int cancelAt = c.cancelAtMove > 0 ? c.cancelAtMove : counter.Moves();
+
+        CancellingGauge gauge(flag_, cancelAt);
+        JobGauge = &gauge;
+        try {
+            MakeGif("text='h' outp='" + Out() + "' ", &lines, "", c.buttonize, false, 4, JustifyLeft);
+            ADD_FAILURE() << "the job ran to its end";
+        } catch (const JobCancelled& error) {
+            EXPECT_STREQ(error.what(), engmsg::Cancelled);
+        }
+        EXPECT_EQ(gauge.Moves(), cancelAt);  // stopped at the next progress point
+        EXPECT_EQ(Contents(Out()), "previous");
+        EXPECT_EQ(Job.WorkBitmap, nullptr);
+        std::filesystem::remove(dir_ / "full.gif");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+    }
+}
+
+TEST_F(JobCancelTest, FlagThatStaysClearChangesNothing) {
+    const StringList lines{"Hello"};
+    MakeGif("text='h' outp='" + Out() + "' ", &lines, "", true, false, 4, JustifyLeft);
+    JobCancel = nullptr;
+    MakeGif("text='h' outp='" + (dir_ / "plain.gif").string() + "' ", &lines, "", true, false, 4, JustifyLeft);
+    EXPECT_EQ(Contents(Out()), Contents((dir_ / "plain.gif").string()));
+}
+
+// A path or face name with an apostrophe cannot travel in an option value; handed over directly
+// it reaches the job whole.
+TEST_F(JobCancelTest, OutputAndFaceGivenDirectly) {
+    const std::filesystem::path folder = dir_ / "it's here";
+    std::filesystem::create_directories(folder);
+    const std::string output = (folder / "o'clock.gif").string();
+    const StringList lines{"Hello"};
+    JobSettings settings;
+    settings.OutputName = output;
+    settings.FontName = "Liberation Mono";
+    MakeGif("text='h' ", &lines, settings);
+    ASSERT_TRUE(std::filesystem::exists(output));
+
+    MakeGif("font='Liberation Mono' text='h' outp='" + Out() + "' ", &lines, JobSettings{});
+    EXPECT_EQ(Contents(output), Contents(Out()));
+    MakeGif("text='h' outp='" + (dir_ / "serif.gif").string() + "' ", &lines, JobSettings{});
+    EXPECT_NE(Contents(output), Contents((dir_ / "serif.gif").string()));  // the face did change the image
+}
+
+}  // namespace
+}  // namespace quillon

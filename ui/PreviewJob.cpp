@@ -1,0 +1,78 @@
+#include "ui/PreviewJob.h"
+
+#include <QTimer>
+
+#include "engine/Job.h"
+
+namespace quillon {
+
+PreviewJobRunner::PreviewJobRunner(Gauge* gauge, QObject* parent)
+    : QObject(parent), gauge_(gauge), gaugeTimer_(new QTimer(this)) {
+    gaugeTimer_->setInterval(GaugeIntervalMs);
+    connect(gaugeTimer_, &QTimer::timeout, this, &PreviewJobRunner::ShowProgress);
+}
+
+PreviewJobRunner::~PreviewJobRunner() { Stop(); }
+
+bool PreviewJobRunner::Start(PreviewRequest request) {
+    if (Running()) return false;
+    cancel_ = false;
+    relay_.Reset();
+    if (gauge_ != nullptr) {
+        gauge_->SetMaxValue(100);
+        gauge_->SetProgress(0);
+    }
+    // The engine's module-level hooks belong to this job until it ends; they are set before the
+    // thread starts and given back after it has been joined.
+    JobGauge = &relay_;
+    JobCancel = &cancel_;
+    gaugeTimer_->start();
+    const int generation = ++generation_;
+    worker_ = std::thread([this, generation, request = std::move(request)] {
+        PreviewOutcome outcome;
+        try {
+            const JobWarningScope warnings(
+                [&outcome](const std::string& message) { outcome.Warnings << QString::fromStdString(message); });
+            MakeGif(request.Options, &request.Lines, request.Settings);
+        } catch (const JobCancelled&) {
+            outcome.Result = PreviewOutcome::Ending::Cancelled;
+        } catch (...) {
+            outcome.Result = PreviewOutcome::Ending::Failed;
+            outcome.Error = std::current_exception();
+        }
+        // Delivered on the GUI thread; dropped unseen when the runner is gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, outcome] {
+                if (generation != generation_) return;
+                EndJob();
+                emit Finished(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void PreviewJobRunner::Cancel() { cancel_ = true; }
+
+void PreviewJobRunner::Stop() {
+    if (!Running()) return;
+    cancel_ = true;
+    EndJob();
+    ++generation_;
+}
+
+void PreviewJobRunner::EndJob() {
+    if (worker_.joinable()) worker_.join();
+    gaugeTimer_->stop();
+    JobGauge = nullptr;
+    JobCancel = nullptr;
+}
+
+void PreviewJobRunner::ShowProgress() {
+    if (gauge_ == nullptr) return;
+    gauge_->SetMaxValue(relay_.MaxValue());
+    gauge_->SetProgress(relay_.Progress());
+}
+
+}  // namespace quillon
