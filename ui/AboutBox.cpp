@@ -144,14 +144,20 @@ void TAboutBox::ShowAbout() { exec(); }
 
 void TAboutBox::OpenWebPage(const QString& address) {
     GoToWeb1.Url = address;
-    if (!GoToWeb1.OpenPage()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::Text(uimsg::CantConnect));
+    const auto cantConnect = [this] {
+        QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::Text(uimsg::CantConnect));
+    };
+    if (!GoToWeb1.OpenPage(this, cantConnect)) cantConnect();
 }
 
 void TAboutBox::OKButtonClick() { close(); }
 
 void TAboutBox::StaticText3Click() {
     GoToWeb1.EMail = StaticText3->text();
-    if (!GoToWeb1.SendMail()) QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::Text(uimsg::CantSendMail));
+    const auto cantSendMail = [this] {
+        QMessageBox::critical(this, uimsg::ProgramCaption, uimsg::Text(uimsg::CantSendMail));
+    };
+    if (!GoToWeb1.SendMail(this, cantSendMail)) cantSendMail();
 }
 
 void TAboutBox::StaticText4Click() { OpenWebPage(MakerWebSite); }

@@ -1,13 +1,18 @@
 #include "ui/GoToWeb.h"
 
-#include <QDesktopServices>
 #include <QUrlQuery>
+
+#include "ui/DesktopOpener.h"
 
 namespace quillon {
 
-bool TGoToWeb::OpenPage() const { return QDesktopServices::openUrl(QUrl(Url)); }
+bool TGoToWeb::OpenPage(QObject* owner, std::function<void()> onFailure) const {
+    return OpenWithDesktop(QUrl(Url), owner, std::move(onFailure));
+}
 
-bool TGoToWeb::SendMail() const { return QDesktopServices::openUrl(MailRequest()); }
+bool TGoToWeb::SendMail(QObject* owner, std::function<void()> onFailure) const {
+    return OpenWithDesktop(MailRequest(), owner, std::move(onFailure));
+}
 
 QUrl TGoToWeb::MailRequest() const {
     QUrl request;

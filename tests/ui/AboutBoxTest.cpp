@@ -1,11 +1,19 @@
 // The about window's links: where they lead, the mail subject, and what a user sees when the
-// desktop has no handler for them.
+// desktop's opener is missing, fails, crashes or never ends; in every case the program goes on
+// running and its event loop keeps turning.
 
-#include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <memory>
+
+#include "support/FakeOpener.h"
 #include "support/ModalAnswerer.h"
 #include "ui/AboutBox.h"
 #include "ui/ClickableLabel.h"
@@ -13,73 +21,123 @@
 #include "ui/WebAddresses.h"
 
 using namespace quillon;
+using quillon::test::FakeOpener;
 using quillon::test::ModalAnswerer;
 
-// Stands in for the desktop's browser and mail program.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened.append(url); }
-};
+namespace {
+
+// Signals that would end or close the program if an opener could reach its process group.
+volatile sig_atomic_t groupSignals = 0;
+void CountGroupSignal(int) { groupSignals = groupSignals + 1; }
+
+enum class Opener { Missing, NotExecutable, Script };
+
+const QString NeverEnds = "exec /bin/sleep 600";
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Opener)
 
 class AboutBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        struct sigaction action {};
+        action.sa_handler = CountGroupSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGHUP, &action, nullptr);
+    }
+
     void ShowsTheVersion() {
         TAboutBox box;
         QCOMPARE(box.VersionLabel->text(), QString("Version 4.5"));
         QCOMPARE(box.windowTitle(), QString("About"));
     }
 
-    void LinksOpenTheirAddresses_data() {
+    void LinksSurviveTheirOpener_data() {
         QTest::addColumn<QString>("link");
+        QTest::addColumn<Opener>("opener");
+        QTest::addColumn<QString>("script");
         QTest::addColumn<QUrl>("opened");
-        QTest::newRow("web site") << "StaticText4" << QUrl(MakerWebSite);
-        QTest::newRow("mailing list") << "StaticText7" << QUrl(MailingListPage);
-        QTest::newRow("e-mail") << "StaticText3"
-                                << QUrl(QString("mailto:%1?subject=Quillon%204.5").arg(AuthorEmail));
+        QTest::addColumn<QString>("message");  // empty: no box
+        const QUrl web(MakerWebSite);
+        const QUrl mail(QString("mailto:%1?subject=Quillon%204.5").arg(AuthorEmail));
+        const QString connect = uimsg::CantConnect;
+        const QString sendMail = uimsg::CantSendMail;
+        QTest::newRow("web site, opened") << "StaticText4" << Opener::Script << "exit 0" << web << "";
+        QTest::newRow("mailing list, opened")
+            << "StaticText7" << Opener::Script << "exit 0" << QUrl(MailingListPage) << "";
+        QTest::newRow("e-mail, opened") << "StaticText3" << Opener::Script << "exit 0" << mail << "";
+        QTest::newRow("web site, opener fails") << "StaticText4" << Opener::Script << "exit 4" << web << connect;
+        QTest::newRow("e-mail, opener fails") << "StaticText3" << Opener::Script << "exit 3" << mail << sendMail;
+        QTest::newRow("web site, opener killed")
+            << "StaticText4" << Opener::Script << "kill -KILL $$" << web << connect;
+        QTest::newRow("web site, opener crashes")
+            << "StaticText4" << Opener::Script << "kill -SEGV $$" << web << connect;
+        // A launcher that cleans up after itself by signalling its whole process group.
+        QTest::newRow("web site, opener signals its group")
+            << "StaticText4" << Opener::Script << "trap '' TERM HUP; kill -TERM 0; kill -HUP 0; exit 0" << web << "";
+        QTest::newRow("web site, opener never ends") << "StaticText4" << Opener::Script << NeverEnds << web << "";
+        QTest::newRow("web site, no opener") << "StaticText4" << Opener::Missing << "" << QUrl() << connect;
+        QTest::newRow("e-mail, no opener") << "StaticText3" << Opener::Missing << "" << QUrl() << sendMail;
+        QTest::newRow("web site, opener not executable")
+            << "StaticText4" << Opener::NotExecutable << "exit 0" << QUrl() << connect;
     }
 
-    void LinksOpenTheirAddresses() {
+    void LinksSurviveTheirOpener() {
         QFETCH(QString, link);
+        QFETCH(Opener, opener);
+        QFETCH(QString, script);
         QFETCH(QUrl, opened);
-        UrlRecorder recorder;
-        for (const char* scheme : {"https", "mailto"}) QDesktopServices::setUrlHandler(scheme, &recorder, "open");
-        TAboutBox box;
-        ModalAnswerer answerer;
-        ClickableLabel* label = box.findChild<ClickableLabel*>(link);
-        QVERIFY(label != nullptr);
-        QTest::mouseClick(label, Qt::LeftButton);
-        for (const char* scheme : {"https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
-        QCOMPARE(recorder.Opened, QList<QUrl>{opened});
-        QCOMPARE(QUrlQuery(recorder.Opened.value(0)).queryItemValue("subject", QUrl::FullyDecoded),
-                 link == "StaticText3" ? QString("Quillon 4.5") : QString());
-        QCOMPARE(answerer.Messages.size(), 0);
-    }
-
-    void MissingHandlersAreReported_data() {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("web site") << "StaticText4" << uimsg::CantConnect;
-        QTest::newRow("e-mail") << "StaticText3" << uimsg::CantSendMail;
-    }
-
-    void MissingHandlersAreReported() {
-        QFETCH(QString, link);
         QFETCH(QString, message);
-        // The offscreen platform has no desktop services: nothing can open an address.
-        TAboutBox box;
-        box.show();
+        groupSignals = 0;
+        FakeOpener fake;
+        if (opener != Opener::Missing) fake.Install(script, opener == Opener::Script);
+        auto box = std::make_unique<TAboutBox>();
+        box->show();
         ModalAnswerer answerer;
-        QTest::mouseClick(box.findChild<ClickableLabel*>(link), Qt::LeftButton);
-        QCOMPARE(answerer.Messages.size(), 1);
-        QCOMPARE(answerer.Messages[0].Title, QString(uimsg::ProgramCaption));
-        QCOMPARE(answerer.Messages[0].Text, message);
-        QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Critical);
-        QVERIFY(box.isVisible());
+        // The event loop's pulse: it must keep beating whatever the opener does.
+        int beats = 0;
+        QTimer pulse;
+        connect(&pulse, &QTimer::timeout, [&] { ++beats; });
+        pulse.start(10);
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(box->findChild<ClickableLabel*>(link), Qt::LeftButton);
+        QVERIFY2(clock.elapsed() < 2000, "the click waited for the opener");
+
+        const bool started = opener == Opener::Script;
+        if (started) QTRY_VERIFY(fake.Pid() > 0 && !fake.Opened().isEmpty());
+        if (started && script != NeverEnds) QTRY_VERIFY2(test::Collected(fake.Pid()), "the opener was left defunct");
+        const int beatsBefore = beats;
+        QTest::qWait(200);
+        QVERIFY2(beats >= beatsBefore + 5, "the event loop stalled");
+
+        QCOMPARE(fake.Opened(), opened);
+        QCOMPARE(QUrlQuery(fake.Opened()).queryItemValue("subject", QUrl::FullyDecoded),
+                 link == "StaticText3" && started ? QString("Quillon 4.5") : QString());
+        QCOMPARE(answerer.Messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(answerer.Messages[0].Title, QString(uimsg::ProgramCaption));
+            QCOMPARE(answerer.Messages[0].Text, message);
+            QCOMPARE(answerer.Messages[0].Icon, QMessageBox::Critical);
+        }
+        QVERIFY(box->isVisible());
+        QCOMPARE(int(groupSignals), 0);
+
+        if (script == NeverEnds) {
+            // Once the window is gone its opener may end as it likes: nothing is left to report to.
+            const pid_t pid = fake.Pid();
+            QVERIFY(!test::Collected(pid));
+            box.reset();
+            ::kill(pid, SIGKILL);
+            QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+            QTest::qWait(50);
+            QCOMPARE(answerer.Messages.size(), 0);
+        }
     }
 };
 

@@ -2,7 +2,6 @@
 // the arguments it gets, the browse dialog driven like a user would, and the remembered path read
 // back from the settings store.
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <filesystem>
 
 #include "support/ConfigHome.h"
+#include "support/FakeOpener.h"
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
 #include "ui/AboutBox.h"
@@ -37,14 +37,6 @@ enum class BrowseEnd { None, Ok, Cancel, CloseBox };
 }  // namespace
 
 Q_DECLARE_METATYPE(BrowseEnd)
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened.append(url); }
-};
 
 class UpgradeCheckTest : public QObject {
     Q_OBJECT
@@ -146,8 +138,8 @@ private slots:
         mainWindow.show();
         TAboutBox box(&mainWindow);
         UseFolderTree(box.BrowseForFolderDlg, P("").toStdString());
-        UrlRecorder browser;
-        QDesktopServices::setUrlHandler("https", &browser, "open");
+        test::FakeOpener browser;
+        browser.Install("exit 0");
         int browsed = 0;
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* dialog = qobject_cast<TBrowseForFolderDlg*>(modal);
@@ -168,13 +160,14 @@ private slots:
         answerer.Answers = answers;
 
         QTest::mouseClick(box.BitBtn1, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler("https");
 
         QStringList seen;
         for (const auto& message : answerer.Messages) seen << message.Text;
         QCOMPARE(seen, questions);
         QCOMPARE(browsed, browseEnd == BrowseEnd::None ? 0 : 1);
-        QCOMPARE(browser.Opened, downloadOffered ? QList<QUrl>{QUrl(UpdaterDownloadPage)} : QList<QUrl>{});
+        if (downloadOffered) QTRY_COMPARE(browser.Opened(), QUrl(UpdaterDownloadPage));
+        QTest::qWait(50);
+        QCOMPARE(browser.Opened(), downloadOffered ? QUrl(UpdaterDownloadPage) : QUrl());
         QCOMPARE(!mainWindow.isVisible(), started);
         if (started) {
             QTRY_COMPARE(RecordedArguments(), (QStringList{"Quillon", "4.5", QCoreApplication::applicationDirPath() + "/"}));
