@@ -140,7 +140,7 @@ void TFontComboBox::DrawItem(QPainter& painter, int index, const QRect& rect, co
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, itemText(index));
 }
 
-void TFontComboBox::paintEvent(QPaintEvent* event) {
+void TFontComboBox::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
