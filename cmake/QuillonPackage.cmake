@@ -41,9 +41,10 @@ string(JOIN "" CPACK_DEBIAN_WINDOWS_DESCRIPTION
        "For servers and scripts, quillon-cli is the same program without the\n"
        "window and without Qt.")
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_DEPENDS fonts-liberation2)
-# The window runs natively on Wayland desktops with Qt's Wayland plugin, and shows colour emoji
-# typed into the text box with the colour emoji font; both are useful but not required.
-set(CPACK_DEBIAN_WINDOWS_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-color-emoji")
+# The window runs natively on Wayland desktops with Qt's Wayland plugin, Qt's own dialogs speak
+# the user's language with Qt's catalogues, and emoji come out in colour with the colour emoji
+# font; all are useful but not required.
+set(CPACK_DEBIAN_WINDOWS_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_SUGGESTS bash-completion)
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_CONFLICTS quillon-cli)
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_REPLACES quillon-cli)
@@ -56,6 +57,8 @@ string(JOIN "" CPACK_DEBIAN_HEADLESS_DESCRIPTION
        "without a display and without Qt.")
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_DEPENDS fonts-liberation2)
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_SUGGESTS bash-completion)
+# The command line draws emoji in colour too, where the colour emoji font is installed.
+set(CPACK_DEBIAN_HEADLESS_PACKAGE_RECOMMENDS fonts-noto-color-emoji)
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_CONFLICTS quillon)
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_REPLACES quillon)
 include(CPack)

@@ -29,15 +29,15 @@ diff <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/|
 depends=$(field Depends)
 echo "$package Depends: $depends"
 # One entry per library the program needs at run time, whatever the distribution calls it.
-for library in libc6 libfontconfig1 libfreetype6 'libharfbuzz0b' 'libfribidi0' 'libstb0' fonts-liberation2; do
+for library in libc6 libfontconfig1 libfreetype6 'libharfbuzz0b' 'libfribidi0' 'libpng16-16' 'libjpeg62-turbo' fonts-liberation2; do
   names "$depends" "$library" || fail "no dependency on $library"
 done
 # The C++ runtime is linked into the program: depending on it would be a leftover.
 ! grep -q "libstdc++" <<<"$depends" || fail "depends on libstdc++ although the program links it statically"
+names "$(field Recommends)" fonts-noto-color-emoji || fail "does not recommend fonts-noto-color-emoji"
 if [[ $component == windows ]]; then
   names "$depends" 'libqt6widgets6' || fail "no dependency on Qt's widgets"
   names "$(field Recommends)" qt6-wayland || fail "does not recommend qt6-wayland"
-  names "$(field Recommends)" fonts-noto-color-emoji || fail "does not recommend fonts-noto-color-emoji"
 else
   ! grep -qi 'qt' <<<"$depends $(field Recommends 2>/dev/null || true)" || fail "the headless package needs Qt"
 fi

@@ -31,6 +31,8 @@ private slots:
 
         form.Text->setPlainText("Hello, compositor");
         QTest::mouseClick(form.BTN_Preview, Qt::LeftButton);
+        // The preview job runs beside the event loop; its window opens when the picture is made.
+        QTRY_VERIFY_WITH_TIMEOUT(windows.GifForm.isVisible(), 30000);
         QVERIFY(QTest::qWaitForWindowExposed(&windows.GifForm));
         const QImage shown = windows.GifForm.GifImage1->ShownPixels();
         QVERIFY(!shown.isNull());
