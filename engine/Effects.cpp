@@ -56,13 +56,7 @@ void ShadeBottomEdge(Bevel& b, int x, int y) {
     if (d <= x && d <= b.width - x) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
 }
 
-void ReportEffectProgress(int position, int maximum) {
-    StopIfCancelled();
-    if (EffectGauge == nullptr) return;
-    EffectGauge->SetMaxValue(maximum);
-    EffectGauge->SetProgress(position);
-    if (position == maximum) EffectGauge->SetProgress(0);
-}
+void ReportEffectProgress(int position, int maximum) { ReportProgressTo(EffectGauge, position, maximum); }
 
 // The picture coordinate for an image coordinate; a sample one past the picture's last column
 // or row takes the edge pixel.

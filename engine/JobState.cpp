@@ -58,12 +58,14 @@ void StopIfCancelled() {
     if (JobCancel != nullptr && JobCancel->load(std::memory_order_relaxed)) throw JobCancelled();
 }
 
-void ReportProgress(int position, int maximum) {
+void ReportProgressTo(Gauge* gauge, int position, int maximum) {
     StopIfCancelled();
-    if (JobGauge == nullptr) return;
-    JobGauge->SetMaxValue(maximum);
-    JobGauge->SetProgress(position);
-    if (position == maximum) JobGauge->SetProgress(0);
+    if (gauge == nullptr) return;
+    gauge->SetMaxValue(maximum);
+    gauge->SetProgress(position);
+    if (position == maximum) gauge->SetProgress(0);
 }
+
+void ReportProgress(int position, int maximum) { ReportProgressTo(JobGauge, position, maximum); }
 
 }  // namespace quillon

@@ -111,5 +111,7 @@ void StopIfCancelled();
 // Stops a cancelled job; otherwise moves JobGauge to position of maximum, back to 0 when the two
 // are equal (nothing without a gauge).
 void ReportProgress(int position, int maximum);
+// The same for any gauge (null reports nothing).
+void ReportProgressTo(Gauge* gauge, int position, int maximum);
 
 }  // namespace quillon
