@@ -133,6 +133,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildControls();
     void BuildBanner();
     void BuildColourRow(QWidget* row);
     void BuildFontRow(QWidget* row);
