@@ -181,7 +181,9 @@ TEST_F(FontMatchCacheTest, WrittenOnceAtTheEndAndBounded) {
         for (std::size_t i = 0; i < stored; ++i) {
             cache.Store(config.get(), "Family " + std::to_string(i), false, false, face);
             // Using an old answer makes it recent again: families 1 to 5 are then the oldest.
-            if (i == 10) ASSERT_TRUE(cache.Find("Family 0", false, false));
+            if (i == 10) {
+                ASSERT_TRUE(cache.Find("Family 0", false, false));
+            }
         }
     }
     FontMatchCache reread(CacheFile());

@@ -302,14 +302,21 @@ TEST_F(ReplaceFileTest, NoDescriptorLeftKeepsTheOldFile) {
     WriteText(target, "old");
     std::string message;
     const int status = InChild([&] {
-        // Room for the target's own descriptor, and not one more.
+        // Room for the target's own descriptor, and not one more. Only the soft limit drops, so that
+        // it can be lifted again before the message is read: UndefinedBehaviorSanitizer's type checks
+        // open a pipe the first time they meet a type, so the replacement also runs once before.
+        struct rlimit original {};
+        if (::getrlimit(RLIMIT_NOFILE, &original) != 0) return 10;
+        Replace(target, "old");
         const int lowest = ::dup(0);
         ::close(lowest);
-        const struct rlimit limit {static_cast<rlim_t>(lowest + 1), static_cast<rlim_t>(lowest + 1)};
+        struct rlimit limit = original;
+        limit.rlim_cur = static_cast<rlim_t>(lowest + 1);
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 10;
         try {
             Replace(target, "new content");
         } catch (const FileCreateError& error) {
+            ::setrlimit(RLIMIT_NOFILE, &original);
             return std::string(error.what()) == "Cannot create file \"" + target.string() + "\". Too many open files." ? 0 : 11;
         }
         return 12;
