@@ -97,8 +97,8 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   click "$main" 410 426                          # Close
   wait "$pid"
 
-  # The same window for a German desktop session.
-  LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "$program" &
+  # The same window for a German desktop session, from fresh settings as the first shot.
+  XDG_CONFIG_HOME="$XDG_CONFIG_HOME/de" LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "$program" &
   pid=$!
   main=$(window "^Quillon v")
   click "$main" 100 340
