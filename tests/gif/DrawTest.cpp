@@ -370,6 +370,93 @@ TEST(WebPalette, EveryPixelIsAWebColourAndTheErrorIsDiffused) {
     EXPECT_GE(greyBlock.size(), 2u);
 }
 
+// Error diffusion to the web palette worked out from its definition, channel by channel: rows
+// alternate direction; a pixel adds to its value (its slot + the error carried along the row + 8)
+// div 16, truncated, clamps to 0..255 and takes level (value + 3) div 51; the error e, when not
+// 0, goes 7e along the row and 3e, 5e, e into the slots of the next row; an exact channel leaves
+// its slot and the waiting errors as they are. Left to right, the k-th pixel of a row that is not
+// transparent uses slot k; right to left slot width + 1 - k. Transparent pixels take the nearest
+// web colour and move no slot. Returns the colour of every pixel; transparent ones are 0 when
+// they keep the target.
+Colours WebDitheredByDefinition(const std::vector<std::uint8_t>& indices, int width, int height,
+                                const Colours& table, int transparent, bool keepTransparent) {
+    Colours result(indices.size());
+    std::vector<int> slots[3];
+    for (auto& row : slots) row.assign(static_cast<std::size_t>(width) + 2, 0);
+    for (int y = 0; y < height; ++y) {
+        const bool leftToRight = y % 2 == 0;
+        int ahead[3] = {}, below[3] = {}, belowBehind[3] = {};
+        int dithered = 0;
+        int slot = leftToRight ? 0 : width + 1;
+        for (int n = 0; n < width; ++n) {
+            const int x = leftToRight ? n : width - 1 - n;
+            const std::uint8_t index = indices[static_cast<std::size_t>(y) * width + x];
+            const std::uint32_t colour = index < table.size() ? table[index] : 0;
+            std::uint32_t out = Opaque(0);
+            for (int ch = 0; ch < 3; ++ch) {
+                const int value = static_cast<int>(colour >> (8 * ch) & 0xFF);
+                int level;
+                if (index == transparent) {
+                    level = (value + 3) / 51;
+                } else {
+                    const int corrected = std::clamp(value + (slots[ch][slot] + ahead[ch] + 8) / 16, 0, 255);
+                    level = (corrected + 3) / 51;
+                    const int e = corrected - 51 * level;
+                    ahead[ch] = 7 * e;
+                    if (e != 0) {
+                        slots[ch][slot] = belowBehind[ch] + 3 * e;
+                        belowBehind[ch] = below[ch] + 5 * e;
+                        below[ch] = e;
+                    }
+                }
+                out |= static_cast<std::uint32_t>(51 * level) << (8 * ch);
+            }
+            if (index != transparent) {
+                ++dithered;
+                slot = leftToRight ? dithered : width + 1 - dithered;
+            }
+            result[static_cast<std::size_t>(y) * width + x] = index == transparent && keepTransparent ? 0 : out;
+        }
+        for (int ch = 0; ch < 3; ++ch) slots[ch][slot] = belowBehind[ch];
+    }
+    return result;
+}
+
+// A photo-like frame with runs of a transparent index, an odd width and indices past its table,
+// drawn with and without transparency, against the worked-out diffusion.
+TEST(WebPalette, EqualsFloydSteinbergWorkedOutFromItsDefinition) {
+    constexpr int Width = 61, Height = 37, Transparent = 77;
+    Colours table;
+    for (int i = 0; i < 250; ++i) table.push_back(static_cast<std::uint32_t>(i | (255 - i) << 8 | (i * 3 % 256) << 16));
+    std::vector<std::uint8_t> indices;
+    std::uint32_t random = 99;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            random = random * 1103515245u + 12345u;
+            const int ring = ((x - 20) * (x - 20) + (y - 15) * (y - 15)) / 8 + static_cast<int>(random >> 29);
+            indices.push_back(static_cast<std::uint8_t>((x / 5 + y / 3) % 7 == 0 ? Transparent : ring % 256));
+        }
+    for (const bool transparent : {false, true}) {
+        TGIFImage image;
+        auto owned = std::make_unique<TGIFSubImage>(&image);
+        TGIFSubImage& frame = *owned;
+        image.AddFrame(std::move(owned));
+        frame.SetBounds(0, 0, Width, Height);
+        for (const std::uint32_t colour : table) frame.LocalColorMap.Append(colour);
+        for (int y = 0; y < Height; ++y) std::copy_n(indices.begin() + y * Width, Width, frame.RowPointer(y));
+        auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
+        control->SetTransparentFlag(true);
+        control->SetTransparentIndex(Transparent);
+        frame.ExtensionList.Add(std::move(control));
+        image.DrawFlags = static_cast<std::uint16_t>(drawflag::Dither | (transparent ? drawflag::Transparent : 0));
+
+        Canvas canvas(Width, Height, CanvasLayout::Rgba32);
+        image.Draw(canvas, canvas.Bounds());
+        EXPECT_EQ(PixelsOf(canvas), WebDitheredByDefinition(indices, Width, Height, table, Transparent, transparent))
+            << (transparent ? "through the mask" : "opaque");
+    }
+}
+
 TEST(WebPalette, TransparentPixelsAreSteppedOverAndKeepTheTarget) {
     TestGif gif = TransparentQuad();
     Loaded loaded;

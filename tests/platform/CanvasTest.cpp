@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -187,6 +188,102 @@ TEST(Canvas, MaskOfAnotherSizeDrawsNothing) {
     canvas.StretchDrawMasked(canvas.Bounds(), Quad(PixelFormat::Bits8), Bitmap(3, 2, PixelFormat::Bits1));
     EXPECT_EQ(PixelsOf(canvas), (Pixels{Clear, Clear, Clear, Clear}));
 }
+
+// Drawing worked out pixel by pixel from its definition: target pixel (x, y) of dest shows the
+// source pixel under its centre, column floor((x - dest.Left + 0.5) x source width / dest width)
+// (rows alike), unless that pixel's mask bit is set; pixels outside dest or the clip keep the fill.
+struct BruteForceCase {
+    const char* name;
+    int sourceWidth, sourceHeight;
+    Rect dest;
+    Rect clip;  // of a 40 x 30 canvas
+    CanvasLayout layout;
+    bool masked;
+    bool indexedRows;  // drawn from IndexedRows, else from an 8-bit Bitmap
+};
+
+class CanvasBruteForceTest : public testing::TestWithParam<BruteForceCase> {};
+
+TEST_P(CanvasBruteForceTest, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
+    const BruteForceCase& c = GetParam();
+    constexpr int CanvasWidth = 40, CanvasHeight = 30;
+    const std::uint32_t fill = Opaque(0x5A6B7C);
+    // 200 palette colours; indices 200 and up lie past the palette and draw black.
+    std::vector<PaletteEntry> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 7), 0});
+    const auto colourOf = [&](int index) {
+        return index < 200 ? Opaque(index | (255 - index) << 8 | (index * 7 & 0xFF) << 16) : Opaque(0);
+    };
+    Bitmap source(c.sourceWidth, c.sourceHeight, PixelFormat::Bits8);
+    source.SetPalette(std::make_unique<Palette>(entries));
+    Bitmap mask(c.sourceWidth, c.sourceHeight, PixelFormat::Bits1);
+    std::vector<std::uint8_t> indices, maskBits;
+    std::uint32_t random = 12345;
+    for (int y = 0; y < c.sourceHeight; ++y)
+        for (int x = 0; x < c.sourceWidth; ++x) {
+            random = random * 1103515245u + 12345u;
+            indices.push_back(static_cast<std::uint8_t>(random >> 23));
+            maskBits.push_back(static_cast<std::uint8_t>(random >> 13 & 1));
+            source.ScanLine(y)[x] = indices.back();
+            mask.SetPixel(x, y, maskBits.back() ? White : 0);
+        }
+
+    Canvas canvas(CanvasWidth, CanvasHeight, c.layout);
+    canvas.FillRect(canvas.Bounds(), fill);
+    canvas.SetClipRect(c.clip);
+    const Bitmap* maskUsed = c.masked ? &mask : nullptr;
+    if (c.indexedRows) {
+        canvas.StretchDrawIndexed(c.dest,
+                                  IndexedRows{indices.data(), c.sourceWidth, c.sourceHeight,
+                                              static_cast<std::size_t>(c.sourceWidth), source.GetPalette()},
+                                  maskUsed);
+    } else if (maskUsed) {
+        canvas.StretchDrawMasked(c.dest, source, *maskUsed);
+    } else {
+        canvas.StretchDraw(c.dest, source);
+    }
+
+    const Rect clip = IntersectRect(c.clip, canvas.Bounds());
+    const double destWidth = c.dest.Right - c.dest.Left, destHeight = c.dest.Bottom - c.dest.Top;
+    Pixels expected;
+    for (int y = 0; y < CanvasHeight; ++y)
+        for (int x = 0; x < CanvasWidth; ++x) {
+            std::uint32_t pixel = fill;
+            const bool inside = x >= c.dest.Left && x < c.dest.Right && y >= c.dest.Top && y < c.dest.Bottom &&
+                                x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+            if (inside) {
+                const int sx = static_cast<int>(std::floor((x - c.dest.Left + 0.5) * c.sourceWidth / destWidth));
+                const int sy = static_cast<int>(std::floor((y - c.dest.Top + 0.5) * c.sourceHeight / destHeight));
+                const std::size_t at = static_cast<std::size_t>(sy) * c.sourceWidth + sx;
+                if (!(c.masked && maskBits[at])) pixel = colourOf(indices[at]);
+            }
+            expected.push_back(pixel);
+        }
+    EXPECT_EQ(PixelsOf(canvas), expected);
+}
+
+const Rect WholeCanvas{0, 0, 40, 30};
+constexpr CanvasLayout Rgba = CanvasLayout::Rgba32, Rgb = CanvasLayout::Rgb24;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasBruteForceTest,
+    testing::Values(
+        BruteForceCase{"unscaled", 17, 9, {3, 4, 20, 13}, WholeCanvas, Rgba, false, true},
+        BruteForceCase{"unscaled_masked", 17, 9, {3, 4, 20, 13}, WholeCanvas, Rgba, true, true},
+        BruteForceCase{"unscaled_rgb", 17, 9, {3, 4, 20, 13}, WholeCanvas, Rgb, false, false},
+        BruteForceCase{"unscaled_clipped_masked_rgb", 17, 9, {3, 4, 20, 13}, {5, 5, 18, 12}, Rgb, true, false},
+        BruteForceCase{"twice", 17, 9, {1, 2, 35, 20}, WholeCanvas, Rgba, false, true},
+        BruteForceCase{"twice_masked_bitmap", 17, 9, {1, 2, 35, 20}, WholeCanvas, Rgba, true, false},
+        BruteForceCase{"three_times_off_the_top_left", 13, 11, {-5, -7, 34, 26}, WholeCanvas, Rgba, true, true},
+        BruteForceCase{"odd_ratio_rgb_masked", 13, 11, {2, 1, 39, 28}, WholeCanvas, Rgb, true, true},
+        BruteForceCase{"odd_ratio_clipped", 13, 11, {2, 1, 39, 28}, {7, 3, 31, 19}, Rgba, false, false},
+        BruteForceCase{"shrunk", 37, 29, {4, 3, 21, 16}, WholeCanvas, Rgba, false, true},
+        BruteForceCase{"shrunk_masked_rgb", 37, 29, {4, 3, 21, 16}, WholeCanvas, Rgb, true, false},
+        BruteForceCase{"wider_and_flatter", 9, 24, {0, 5, 40, 12}, WholeCanvas, Rgba, true, true},
+        BruteForceCase{"off_the_bottom_right", 9, 8, {25, 20, 52, 44}, {0, 0, 38, 29}, Rgba, false, true}),
+    [](const testing::TestParamInfo<BruteForceCase>& info) { return std::string(info.param.name); });
 
 // The byte layouts the window code relies on, over borrowed memory with padded rows.
 TEST(Canvas, BorrowedRowsHoldRedGreenBlueAndAlphaBytes) {
