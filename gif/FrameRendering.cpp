@@ -1,4 +1,6 @@
 // Rendering a frame's colour indices into its platform bitmap, and its transparency mask.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -68,34 +70,29 @@ public:
     // alternating directions; transparent pixels take the plain nearest web colour and pass no error on.
     void RenderWebPalette() {
         const TGIFColorMap& map = frame_.ActiveColorMap();
-        const int colourCount = map.ColorCount();
-        const std::uint8_t* triples = map.Triples();
+        // Red, green and blue of every index; indices past the map are black.
+        std::array<std::uint8_t, 3 * 256> colours{};
+        std::copy_n(map.Triples(), 3 * static_cast<std::size_t>(std::min(map.ColorCount(), 256)), colours.begin());
         const bool stepOverTransparent = frame_.HasTransparency && frame_.ControlExtension;
         const std::uint8_t transparent = stepOverTransparent ? frame_.ControlExtension->TransparentIndex() : 0;
         TNetscapeColorLookup lookup;
         TFloydSteinbergDitherer ditherer(width_, lookup);
+        std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(width_)), skip(static_cast<std::size_t>(width_));
         std::uint8_t r, g, b;
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
             std::uint8_t* out = target_.ScanLine(y);
-            for (int n = 0; n < width_; ++n) {
-                const int x = ditherer.Column;
-                const std::uint8_t index = indices[x];
-                const std::uint8_t* rgb = index < colourCount ? triples + 3 * index : Black;
-                if (stepOverTransparent && index == transparent) {
-                    out[x] = lookup.MapColor(rgb[0], rgb[1], rgb[2], r, g, b);
-                    ditherer.SkipPixel();
-                } else {
-                    out[x] = ditherer.MapPixel(rgb[0], rgb[1], rgb[2], r, g, b);
-                }
+            for (int x = 0; x < width_; ++x) {
+                const std::uint8_t* colour = &colours[3 * static_cast<std::size_t>(indices[x])];
+                std::copy_n(colour, 3, &rgb[3 * static_cast<std::size_t>(x)]);
+                skip[static_cast<std::size_t>(x)] = stepOverTransparent && indices[x] == transparent;
+                if (skip[static_cast<std::size_t>(x)]) out[x] = lookup.MapColor(colour[0], colour[1], colour[2], r, g, b);
             }
-            ditherer.AdvanceRow();
+            ditherer.MapRow(rgb.data(), skip.data(), out);
         }
     }
 
 private:
-    static constexpr std::uint8_t Black[3] = {0, 0, 0};
-
     const std::uint8_t* StartRow(int y) {
         if (y % ProgressRowInterval == 0) Report(frame_, ProgressStage::Running, RoundedPercent(y, height_));
         return frame_.PixelData.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);

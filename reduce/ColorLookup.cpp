@@ -71,15 +71,6 @@ std::uint8_t TFastColorLookup::MapColor(std::uint8_t red, std::uint8_t green, st
 
 TNetscapeColorLookup::TNetscapeColorLookup(const Palette*) { EntryCount = 216; }
 
-std::uint8_t TNetscapeColorLookup::MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                                            std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue) {
-    const int r = (red + 3) / 51, g = (green + 3) / 51, b = (blue + 3) / 51;
-    outRed = static_cast<std::uint8_t>(51 * r);
-    outGreen = static_cast<std::uint8_t>(51 * g);
-    outBlue = static_cast<std::uint8_t>(51 * b);
-    return static_cast<std::uint8_t>(36 * r + 6 * g + b);
-}
-
 TGrayScaleLookup::TGrayScaleLookup(const Palette*) { EntryCount = 256; }
 
 std::uint8_t TGrayScaleLookup::MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,

@@ -59,12 +59,30 @@ private:
     std::vector<ExactColor> exactColors_;
 };
 
+// The web palette's level of every channel value, (value + 3) div 51, times scale.
+constexpr std::array<std::uint8_t, 256> WebLevelTable(int scale) {
+    std::array<std::uint8_t, 256> table{};
+    for (int value = 0; value < 256; ++value) table[value] = static_cast<std::uint8_t>((value + 3) / 51 * scale);
+    return table;
+}
+
 // The 216-colour web palette: each channel goes to level (value + 3) div 51.
 class TNetscapeColorLookup final : public TColorLookup {
 public:
     explicit TNetscapeColorLookup(const Palette* palette = nullptr);
+    // Inline, so that a caller holding this class can have it without a call per pixel. The
+    // levels come from tables: error diffusion waits for each answer before its next pixel.
     std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
-                          std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+                          std::uint8_t& outGreen, std::uint8_t& outBlue) override {
+        outRed = LevelValues[red];
+        outGreen = LevelValues[green];
+        outBlue = LevelValues[blue];
+        return static_cast<std::uint8_t>(36 * Levels[red] + 6 * Levels[green] + Levels[blue]);
+    }
+
+private:
+    static constexpr std::array<std::uint8_t, 256> Levels = WebLevelTable(1);        // 0 to 5
+    static constexpr std::array<std::uint8_t, 256> LevelValues = WebLevelTable(51);  // 0, 51, ... 255
 };
 
 // The 256 greys: (77 red + 150 green + 29 blue) >> 8.

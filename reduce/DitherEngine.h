@@ -40,6 +40,11 @@ public:
     std::uint8_t MapPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override;
     void AdvanceRow() override;
+    // Maps the rest of the row as MapPixel would, pixel by pixel from Column on, then turns round
+    // (AdvanceRow). rgb holds red, green and blue of every column; out[x] receives the index of
+    // column x. Columns whose skip byte is not 0 are stepped over (SkipPixel) and their out
+    // entries left alone; skip may be null.
+    void MapRow(const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
 
     // Errors in sixteenths, per channel (red, green, blue).
     struct ChannelState {
@@ -50,6 +55,10 @@ public:
         std::int32_t BelowBehind = 0;  // waiting for the next row, one slot back
     };
     std::array<ChannelState, 3> Channels;
+
+private:
+    template <class Lookup>
+    void MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
 };
 
 }  // namespace quillon
