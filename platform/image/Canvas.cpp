@@ -35,6 +35,22 @@ void StorePixel(std::uint8_t* at, std::uint32_t rgba, int bytesPerPixel) {
     std::memcpy(at, &rgba, static_cast<std::size_t>(bytesPerPixel));
 }
 
+// One target row of a drawing: pixel i takes colours[offsets[i]], unless maskRow has the bit of
+// its source column (firstColumn + offsets[i]) set. The pixel size is a constant here, so that
+// a store is one or two moves instead of a call.
+template <int BytesPerPixel>
+void StoreRow(std::uint8_t* out, const std::uint32_t* colours, const std::vector<int>& offsets,
+              const std::uint8_t* maskRow, int firstColumn) {
+    const std::size_t count = offsets.size();
+    if (!maskRow) {
+        for (std::size_t i = 0; i < count; ++i) std::memcpy(out + i * BytesPerPixel, &colours[offsets[i]], BytesPerPixel);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (!MaskBit(maskRow, firstColumn + offsets[i]))
+            std::memcpy(out + i * BytesPerPixel, &colours[offsets[i]], BytesPerPixel);
+}
+
 // The source coordinate under the centre of target coordinate t of a span of targetSize that
 // shows sourceSize source pixels.
 int SourceAt(long long t, long long targetSize, long long sourceSize) {
@@ -156,16 +172,18 @@ void Canvas::DrawScaled(const Rect& dest, const Source& source, const Bitmap* ma
     if (area.Width() <= 0 || area.Height() <= 0) return;
 
     const int bpp = BytesPerPixel();
+    const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(bpp);
     const bool unscaled = destWidth == sourceWidth && destHeight == sourceHeight;
-    // Source columns of the visible target columns.
-    std::vector<int> columns(static_cast<std::size_t>(area.Width()));
+    // Source columns of the visible target columns, as offsets from the first of them.
+    const int firstColumn = SourceAt(area.Left - dest.Left, destWidth, sourceWidth);
+    std::vector<int> offsets(static_cast<std::size_t>(area.Width()));
     for (int x = area.Left; x < area.Right; ++x)
-        columns[static_cast<std::size_t>(x - area.Left)] = SourceAt(x - dest.Left, destWidth, sourceWidth);
-    const int firstColumn = columns.front();
-    const int columnCount = columns.back() - firstColumn + 1;
+        offsets[static_cast<std::size_t>(x - area.Left)] = SourceAt(x - dest.Left, destWidth, sourceWidth) - firstColumn;
+    const int columnCount = offsets.back() + 1;
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(columnCount));
 
     int loadedRow = -1;
+    const std::uint8_t* previousOut = nullptr;
     for (int y = area.Top; y < area.Bottom; ++y) {
         const int sourceRow = SourceAt(y - dest.Top, destHeight, sourceHeight);
         std::uint8_t* out = Row(y) + static_cast<std::size_t>(area.Left) * static_cast<std::size_t>(bpp);
@@ -174,15 +192,23 @@ void Canvas::DrawScaled(const Rect& dest, const Source& source, const Bitmap* ma
             source.ReadColours(sourceRow, firstColumn, columnCount, reinterpret_cast<std::uint32_t*>(out));
             continue;
         }
+        if (sourceRow == loadedRow && !mask) {
+            // A row stretched to several target rows: the row above already shows it. (A mask
+            // leaves pixels of the target that differ from row to row.)
+            std::memcpy(out, previousOut, rowBytes);
+            continue;
+        }
         if (sourceRow != loadedRow) {
             source.ReadColours(sourceRow, firstColumn, columnCount, colours.data());
             loadedRow = sourceRow;
         }
         const std::uint8_t* maskRow = mask ? mask->ScanLine(sourceRow) : nullptr;
-        for (std::size_t i = 0; i < columns.size(); ++i, out += bpp) {
-            if (maskRow && MaskBit(maskRow, columns[i])) continue;
-            StorePixel(out, colours[static_cast<std::size_t>(columns[i] - firstColumn)], bpp);
+        if (layout_ == CanvasLayout::Rgba32) {
+            StoreRow<4>(out, colours.data(), offsets, maskRow, firstColumn);
+        } else {
+            StoreRow<3>(out, colours.data(), offsets, maskRow, firstColumn);
         }
+        previousOut = out;
     }
 }
 

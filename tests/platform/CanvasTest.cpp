@@ -191,7 +191,8 @@ TEST(Canvas, MaskOfAnotherSizeDrawsNothing) {
 
 // Drawing worked out pixel by pixel from its definition: target pixel (x, y) of dest shows the
 // source pixel under its centre, column floor((x - dest.Left + 0.5) x source width / dest width)
-// (rows alike), unless that pixel's mask bit is set; pixels outside dest or the clip keep the fill.
+// (rows alike), unless that pixel's mask bit is set; pixels outside dest or the clip keep what
+// they had, a colour of their own.
 struct BruteForceCase {
     const char* name;
     int sourceWidth, sourceHeight;
@@ -207,7 +208,7 @@ class CanvasBruteForceTest : public testing::TestWithParam<BruteForceCase> {};
 TEST_P(CanvasBruteForceTest, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
     const BruteForceCase& c = GetParam();
     constexpr int CanvasWidth = 40, CanvasHeight = 30;
-    const std::uint32_t fill = Opaque(0x5A6B7C);
+    const auto background = [](int x, int y) { return Opaque(static_cast<std::uint32_t>(0x400000 + 97 * x + 5 * y)); };
     // 200 palette colours; indices 200 and up lie past the palette and draw black.
     std::vector<PaletteEntry> entries;
     for (int i = 0; i < 200; ++i)
@@ -231,7 +232,8 @@ TEST_P(CanvasBruteForceTest, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
         }
 
     Canvas canvas(CanvasWidth, CanvasHeight, c.layout);
-    canvas.FillRect(canvas.Bounds(), fill);
+    for (int y = 0; y < CanvasHeight; ++y)
+        for (int x = 0; x < CanvasWidth; ++x) canvas.FillRect(Rect{x, y, x + 1, y + 1}, background(x, y));
     canvas.SetClipRect(c.clip);
     const Bitmap* maskUsed = c.masked ? &mask : nullptr;
     if (c.indexedRows) {
@@ -250,7 +252,7 @@ TEST_P(CanvasBruteForceTest, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
     Pixels expected;
     for (int y = 0; y < CanvasHeight; ++y)
         for (int x = 0; x < CanvasWidth; ++x) {
-            std::uint32_t pixel = fill;
+            std::uint32_t pixel = background(x, y);
             const bool inside = x >= c.dest.Left && x < c.dest.Right && y >= c.dest.Top && y < c.dest.Bottom &&
                                 x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
             if (inside) {
