@@ -88,11 +88,11 @@ void TGIFSubImage::EnsurePixels() {
     if (PixelDataSize == 0) throw GIFException(gifmsg::ImageIsEmpty);
 }
 
-void TGIFSubImage::AllocatePixels() {
+void TGIFSubImage::AllocatePixels(bool zeroed) {
     FreePixels();
     const std::size_t size = static_cast<std::size_t>(Width()) * Height();
     if (size == 0) return;
-    PixelData = std::make_unique<std::uint8_t[]>(size);  // value-initialised: all zero
+    PixelData = zeroed ? std::make_unique<std::uint8_t[]>(size) : std::make_unique_for_overwrite<std::uint8_t[]>(size);
     PixelDataSize = size;
 }
 

@@ -45,7 +45,9 @@ public:
     std::uint8_t PixelAt(int x, int y) const;
     std::uint8_t* RowPointer(int y);
     void EnsurePixels();
-    void AllocatePixels();
+    // Width x Height new pixels, all 0 unless zeroed is false: for a caller that writes every
+    // one, so that a large frame's memory is not written twice.
+    void AllocatePixels(bool zeroed = true);
     void FreePixels();
 
     TGIFColorMap& ActiveColorMap();

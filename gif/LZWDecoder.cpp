@@ -1,6 +1,7 @@
 #include "gif/LZWDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,13 +28,20 @@ struct BitWindow {
     unsigned LastBit = 0;
 };
 
+// Every pixel value, with room behind the last for a 16-byte read: where literal codes copy from.
+constexpr std::array<std::uint8_t, 256 + 16> LiteralStrings = [] {
+    std::array<std::uint8_t, 256 + 16> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint8_t>(i);
+    return values;
+}();
+
 // One run over one frame's image data. Pixels are written in stream order into a flat buffer.
 //
 // Every table entry is a prefix code plus one suffix pixel. Beside that an entry records where
-// its whole string already stands in the output and how long it is, so that the usual code is
-// one copy from earlier output instead of a walk along the prefix chain. Only entries whose
-// chain is sound (each prefix an earlier entry or a literal) get a length; the others, which
-// only damaged data makes, take the walk, which also catches tables that loop.
+// its whole string can be copied from (earlier output; for a literal, LiteralStrings) and how
+// long it is, so that every usual code is one copy instead of a walk along the prefix chain.
+// Only entries whose chain is sound (each prefix an earlier entry or a literal) get a length;
+// the others, which only damaged data makes, take the walk, which also catches tables that loop.
 class LzwDecoder {
 public:
     LzwDecoder(Stream& stream, const TGIFSubImage& frame, int codeSize)
@@ -41,6 +49,8 @@ public:
         for (int i = 0; i < ClearCode; ++i) {
             PrefixTable[i] = 0;
             SuffixTable[i] = static_cast<std::uint8_t>(i);
+            StringLength[i] = 1;
+            StringFrom[i] = &LiteralStrings[static_cast<std::size_t>(i & 0xFF)];  // a pixel is a byte
         }
     }
 
@@ -70,7 +80,7 @@ private:
     std::uint16_t PrefixTable[TableSize];
     std::uint8_t SuffixTable[TableSize];
     std::uint16_t StringLength[TableSize];  // 0: the entry's string is not known to be in the output
-    std::uint32_t StringStart[TableSize];
+    const std::uint8_t* StringFrom[TableSize];
     std::uint8_t OutputStack[StackSize];
 
     // Two bytes carried over from the previous sub-block, up to 255 data bytes, and spare bytes
@@ -148,22 +158,24 @@ int LzwDecoder::ExpandOnStack(int code, int OldCode, int NextFree, std::uint8_t 
     return top;
 }
 
-// Copies length bytes of earlier output to out[at]; the source ends at or before at. Strings
-// move in 16-byte blocks where the buffer has room, and the bytes a block writes past the
-// string are overwritten by later output or by the fill value. No library call: a call in the
-// decode loop would push its state out of registers.
-inline std::size_t CopyString(std::uint8_t* out, std::size_t at, std::size_t limit, std::size_t from,
+// Copies length bytes from `from` (earlier output, which ends at or before out[at], or
+// LiteralStrings) to out[at]. Strings move in 16-byte blocks where the buffer has room, and the
+// bytes a block writes past the string are overwritten by later output or by the fill value. No
+// library call: a call in the decode loop would push its state out of registers.
+inline std::size_t CopyString(std::uint8_t* out, std::size_t at, std::size_t limit, const std::uint8_t* from,
                               std::size_t length) {
     if (length + 16 <= limit - at) {
-        for (std::size_t done = 0; done < length; done += 16) {
+        std::size_t done = 0;
+        do {
             std::uint8_t block[16];
-            std::memcpy(block, out + from + done, 16);
+            std::memcpy(block, from + done, 16);
             std::memcpy(out + at + done, block, 16);
-        }
+            done += 16;
+        } while (done < length);
         return at + length;
     }
     const std::size_t n = std::min(length, limit - at);
-    for (std::size_t i = 0; i < n; ++i) out[at + i] = out[from + i];
+    for (std::size_t i = 0; i < n; ++i) out[at + i] = from[i];
     return at + n;
 }
 
@@ -233,13 +245,11 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             widenIfFull();  // only code sizes below 2 start with a full width
             continue;
         }
-        if (code < ClearCode) {
-            out[cur++] = static_cast<std::uint8_t>(code);
-        } else if (code < NextFree && StringLength[code] != 0) {
-            cur = CopyString(out, cur, count, StringStart[code], StringLength[code]);
+        if (code < NextFree && StringLength[code] != 0) {
+            cur = CopyString(out, cur, count, StringFrom[code], StringLength[code]);
         } else if (code >= NextFree && oldLength != 0) {
             // The entry being defined right now: the previous string plus its first pixel.
-            cur = CopyString(out, cur, count, oldStart, oldLength);
+            cur = CopyString(out, cur, count, out + oldStart, oldLength);
             if (cur < count) out[cur++] = out[oldStart];
         } else {
             int top = ExpandOnStack(code, OldCode, NextFree, out[oldStart]);
@@ -255,11 +265,11 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             PrefixTable[NextFree] = static_cast<std::uint16_t>(OldCode);
             SuffixTable[NextFree] = out[start];
             StringLength[NextFree] = static_cast<std::uint16_t>(oldLength == 0 ? 0 : oldLength + 1);
-            StringStart[NextFree] = static_cast<std::uint32_t>(oldStart);
+            StringFrom[NextFree] = out + oldStart;
             ++NextFree;
             widenIfFull();
         }
-        oldLength = code < ClearCode ? 1 : StringLength[code];
+        oldLength = StringLength[code];
         OldCode = code;
         oldStart = start;
     }
@@ -297,7 +307,7 @@ void DeinterlaceRows(std::uint8_t* pixels, std::size_t width, std::size_t height
 }  // namespace
 
 void DecodeFrame(TGIFSubImage& frame, Stream& stream) {
-    frame.AllocatePixels();
+    frame.AllocatePixels(false);  // every pixel is written below, decoded or filled
     std::uint8_t* const pixels = frame.PixelData.get();
     const std::size_t count = frame.PixelDataSize;
     const std::uint8_t fill =
