@@ -24,29 +24,30 @@ void Report(const TGIFSubImage& frame, ProgressStage stage, int percent, bool re
     if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, redraw, RenderingMessage);
 }
 
-// The transparency mask of a frame: rows padded to 16 bits while it is built, top row first, the
-// leftmost pixel in the most significant bit, a set bit for each pixel of the transparent index;
-// then a monochrome bitmap (bit 1, white, for a transparent pixel). Null when no pixel is transparent.
+// Eight pixels' mask bits, the first in the most significant bit; count is 1 to 8.
+std::uint8_t MaskByte(const std::uint8_t* indices, int count, std::uint8_t transparent) {
+    unsigned bits = 0;
+    for (int k = 0; k < count; ++k) bits |= (indices[k] == transparent ? 0x80u : 0u) >> k;
+    return static_cast<std::uint8_t>(bits);
+}
+
+// The transparency mask of a frame: a monochrome bitmap with bit 1 (white) for each pixel of the
+// transparent index, the leftmost pixel of a byte in its most significant bit. Null when no pixel
+// is transparent.
 std::unique_ptr<Bitmap> MakeMask(const TGIFSubImage& frame, std::uint8_t transparent) {
     const int width = frame.Width(), height = frame.Height();
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 15) / 16 * 2;
-    std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(height), 0);
+    auto mask = std::make_unique<Bitmap>(width, height, PixelFormat::Bits1);
+    mask->SetPalette(MakeStandardMonochromePalette());
     bool marked = false;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* indices = frame.PixelData.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        std::uint8_t* row = bits.data() + static_cast<std::size_t>(y) * rowBytes;
-        for (int x = 0; x < width; ++x)
-            if (indices[x] == transparent) {
-                row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
-                marked = true;
-            }
+        std::uint8_t* bits = mask->ScanLine(y);
+        for (int x = 0; x < width; x += 8) {
+            bits[x / 8] = MaskByte(indices + x, std::min(8, width - x), transparent);
+            marked = marked || bits[x / 8] != 0;
+        }
     }
-    if (!marked) return nullptr;
-    auto mask = std::make_unique<Bitmap>(width, height, PixelFormat::Bits1);
-    mask->SetPalette(MakeStandardMonochromePalette());
-    const std::size_t used = (static_cast<std::size_t>(width) + 7) / 8;
-    for (int y = 0; y < height; ++y) std::memcpy(mask->ScanLine(y), bits.data() + static_cast<std::size_t>(y) * rowBytes, used);
-    return mask;
+    return marked ? std::move(mask) : nullptr;
 }
 
 // The frame's indices into an 8-bit bitmap, progress every 32 rows. The target is made 8 bits deep

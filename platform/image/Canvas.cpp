@@ -35,20 +35,28 @@ void StorePixel(std::uint8_t* at, std::uint32_t rgba, int bytesPerPixel) {
     std::memcpy(at, &rgba, static_cast<std::size_t>(bytesPerPixel));
 }
 
-// One target row of a drawing: pixel i takes colours[offsets[i]], unless maskRow has the bit of
-// its source column (firstColumn + offsets[i]) set. The pixel size is a constant here, so that
-// a store is one or two moves instead of a call.
+// Drawn colours are opaque, so 0 can stand for "keep the target" in a row of source colours.
+constexpr std::uint32_t KeepTarget = 0;
+
+// Sets the colours of the source columns whose mask bit is set to KeepTarget; colours[0] is
+// source column firstColumn.
+void MarkMasked(std::uint32_t* colours, int count, const std::uint8_t* maskRow, int firstColumn) {
+    for (int i = 0; i < count; ++i)
+        if (MaskBit(maskRow, firstColumn + i)) colours[i] = KeepTarget;
+}
+
+// One target row of a drawing: pixel i takes colours[offsets[i]], or keeps the target when that
+// is KeepTarget and masked is set. The pixel size is a constant here, so that a store is one or
+// two moves instead of a call.
 template <int BytesPerPixel>
-void StoreRow(std::uint8_t* out, const std::uint32_t* colours, const std::vector<int>& offsets,
-              const std::uint8_t* maskRow, int firstColumn) {
+void StoreRow(std::uint8_t* out, const std::uint32_t* colours, const std::vector<int>& offsets, bool masked) {
     const std::size_t count = offsets.size();
-    if (!maskRow) {
+    if (!masked) {
         for (std::size_t i = 0; i < count; ++i) std::memcpy(out + i * BytesPerPixel, &colours[offsets[i]], BytesPerPixel);
         return;
     }
     for (std::size_t i = 0; i < count; ++i)
-        if (!MaskBit(maskRow, firstColumn + offsets[i]))
-            std::memcpy(out + i * BytesPerPixel, &colours[offsets[i]], BytesPerPixel);
+        if (colours[offsets[i]] != KeepTarget) std::memcpy(out + i * BytesPerPixel, &colours[offsets[i]], BytesPerPixel);
 }
 
 // The source coordinate under the centre of target coordinate t of a span of targetSize that
@@ -200,13 +208,13 @@ void Canvas::DrawScaled(const Rect& dest, const Source& source, const Bitmap* ma
         }
         if (sourceRow != loadedRow) {
             source.ReadColours(sourceRow, firstColumn, columnCount, colours.data());
+            if (mask) MarkMasked(colours.data(), columnCount, mask->ScanLine(sourceRow), firstColumn);
             loadedRow = sourceRow;
         }
-        const std::uint8_t* maskRow = mask ? mask->ScanLine(sourceRow) : nullptr;
         if (layout_ == CanvasLayout::Rgba32) {
-            StoreRow<4>(out, colours.data(), offsets, maskRow, firstColumn);
+            StoreRow<4>(out, colours.data(), offsets, mask != nullptr);
         } else {
-            StoreRow<3>(out, colours.data(), offsets, maskRow, firstColumn);
+            StoreRow<3>(out, colours.data(), offsets, mask != nullptr);
         }
         previousOut = out;
     }
