@@ -41,8 +41,20 @@ constexpr std::uint32_t KeepTarget = 0;
 // Sets the colours of the source columns whose mask bit is set to KeepTarget; colours[0] is
 // source column firstColumn.
 void MarkMasked(std::uint32_t* colours, int count, const std::uint8_t* maskRow, int firstColumn) {
-    for (int i = 0; i < count; ++i)
-        if (MaskBit(maskRow, firstColumn + i)) colours[i] = KeepTarget;
+    for (int i = 0; i < count; ++i) {
+        const int column = firstColumn + i;
+        if (maskRow[column >> 3] == 0) {
+            i += 7 - (column & 7);  // no masked column in the rest of this mask byte
+        } else if (MaskBit(maskRow, column)) {
+            colours[i] = KeepTarget;
+        }
+    }
+}
+
+// The unscaled case of StoreRow with a mask, in a form the compiler can vectorize: every pixel is
+// written, with what it had where the colour is KeepTarget.
+void MergeRow(std::uint32_t* out, const std::uint32_t* colours, int count) {
+    for (int i = 0; i < count; ++i) out[i] = colours[i] != KeepTarget ? colours[i] : out[i];
 }
 
 // One target row of a drawing: pixel i takes colours[offsets[i]], or keeps the target when that
@@ -195,9 +207,16 @@ void Canvas::DrawScaled(const Rect& dest, const Source& source, const Bitmap* ma
     for (int y = area.Top; y < area.Bottom; ++y) {
         const int sourceRow = SourceAt(y - dest.Top, destHeight, sourceHeight);
         std::uint8_t* out = Row(y) + static_cast<std::size_t>(area.Left) * static_cast<std::size_t>(bpp);
-        if (unscaled && !mask && layout_ == CanvasLayout::Rgba32 && reinterpret_cast<std::uintptr_t>(out) % 4 == 0) {
+        if (unscaled && layout_ == CanvasLayout::Rgba32 && reinterpret_cast<std::uintptr_t>(out) % 4 == 0) {
             // The common case of a frame drawn at its own size: straight into the target row.
-            source.ReadColours(sourceRow, firstColumn, columnCount, reinterpret_cast<std::uint32_t*>(out));
+            std::uint32_t* target = reinterpret_cast<std::uint32_t*>(out);
+            if (!mask) {
+                source.ReadColours(sourceRow, firstColumn, columnCount, target);
+                continue;
+            }
+            source.ReadColours(sourceRow, firstColumn, columnCount, colours.data());
+            MarkMasked(colours.data(), columnCount, mask->ScanLine(sourceRow), firstColumn);
+            MergeRow(target, colours.data(), columnCount);
             continue;
         }
         if (sourceRow == loadedRow && !mask) {

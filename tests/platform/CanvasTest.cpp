@@ -226,7 +226,7 @@ TEST_P(CanvasBruteForceTest, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
         for (int x = 0; x < c.sourceWidth; ++x) {
             random = random * 1103515245u + 12345u;
             indices.push_back(static_cast<std::uint8_t>(random >> 23));
-            maskBits.push_back(static_cast<std::uint8_t>(random >> 13 & 1));
+            maskBits.push_back((random >> 13 & 7) == 0);  // sparse: many mask bytes are 0
             source.ScanLine(y)[x] = indices.back();
             mask.SetPixel(x, y, maskBits.back() ? White : 0);
         }
