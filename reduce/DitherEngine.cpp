@@ -20,15 +20,23 @@ void TDitherEngine::AdvanceRow() {
 
 TFloydSteinbergDitherer::TFloydSteinbergDitherer(std::int32_t rowWidth, TColorLookup& search)
     : TDitherEngine(rowWidth, search) {
-    for (ChannelState& c : Channels) c.ErrorRow.assign(static_cast<std::size_t>(rowWidth) + 2, 0);
+    errorSlots_.assign(3 * (static_cast<std::size_t>(rowWidth) + 2), 0);
+    for (std::size_t i = 0; i < Channels.size(); ++i) Channels[i].ErrorRow = SlotRow(errorSlots_.data() + i);
 }
 
 namespace {
 
 // A channel value with the errors that reach it: from the slot of the row above and carried
-// along the row, in sixteenths rounded by truncation toward zero; clamped to a byte.
+// along the row, in sixteenths rounded by truncation toward zero; clamped to a byte. Written for
+// the usual case, in which the sum is not negative and the result needs no clamping.
 std::int32_t Corrected(std::uint8_t value, std::int32_t slot, std::int32_t ahead) {
-    return std::clamp<std::int32_t>(value + (slot + ahead + 8) / 16, 0, 255);
+    const std::int32_t sum = slot + ahead + 8;
+    std::int32_t corrected = value + (sum >> 4);
+    if (sum < 0) [[unlikely]]
+        corrected = value + sum / 16;
+    if (static_cast<std::uint32_t>(corrected) > 255u) [[unlikely]]
+        corrected = corrected < 0 ? 0 : 255;
+    return corrected;
 }
 
 // Passes a pixel's error e on: 7/16 along the row, 3/16, 5/16 and 1/16 to the next row. An
@@ -65,7 +73,7 @@ namespace {
 // One channel's state while a row runs, in locals the compiler can keep in registers.
 struct ChannelRun {
     explicit ChannelRun(TFloydSteinbergDitherer::ChannelState& state)
-        : row(state.ErrorRow.data()), ahead(state.Ahead), below(state.Below), belowBehind(state.BelowBehind) {}
+        : ahead(state.Ahead), below(state.Below), belowBehind(state.BelowBehind) {}
 
     void Store(TFloydSteinbergDitherer::ChannelState& state, std::int32_t slot) const {
         state.SlotPos = slot;
@@ -74,38 +82,50 @@ struct ChannelRun {
         state.BelowBehind = belowBehind;
     }
 
-    std::int32_t* row;
     std::int32_t ahead, below, belowBehind;
 };
 
 }  // namespace
 
-template <class Lookup>
+template <std::int32_t Step, class Lookup>
 void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip,
                                          std::uint8_t* out) {
     ChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
-    std::int32_t slot = Channels[0].SlotPos;  // the three channels' slots move together
-    const std::int32_t step = Step;
+    // The three channels' slots move together: red, green and blue of the current slot.
+    std::int32_t* slots = errorSlots_.data() + 3 * static_cast<std::ptrdiff_t>(Channels[0].SlotPos);
+    const std::int32_t width = RowWidth;
     std::int32_t x = Column;
-    for (; x >= 0 && x < RowWidth; x += step) {
+    for (; x >= 0 && x < width; x += Step) {
         if (skip && skip[x]) continue;
         const std::uint8_t* in = rgb + 3 * static_cast<std::size_t>(x);
-        const std::int32_t r = Corrected(in[0], red.row[slot], red.ahead);
-        const std::int32_t g = Corrected(in[1], green.row[slot], green.ahead);
-        const std::int32_t b = Corrected(in[2], blue.row[slot], blue.ahead);
+        const std::int32_t r = Corrected(in[0], slots[0], red.ahead);
+        const std::int32_t g = Corrected(in[1], slots[1], green.ahead);
+        const std::int32_t b = Corrected(in[2], slots[2], blue.ahead);
         std::uint8_t chosenRed, chosenGreen, chosenBlue;
         out[x] = lookup.MapColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                  static_cast<std::uint8_t>(b), chosenRed, chosenGreen, chosenBlue);
-        Spread(r - chosenRed, red.row[slot], red.ahead, red.below, red.belowBehind);
-        Spread(g - chosenGreen, green.row[slot], green.ahead, green.below, green.belowBehind);
-        Spread(b - chosenBlue, blue.row[slot], blue.ahead, blue.below, blue.belowBehind);
-        slot += step;
+        Spread(r - chosenRed, slots[0], red.ahead, red.below, red.belowBehind);
+        Spread(g - chosenGreen, slots[1], green.ahead, green.below, green.belowBehind);
+        Spread(b - chosenBlue, slots[2], blue.ahead, blue.below, blue.belowBehind);
+        slots += 3 * Step;
     }
     Column = x;
+    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / 3);
     red.Store(Channels[0], slot);
     green.Store(Channels[1], slot);
     blue.Store(Channels[2], slot);
     AdvanceRow();
+}
+
+template <class Lookup>
+void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip,
+                                         std::uint8_t* out) {
+    // A constant direction leaves the loop one register more.
+    if (Step == 1) {
+        MapRowWith<1>(lookup, rgb, skip, out);
+    } else {
+        MapRowWith<-1>(lookup, rgb, skip, out);
+    }
 }
 
 void TFloydSteinbergDitherer::MapRow(const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out) {

@@ -46,9 +46,21 @@ public:
     // entries left alone; skip may be null.
     void MapRow(const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
 
+    // One channel's slots in the row of errors, which holds the red, green and blue of a slot side
+    // by side, so that a pixel finds its three slots at one address.
+    class SlotRow {
+    public:
+        SlotRow() = default;
+        explicit SlotRow(std::int32_t* first) : first_(first) {}
+        std::int32_t& operator[](std::size_t slot) const { return first_[3 * slot]; }
+
+    private:
+        std::int32_t* first_ = nullptr;
+    };
+
     // Errors in sixteenths, per channel (red, green, blue).
     struct ChannelState {
-        std::vector<std::int32_t> ErrorRow;  // RowWidth + 2 slots
+        SlotRow ErrorRow;  // RowWidth + 2 slots
         std::int32_t SlotPos = 0;
         std::int32_t Ahead = 0;        // for the next pixel of the row
         std::int32_t Below = 0;        // waiting for the next row
@@ -57,7 +69,10 @@ public:
     std::array<ChannelState, 3> Channels;
 
 private:
+    std::vector<std::int32_t> errorSlots_;  // 3 x (RowWidth + 2): red, green, blue of slot 0, of slot 1, ...
     template <class Lookup>
+    void MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
+    template <std::int32_t Step, class Lookup>
     void MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
 };
 
