@@ -24,10 +24,12 @@ void Report(const TGIFSubImage& frame, ProgressStage stage, int percent, bool re
     if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, redraw, RenderingMessage);
 }
 
-// Eight pixels' mask bits, the first in the most significant bit; count is 1 to 8.
-std::uint8_t MaskByte(const std::uint8_t* indices, int count, std::uint8_t transparent) {
+// Up to Count pixels' mask bits, the first in the most significant bit. A constant count lets
+// the compiler unroll the eight tests of a whole byte.
+template <int Count>
+std::uint8_t MaskByte(const std::uint8_t* indices, std::uint8_t transparent, int count = Count) {
     unsigned bits = 0;
-    for (int k = 0; k < count; ++k) bits |= (indices[k] == transparent ? 0x80u : 0u) >> k;
+    for (int k = 0; k < Count && k < count; ++k) bits |= (indices[k] == transparent ? 0x80u : 0u) >> k;
     return static_cast<std::uint8_t>(bits);
 }
 
@@ -42,10 +44,11 @@ std::unique_ptr<Bitmap> MakeMask(const TGIFSubImage& frame, std::uint8_t transpa
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* indices = frame.PixelData.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         std::uint8_t* bits = mask->ScanLine(y);
-        for (int x = 0; x < width; x += 8) {
-            bits[x / 8] = MaskByte(indices + x, std::min(8, width - x), transparent);
-            marked = marked || bits[x / 8] != 0;
-        }
+        std::uint8_t any = 0;
+        int x = 0;
+        for (; x + 8 <= width; x += 8) any |= bits[x / 8] = MaskByte<8>(indices + x, transparent);
+        if (x < width) any |= bits[x / 8] = MaskByte<7>(indices + x, transparent, width - x);
+        marked = marked || any != 0;
     }
     return marked ? std::move(mask) : nullptr;
 }

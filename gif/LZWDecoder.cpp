@@ -245,25 +245,31 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             widenIfFull();  // only code sizes below 2 start with a full width
             continue;
         }
+        // The string's first pixel is taken from where it is copied from rather than read back
+        // from out: a byte of a store still in flight would wait for the store.
+        std::uint8_t first;
         if (code < NextFree && StringLength[code] != 0) {
+            first = *StringFrom[code];
             cur = CopyString(out, cur, count, StringFrom[code], StringLength[code]);
         } else if (code >= NextFree && oldLength != 0) {
             // The entry being defined right now: the previous string plus its first pixel.
+            first = out[oldStart];
             cur = CopyString(out, cur, count, out + oldStart, oldLength);
-            if (cur < count) out[cur++] = out[oldStart];
+            if (cur < count) out[cur++] = first;
         } else {
             int top = ExpandOnStack(code, OldCode, NextFree, out[oldStart]);
             if (top == 0) {
                 stop = DecodeStop::CircularEntry;
                 break;
             }
+            first = OutputStack[top - 1];
             while (top > 0 && cur < count) out[cur++] = OutputStack[--top];
         }
         // A full table stays as it is until the next clear code. The new entry is the previous
         // string plus the first pixel of this one.
         if (NextFree < TableSize) {
             PrefixTable[NextFree] = static_cast<std::uint16_t>(OldCode);
-            SuffixTable[NextFree] = out[start];
+            SuffixTable[NextFree] = first;
             StringLength[NextFree] = static_cast<std::uint16_t>(oldLength == 0 ? 0 : oldLength + 1);
             StringFrom[NextFree] = out + oldStart;
             ++NextFree;

@@ -51,10 +51,21 @@ void MarkMasked(std::uint32_t* colours, int count, const std::uint8_t* maskRow, 
     }
 }
 
-// The unscaled case of StoreRow with a mask, in a form the compiler can vectorize: every pixel is
-// written, with what it had where the colour is KeepTarget.
-void MergeRow(std::uint32_t* out, const std::uint32_t* colours, int count) {
-    for (int i = 0; i < count; ++i) out[i] = colours[i] != KeepTarget ? colours[i] : out[i];
+// A masked row drawn at its own size: out[i] takes colours[i] unless the mask bit of source
+// column firstColumn + i is set. Mask bytes that are all clear or all set are handled whole.
+void MergeMasked(std::uint32_t* out, const std::uint32_t* colours, int count, const std::uint8_t* maskRow,
+                 int firstColumn) {
+    for (int i = 0; i < count;) {
+        const int column = firstColumn + i;
+        const std::uint8_t bits = maskRow[column >> 3];
+        if ((column & 7) == 0 && count - i >= 8 && (bits == 0 || bits == 0xFF)) {
+            if (bits == 0) std::memcpy(out + i, colours + i, 8 * sizeof *out);
+            i += 8;
+        } else {
+            if (!MaskBit(maskRow, column)) out[i] = colours[i];
+            ++i;
+        }
+    }
 }
 
 // One target row of a drawing: pixel i takes colours[offsets[i]], or keeps the target when that
@@ -215,8 +226,7 @@ void Canvas::DrawScaled(const Rect& dest, const Source& source, const Bitmap* ma
                 continue;
             }
             source.ReadColours(sourceRow, firstColumn, columnCount, colours.data());
-            MarkMasked(colours.data(), columnCount, mask->ScanLine(sourceRow), firstColumn);
-            MergeRow(target, colours.data(), columnCount);
+            MergeMasked(target, colours.data(), columnCount, mask->ScanLine(sourceRow), firstColumn);
             continue;
         }
         if (sourceRow == loadedRow && !mask) {

@@ -226,7 +226,9 @@ TEST_P(CanvasBruteForceTest, EveryPixelComesFromTheSourcePixelUnderItsCentre) {
         for (int x = 0; x < c.sourceWidth; ++x) {
             random = random * 1103515245u + 12345u;
             indices.push_back(static_cast<std::uint8_t>(random >> 23));
-            maskBits.push_back((random >> 13 & 7) == 0);  // sparse: many mask bytes are 0
+            // Sparse rows, in which many mask bytes are 0, and dense ones, in which many are 0xFF.
+            const bool set = (random >> 13 & 7) == 0;
+            maskBits.push_back(y % 3 == 0 ? !set : set);
             source.ScanLine(y)[x] = indices.back();
             mask.SetPixel(x, y, maskBits.back() ? White : 0);
         }
@@ -276,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         BruteForceCase{"unscaled_masked", 17, 9, {3, 4, 20, 13}, WholeCanvas, Rgba, true, true},
         BruteForceCase{"unscaled_rgb", 17, 9, {3, 4, 20, 13}, WholeCanvas, Rgb, false, false},
         BruteForceCase{"unscaled_clipped_masked_rgb", 17, 9, {3, 4, 20, 13}, {5, 5, 18, 12}, Rgb, true, false},
+        BruteForceCase{"unscaled_clipped_masked", 35, 9, {3, 4, 38, 13}, {5, 5, 37, 12}, Rgba, true, true},
         BruteForceCase{"twice", 17, 9, {1, 2, 35, 20}, WholeCanvas, Rgba, false, true},
         BruteForceCase{"twice_masked_bitmap", 17, 9, {1, 2, 35, 20}, WholeCanvas, Rgba, true, false},
         BruteForceCase{"three_times_off_the_top_left", 13, 11, {-5, -7, 34, 26}, WholeCanvas, Rgba, true, true},
