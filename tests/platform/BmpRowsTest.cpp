@@ -233,5 +233,52 @@ TEST_P(BmpRows, GiveThePixelsImageMagickReads) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BmpRows, testing::ValuesIn(Kinds()), [](const auto& info) { return std::string(info.param.name); });
 
+// The bytes of a file with one little-endian field of n bytes at offset replaced.
+std::string WithField(std::string bytes, std::size_t offset, std::uint32_t value, int n) {
+    std::string field;
+    Put(field, value, n);
+    return bytes.replace(offset, static_cast<std::size_t>(n), field);
+}
+
+// Each kind of file that no BMP reader takes is refused the same way from memory and from a file.
+TEST(BmpRowsRefused, WhatNoReaderTakes) {
+    const Kind bits8{"bits8", 8, 0, false, 20, {}, false}, bits24{"bits24", 24, 0, false, 0, {}, false};
+    const Kind bits32{"bits32", 32, 0, false, 0, {}, false}, rle8{"rle8", 8, 1, false, 20, {}, false};
+    const std::string plain8 = MakeBmp(bits8), plain24 = MakeBmp(bits24), plain32 = MakeBmp(bits32), runs = MakeBmp(rle8);
+    constexpr std::size_t PixelOffsetAt = 10, HeightAt = 22, BitCountAt = 28, CompressionAt = 30, ColoursAt = 46;
+    const std::pair<const char*, std::string> cases[] = {
+        {"alpha bit fields", WithField(plain32, CompressionAt, 6, 4)},
+        {"bit fields of indices", WithField(plain8, CompressionAt, 3, 4)},
+        {"bit fields of 24 bits", WithField(plain24, CompressionAt, 3, 4)},
+        {"an unknown compression", WithField(plain24, CompressionAt, 4, 4)},
+        {"2 bits per pixel", WithField(plain8, BitCountAt, 2, 2)},
+        {"257 colours", WithField(plain8, ColoursAt, 257, 4)},
+        {"run-length codes of 4 bits in 8-bit pixels", WithField(runs, BitCountAt, 4, 2)},
+        {"run-length codes stored top-down", WithField(runs, HeightAt, static_cast<std::uint32_t>(-Height), 4)},
+        {"run-length codes past the end", WithField(runs, PixelOffsetAt, static_cast<std::uint32_t>(runs.size() + 1), 4)},
+        {"pixels past the end", WithField(plain24, PixelOffsetAt, static_cast<std::uint32_t>(plain24.size() - 100), 4)},
+        {"the last row one byte short", plain24.substr(0, plain24.size() - 2)},
+    };
+    const auto dir = test::ProcessTempDir("quillon_bmp_refused");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "refused.bmp").string();
+    for (const auto& [name, bytes] : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        for (const bool fromFile : {false, true}) {
+            try {
+                if (fromFile) LoadPicture(path, 1000);
+                else DecodePicture(bytes, 1000);
+                ADD_FAILURE() << name << (fromFile ? " from a file" : " from memory") << " accepted";
+            } catch (const InvalidGraphic& error) {
+                EXPECT_STREQ(error.what(), platmsg::InvalidBitmap) << name;
+            }
+        }
+    }
+    // Only the padding of the last row may be missing (here 1 of the 88 bytes of a row).
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << plain24.substr(0, plain24.size() - 1);
+    EXPECT_EQ(LoadPicture(path, 1000)->GetWidth(), Width);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quillon
