@@ -112,6 +112,10 @@ std::unique_ptr<Bitmap> SampleRows(const PictureHeader& header, const SampleChoo
     for (std::size_t i = 0; i < across.size(); ++i)
         lines[i] = {stored(0, across[i]).y * rows->Height() / storedHeight, static_cast<int>(i)};
     std::sort(lines.begin(), lines.end(), [](const LineSource& a, const LineSource& b) { return a.storedRow < b.storedRow; });
+    std::vector<long long> wanted;
+    for (const LineSource& source : lines)
+        if (wanted.empty() || wanted.back() != source.storedRow) wanted.push_back(source.storedRow);
+    rows->WillRead(wanted);
 
     std::vector<std::uint32_t> row(static_cast<std::size_t>(rows->Width()));
     std::size_t next = 0;

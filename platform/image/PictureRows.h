@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Stream.h"
 #include "platform/image/BmpHeader.h"
@@ -25,6 +26,10 @@ public:
     // Passes the next row by. A reader that can find a later row without decoding this one does
     // so and leaves scratch alone; the others decode it into scratch (Width() values).
     virtual void SkipRow(std::uint32_t* scratch) { ReadRow(scratch); }
+    // Called before the first row: the rows (ascending) the caller will read rather than skip. A
+    // reader that must decode the whole picture before it has a row (an interlaced PNG) keeps
+    // only these; reading another fails with InvalidGraphicOperation.
+    virtual void WillRead(const std::vector<long long>& /*rows*/) {}
 
 protected:
     int width_ = 0;
@@ -32,7 +37,8 @@ protected:
 };
 
 // A PNG of any colour type and depth. The bytes must outlive the result. An interlaced PNG has
-// its rows only once all passes are read, so it is decoded whole first.
+// its rows only once all passes are read: it is decoded whole before its first row, keeping only
+// the rows the caller will read (see WillRead).
 std::unique_ptr<PictureRows> OpenPngRows(std::string_view bytes, std::uint32_t matte);
 
 // A JPEG, reduced in the decoder (its DCT scaling by 1/2, 1/4 or 1/8) as far as it can be while
