@@ -11,6 +11,7 @@ Cases:
               output pixel plus 40 MB
   png bomb    a small 8000 x 8000 PNG behind a button of about 300 x 60; budget 60 MB
   jpeg bomb   the same as a JPEG
+  ipng bomb   the same as an interlaced PNG
   bmp bomb    the same as a 24-bit BMP (192 MB on disk: a large file, not a small one)
   rle bomb    the same as an 8-bit run-length encoded BMP
   batch       a batch of many lines from a pipe (default 1,000,000); its peak must not grow with
@@ -110,6 +111,7 @@ def main():
     gradient = ["-size", "8000x8000", "gradient:navy-orange"]
     few_colours = ["-size", "80x80", "gradient:navy-orange", "+dither", "-colors", "200", "-sample", "8000x8000"]
     for kind, options, suffix in (("png", gradient + ["-depth", "8"], "png"), ("jpg", gradient + ["-quality", "85"], "jpg"),
+                                  ("ipng", gradient + ["-depth", "8", "-interlace", "PNG"], "png"),
                                   ("bmp", gradient + ["-depth", "8", "-type", "TrueColor"], "bmp"),
                                   ("rle", few_colours + ["-compress", "RLE"], "bmp")):
         picture = "%s/bomb.%s" % (work, suffix)
