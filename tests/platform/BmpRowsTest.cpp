@@ -1,5 +1,6 @@
 // BMP pictures read row by row, as backgrounds are: every way of storing the rows gives, at every
-// sampled place, the pixel ImageMagick reads from the same file.
+// sampled place, the pixel ImageMagick reads from the same file; so does the bitmap reader, which
+// shares the reading of a row.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
+#include "platform/image/Bitmap.h"
 #include "platform/image/ImageMessages.h"
 #include "platform/image/PictureFile.h"
 #include "tests/support/Paths.h"
@@ -209,7 +213,15 @@ TEST_P(BmpRows, GiveThePixelsImageMagickReads) {
     }
     const auto want = [&](int x, int y) { return expected[static_cast<std::size_t>(y * Width + x)]; };
 
-    for (const auto& whole : {LoadPicture(bmp, 1000), DecodePicture(bytes, 1000)}) {
+    std::vector<std::unique_ptr<Bitmap>> wholes;
+    wholes.push_back(LoadPicture(bmp, 1000));
+    wholes.push_back(DecodePicture(bytes, 1000));
+    if (kind.compression != 1 && kind.compression != 2) {  // the bitmap reader shares the row format
+        MemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        wholes.push_back(std::make_unique<Bitmap>());
+        wholes.back()->LoadFromStream(stream);
+    }
+    for (const auto& whole : wholes) {
         ASSERT_EQ(whole->GetWidth(), Width);
         ASSERT_EQ(whole->GetHeight(), Height);
         for (int y = 0; y < Height; ++y) {
