@@ -221,11 +221,13 @@ TEST_P(BmpRows, GiveThePixelsImageMagickReads) {
         wholes.push_back(std::make_unique<Bitmap>());
         wholes.back()->LoadFromStream(stream);
     }
-    for (const auto& whole : wholes) {
-        ASSERT_EQ(whole->GetWidth(), Width);
-        ASSERT_EQ(whole->GetHeight(), Height);
+    const char* const readers[] = {"from a file", "from memory", "by the bitmap reader"};
+    for (std::size_t r = 0; r < wholes.size(); ++r) {
+        ASSERT_EQ(wholes[r]->GetWidth(), Width) << readers[r];
+        ASSERT_EQ(wholes[r]->GetHeight(), Height) << readers[r];
         for (int y = 0; y < Height; ++y) {
-            for (int x = 0; x < Width; ++x) ASSERT_EQ(whole->GetPixel(x, y), want(x, y)) << "whole at " << x << "," << y;
+            for (int x = 0; x < Width; ++x)
+                ASSERT_EQ(wholes[r]->GetPixel(x, y), want(x, y)) << readers[r] << " at " << x << "," << y;
         }
     }
 
