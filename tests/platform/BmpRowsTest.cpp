@@ -182,6 +182,17 @@ std::vector<Kind> Kinds() {
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
+// A folder of this test's own, removed also when an assertion ends the test early.
+struct OwnFolder {
+    explicit OwnFolder(const std::string& prefix) : path(test::ProcessTempDir(prefix)) {
+        std::filesystem::create_directories(path);
+    }
+    ~OwnFolder() { std::filesystem::remove_all(path); }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    std::filesystem::path path;
+};
+
 class BmpRows : public testing::TestWithParam<Kind> {};
 
 // Whole, from memory and from a file, and stretched as a background is: columns backwards and
@@ -190,8 +201,8 @@ class BmpRows : public testing::TestWithParam<Kind> {};
 TEST_P(BmpRows, GiveThePixelsImageMagickReads) {
     if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
     const Kind& kind = GetParam();
-    const auto dir = test::ProcessTempDir("quillon_bmp_rows");
-    std::filesystem::create_directories(dir);
+    const OwnFolder folder("quillon_bmp_rows");
+    const std::filesystem::path& dir = folder.path;
     const std::string bmp = (dir / (std::string(kind.name) + ".bmp")).string();
     const std::string ppm = (dir / (std::string(kind.name) + ".ppm")).string();
     const std::string bytes = MakeBmp(kind);
@@ -242,7 +253,6 @@ TEST_P(BmpRows, GiveThePixelsImageMagickReads) {
                 << "sample " << i << "," << j;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BmpRows, testing::ValuesIn(Kinds()), [](const auto& info) { return std::string(info.param.name); });
@@ -273,8 +283,8 @@ TEST(BmpRowsRefused, WhatNoReaderTakes) {
         {"pixels past the end", WithField(plain24, PixelOffsetAt, static_cast<std::uint32_t>(plain24.size() - 100), 4)},
         {"the last row one byte short", plain24.substr(0, plain24.size() - 2)},
     };
-    const auto dir = test::ProcessTempDir("quillon_bmp_refused");
-    std::filesystem::create_directories(dir);
+    const OwnFolder folder("quillon_bmp_refused");
+    const std::filesystem::path& dir = folder.path;
     const std::string path = (dir / "refused.bmp").string();
     for (const auto& [name, bytes] : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -291,7 +301,6 @@ TEST(BmpRowsRefused, WhatNoReaderTakes) {
     // Only the padding of the last row may be missing (here 1 of the 88 bytes of a row).
     std::ofstream(path, std::ios::binary | std::ios::trunc) << plain24.substr(0, plain24.size() - 1);
     EXPECT_EQ(LoadPicture(path, 1000)->GetWidth(), Width);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
