@@ -11,6 +11,9 @@ Cases:
               output pixel plus 40 MB
   png bomb    a small 8000 x 8000 PNG behind a button of about 300 x 60; budget 60 MB
   jpeg bomb   the same as a JPEG
+  ipng bomb   the same as an interlaced PNG
+  bmp bomb    the same as a 24-bit BMP (192 MB on disk: a large file, not a small one)
+  rle bomb    the same as an 8-bit run-length encoded BMP
   batch       a batch of many lines from a pipe (default 1,000,000); its peak must not grow with
               the number of lines, so a tenth of the lines is run first for comparison
 
@@ -103,11 +106,16 @@ def main():
         report("100mp", peak, seconds, code, stderr)
     os.path.exists(out) and os.remove(out)
 
-    for kind, options in (("png", ["-depth", "8"]), ("jpg", ["-quality", "85"])):
-        picture = "%s/bomb.%s" % (work, kind)
-        # A gradient keeps the file small while every row differs.
-        subprocess.run(["/usr/bin/convert", "-size", "8000x8000", "gradient:navy-orange"] + options + [picture],
-                       check=True)
+    # A gradient keeps the file small while every row differs. A run-length BMP needs a colour
+    # table: a small picture of 200 colours is sampled up.
+    gradient = ["-size", "8000x8000", "gradient:navy-orange"]
+    few_colours = ["-size", "80x80", "gradient:navy-orange", "+dither", "-colors", "200", "-sample", "8000x8000"]
+    for kind, options, suffix in (("png", gradient + ["-depth", "8"], "png"), ("jpg", gradient + ["-quality", "85"], "jpg"),
+                                  ("ipng", gradient + ["-depth", "8", "-interlace", "PNG"], "png"),
+                                  ("bmp", gradient + ["-depth", "8", "-type", "TrueColor"], "bmp"),
+                                  ("rle", few_colours + ["-compress", "RLE"], "bmp")):
+        picture = "%s/bomb.%s" % (work, suffix)
+        subprocess.run(["/usr/bin/convert"] + options + [picture], check=True)
         size_kb = os.path.getsize(picture) / 1000
         out = "%s/bomb.gif" % work
         peak, seconds, code, stderr = run([quillon, "text=Continue to the next page now", "size=16", "bord=18",
@@ -115,6 +123,7 @@ def main():
         button = "%d x %d button" % gif_size(out) if code == 0 else ""
         report("%s bomb" % kind, peak, seconds, code, stderr, budget=60 * MB,
                extra="(%.0f KB picture, %s)  " % (size_kb, button))
+        os.remove(picture)
 
     line = b"text='Line' bord='0' outp='/dev/null'\n"
     for count in (batch_lines // 10, batch_lines):

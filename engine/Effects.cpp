@@ -65,17 +65,27 @@ int Sample(long double scale, int coordinate, int size) {
     return std::min(static_cast<int>(position), size - 1);
 }
 
-// The picture decoded straight to width x height, each pixel the one Buttonize would sample
-// from the whole picture: the whole picture never has to exist in memory.
+// The picture coordinates Buttonize samples along one side of size pixels from a picture side of
+// pictureSize: every one when the picture is no larger (Buttonize then stretches it itself, with
+// the same rounding), else the size sampled ones, which Buttonize takes one for one.
+std::vector<int> SamplesAlong(int size, int pictureSize) {
+    std::vector<int> samples;
+    if (pictureSize <= size) {
+        for (int i = 0; i < pictureSize; ++i) samples.push_back(i);
+        return samples;
+    }
+    const long double scale = RoundTo40Bits(static_cast<long double>(pictureSize) / size);
+    for (int i = 0; i < size; ++i) samples.push_back(Sample(scale, i, pictureSize));
+    return samples;
+}
+
+// The picture decoded straight to the pixels Buttonize samples for a width x height image: a
+// large picture never exists in memory whole, and a small one is never stretched to the image's
+// size, so that beside a large image it costs next to nothing.
 std::unique_ptr<Bitmap> LoadStretchedPicture(const std::string& fileName, int width, int height, std::uint32_t matte) {
     return LoadPictureSampled(fileName, PicturePixelLimit, matte, [width, height](int pictureWidth, int pictureHeight) {
-        PictureSamples samples;
-        if (width == 0 || height == 0) return samples;
-        const long double sx = RoundTo40Bits(static_cast<long double>(pictureWidth) / width);
-        const long double sy = RoundTo40Bits(static_cast<long double>(pictureHeight) / height);
-        for (int x = 0; x < width; ++x) samples.columns.push_back(Sample(sx, x, pictureWidth));
-        for (int y = 0; y < height; ++y) samples.rows.push_back(Sample(sy, y, pictureHeight));
-        return samples;
+        if (width == 0 || height == 0) return PictureSamples{};
+        return PictureSamples{SamplesAlong(width, pictureWidth), SamplesAlong(height, pictureHeight)};
     });
 }
 
@@ -93,11 +103,16 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
                                   std::int32_t bevelWidth) {
     auto result = std::make_unique<Bitmap>();
     result->Assign(src);
-    result->SetTransparent(false);
-    const int width = result->GetWidth();
-    const int height = result->GetHeight();
+    ButtonizeInPlace(bg, *result, buttonize, pressed, bevelWidth);
+    return result;
+}
+
+void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth) {
+    bitmap.SetTransparent(false);
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
     // An image without pixels has nothing to lay a picture under and no edge to shade.
-    if (width == 0 || height == 0) return result;
+    if (width == 0 || height == 0) return;
 
     const bool picture = bg != nullptr && !bg->GetEmpty();
     long double sx = 0, sy = 0;
@@ -105,15 +120,15 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
         sx = RoundTo40Bits(static_cast<long double>(bg->GetWidth()) / width);
         sy = RoundTo40Bits(static_cast<long double>(bg->GetHeight()) / height);
     }
-    const std::uint32_t key = result->GetPixel(0, 0);
+    const std::uint32_t key = bitmap.GetPixel(0, 0);
     // A bevel width of 0 has no shading to give (its outer percentage would be 0 / 0).
     const bool shade = buttonize && bevelWidth > 0;
-    Bevel bevel{*result, width, height, bevelWidth, pressed};
+    Bevel bevel{bitmap, width, height, bevelWidth, pressed};
 
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            if (picture && result->GetPixel(x, y) == key) {
-                result->SetPixel(x, y, bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
+            if (picture && bitmap.GetPixel(x, y) == key) {
+                bitmap.SetPixel(x, y, bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
             }
             if (!shade) continue;
             if (x <= bevelWidth) ShadeLeftEdge(bevel, x, y);
@@ -123,7 +138,6 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
         }
         ReportEffectProgress(x, width - 1);
     }
-    return result;
 }
 
 std::unique_ptr<Bitmap> LoadJobBackground(int width, int height) {
@@ -138,7 +152,8 @@ std::unique_ptr<Bitmap> LoadJobBackground(int width, int height) {
 void ApplyEffects(const Bitmap* background) {
     if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
     EffectGauge = JobGauge;
-    Job.WorkBitmap = Buttonize(background, *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+    // In place: a copy would double the largest block of the job.
+    ButtonizeInPlace(background, *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
 }
 
 void ApplyEffects() {

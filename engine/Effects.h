@@ -27,6 +27,8 @@ void ApplyEffects(const Bitmap* background);
 // bevelWidth pixels into a raised or pressed look. Its transparent switch is off.
 std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool buttonize, bool pressed,
                                   std::int32_t bevelWidth);
+// Buttonize on the bitmap itself, which ends with its transparent switch off.
+void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth);
 
 // A scale factor stored, as the effect keeps it, as a real number of 40 significant bits (the
 // 41st bit rounds the magnitude up).

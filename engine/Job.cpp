@@ -42,7 +42,7 @@ void DrawAndSave() {
     ApplyEffects();
     // A file without pixels would pass for a result while showing nothing.
     if (Job.WorkBitmap->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
-    SaveAsGif(*Job.WorkBitmap, Job.OutputName);
+    SaveAsGif(std::move(Job.WorkBitmap), Job.OutputName);
 }
 
 }  // namespace
@@ -58,14 +58,15 @@ StringList UsageLines() {
     };
 }
 
-void SaveAsGif(const Bitmap& bitmap, const std::string& path) {
+void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path) {
     TGIFImage image;
     // Reduction and encoding are the long steps of a large image. The ends of a step are left
     // alone: they are reported while a failed step unwinds.
     image.OnProgress = [](const Object*, ProgressStage stage, int, bool, const Rect&, const std::string&) {
         if (stage != ProgressStage::Ending) StopIfCancelled();
     };
-    image.Assign(bitmap);
+    image.Assign(*bitmap);
+    bitmap.reset();
     SaveGifImage(image, path);
 }
 

@@ -2,6 +2,7 @@
 // One conversion from an option string (and optionally lines of text) to a GIF file.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/JobState.h"
@@ -40,8 +41,9 @@ private:
 };
 
 // Converts the bitmap to a one-frame GIF with the process's default reduction method and writes
-// it to path; the file appears only once it is complete.
-void SaveAsGif(const Bitmap& bitmap, const std::string& path);
+// it to path; the file appears only once it is complete. The bitmap is let go as soon as the
+// image holds its reduced pixels, so that it never lives beside the encoded bytes.
+void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path);
 // Writes the image to path; the file appears only once it is complete.
 void SaveGifImage(TGIFImage& image, const std::string& path);
 

@@ -23,6 +23,9 @@ void ResetJob(const std::string& options, const JobSettings& settings) {
     Job.ErrorFlag = false;
     Job.OutputName = settings.OutputName;
     Job.WorkBitmap = std::make_unique<Bitmap>();
+    // The reduction reads 24-bit rows, so a bitmap drawn in 24 bits is never converted, and it
+    // holds three bytes a pixel instead of four: for a large image the largest block of the job.
+    Job.WorkBitmap->SetPixelFormat(PixelFormat::Bits24);
     Job.WorkBitmap->SetTransparent(false);
     Job.TextLines.Clear();
     Job.OptionText = options;

@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/image/ImageMessages.h"
 #include "platform/core/Stream.h"
+#include "platform/image/PixelCodec.h"
 #include "reduce/DIB.h"
 #include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
@@ -127,22 +128,22 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
     if (source.GetEmpty()) return;
     if (source.GetWidth() > MaxFrameSide || source.GetHeight() > MaxFrameSide)
         throw GIFException(platmsg::InvalidImageDimensions);
-    frame.SetWidth(static_cast<std::uint16_t>(source.GetWidth()));
-    frame.SetHeight(static_cast<std::uint16_t>(source.GetHeight()));
-
     PixelFormat format = BitmapFormat(source);
+    std::unique_ptr<Bitmap> indexed;
     if (IsIndexedFormat(format)) {
-        frame.FrameBitmap = std::make_unique<Bitmap>();
-        frame.FrameBitmap->Assign(source);
+        indexed = std::make_unique<Bitmap>();
+        indexed->Assign(source);
     } else {
         const TGIFImage* image = frame.OwnerImage;
-        frame.FrameBitmap = MakeIndexedBitmap(source, image ? image->ReductionMethod : DefaultReductionMethod,
-                                              image ? image->DitherKind : DefaultDitherKind,
-                                              image ? image->ReductionBitCount : DefaultReductionBitCount);
-        format = BitmapFormat(*frame.FrameBitmap);
+        indexed = MakeIndexedBitmap(source, image ? image->ReductionMethod : DefaultReductionMethod,
+                                    image ? image->DitherKind : DefaultDitherKind,
+                                    image ? image->ReductionBitCount : DefaultReductionBitCount);
+        format = BitmapFormat(*indexed);
     }
-
-    frame.AllocatePixels();
+    // Sized only now: the frame's pixels need not exist beside the reduction's own rows.
+    frame.SetWidth(static_cast<std::uint16_t>(source.GetWidth()));
+    frame.SetHeight(static_cast<std::uint16_t>(source.GetHeight()));
+    frame.FrameBitmap = std::move(indexed);
     Report(frame, ProgressStage::Starting, 0);
     try {
         if (!IsIndexedFormat(format)) format = PixelFormat::Bits24;
@@ -199,20 +200,22 @@ int RoundedPercent(long long done, long long total) {
     return static_cast<int>(q);
 }
 
-void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask) {
+void ApplyTransparencyMask(TGIFSubImage& frame, const Bitmap& mask) {
     TGIFLocalColorMap& colors = frame.LocalColorMap;
     colors.SortByUse();
     if (colors.ColorCount() == 0) return;
 
+    // The mask is read in its own format: widening a 1-bit mask to bytes would cost a byte a pixel.
+    const PixelFormat maskFormat = mask.GetPixelFormat();
+    const auto marked = [&mask, maskFormat](int x, int y) { return pixelcodec::ReadRaw(mask.ScanLine(y), x, maskFormat) != 0; };
+
     // How many opaque pixels use each entry, and whether the mask marks any pixel at all.
-    TDIBReader maskReader(mask, PixelFormat::Bits8);
     std::array<std::int64_t, MaxColors> opaqueUse{};
     bool found = false;
     for (int y = 0; y < frame.Height(); ++y) {
-        const std::uint8_t* m = maskReader.RowAddress(y);
         const std::uint8_t* d = frame.RowPointer(y);
         for (int x = 0; x < frame.Width(); ++x) {
-            if (m[x] != 0) found = true;
+            if (marked(x, y)) found = true;
             else ++opaqueUse[d[x]];
         }
     }
@@ -221,10 +224,9 @@ void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask) {
 
     const int t = colors.Append(0);
     for (int y = 0; y < frame.Height(); ++y) {
-        const std::uint8_t* m = maskReader.RowAddress(y);
         std::uint8_t* d = frame.RowPointer(y);
         for (int x = 0; x < frame.Width(); ++x) {
-            if (m[x] != 0) d[x] = static_cast<std::uint8_t>(t);
+            if (marked(x, y)) d[x] = static_cast<std::uint8_t>(t);
         }
     }
     auto control = std::make_unique<TGIFGraphicControlExtension>(frame);

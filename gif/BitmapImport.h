@@ -11,9 +11,9 @@ namespace quillon {
 // by use, a black entry is appended for them and a graphic control extension announces it. A table
 // of all 256 colours first gives up one entry (the one fewest opaque pixels use; they take their
 // nearest colour left), so that a transparent background is never lost. An empty table, or a
-// mask that marks nothing, leaves the frame without transparency. The mask is converted to 8 bits
-// in place.
-void ApplyTransparencyMask(TGIFSubImage& frame, Bitmap& mask);
+// mask that marks nothing, leaves the frame without transparency. The mask is read as it is, in
+// any pixel format: a pixel is marked when its stored value is not zero.
+void ApplyTransparencyMask(TGIFSubImage& frame, const Bitmap& mask);
 
 // Percent of done out of total, rounded to the nearest whole number, halves to the even one.
 int RoundedPercent(long long done, long long total);

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [[ -x $build/quillon ]] || { echo "build $build/quillon first (cmake -DQUILLON_GUI=ON)" >&2; exit 1; }
+[[ -x $build/bench/preview_player ]] || { echo "build $build/bench/preview_player first" >&2; exit 1; }
 QUILLON_GUI=ON ./scripts/setup.sh
 mkdir -p docs/screenshots
 
@@ -19,7 +20,7 @@ done
 mkdir -p "$home/Applications/Ombrel Updater"
 printf '#!/bin/sh\n' > "$home/Applications/Ombrel Updater/Renewdesk"
 chmod +x "$home/Applications/Ombrel Updater/Renewdesk"
-export program="$build/quillon" out=docs/screenshots XDG_CONFIG_HOME="$config" HOME="$home"
+export program="$build/quillon" player="$build/bench/preview_player" frames="$config" out=docs/screenshots XDG_CONFIG_HOME="$config" HOME="$home"
 
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   set -euo pipefail
@@ -106,8 +107,22 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   snap "$main" main-window-de.png
   click "$main" 410 426
   wait "$pid"
+
+  # The typed example playing in the preview window: early, halfway and written out.
+  "$player" docs/examples/typing.gif 6 &
+  pid=$!
+  preview=$(window "^Gif Preview$")
+  for at in 1 2 3; do
+    sleep 0.75
+    import -window "$preview" "$frames/typing-$at.png"
+  done
+  wait "$pid"
 '
 # English and German side by side.
 /usr/bin/convert docs/screenshots/main-window.png -bordercolor white -border 8 \
   docs/screenshots/main-window-de.png +append docs/screenshots/main-window-en-de.png
 echo "wrote docs/screenshots/main-window-en-de.png"
+# The three moments of the animation side by side.
+/usr/bin/convert "$config"/typing-1.png "$config"/typing-2.png "$config"/typing-3.png -bordercolor white -border 8 \
+  +append docs/screenshots/preview-animation.png
+echo "wrote docs/screenshots/preview-animation.png"

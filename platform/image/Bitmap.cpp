@@ -273,14 +273,25 @@ void Bitmap::FillRect(const Rect& rect, std::uint32_t colour) {
     if (left >= right || top >= bottom) return;
     const std::uint32_t raw = IsIndexedFormat(format_) ? NearestIndex(palette_.get(), colour & 0x00FFFFFFu)
                                                        : RawOfColour(colour, format_);
-    for (int y = top; y < bottom; ++y) {
-        if (format_ == PixelFormat::Device) {
-            std::fill(ColorRow(y) + left, ColorRow(y) + right, raw);
-            continue;
-        }
+    if (format_ == PixelFormat::Device) {
+        for (int y = top; y < bottom; ++y) std::fill(ColorRow(y) + left, ColorRow(y) + right, raw);
+        return;
+    }
+    const int bits = BitsPerPixel(format_);
+    const auto fillRow = [&](int y) {
         std::uint8_t* row = ScanLine(y);
         for (int x = left; x < right; ++x) WriteRaw(row, x, format_, raw);
+    };
+    if (bits % 8 != 0) {
+        for (int y = top; y < bottom; ++y) fillRow(y);
+        return;
     }
+    // Whole bytes a pixel: every row of the rectangle is a copy of its first.
+    fillRow(top);
+    const std::uint8_t* first = ScanLine(top);
+    const std::size_t from = static_cast<std::size_t>(left) * static_cast<std::size_t>(bits / 8);
+    const std::size_t count = static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bits / 8);
+    for (int y = top + 1; y < bottom; ++y) std::memcpy(ScanLine(y) + from, first + from, count);
 }
 
 void Bitmap::FloodFill(int x, int y, std::uint32_t surfaceColour, std::uint32_t fillColour) {

@@ -33,8 +33,15 @@ void ReadMore(FileStream& file, std::string& bytes, std::size_t limit) {
     }
 }
 
-// The whole file, once its header has passed the size check.
-std::string ReadPictureFile(const std::string& fileName, std::uint64_t maxPixels) {
+// A picture file opened for reading, with its first bytes and the header they hold.
+struct OpenedPicture {
+    std::unique_ptr<FileStream> file;
+    std::string bytes;
+    PictureHeader header;
+};
+
+// Opens the file and reads its header, which must pass the size check.
+OpenedPicture OpenPictureFile(const std::string& fileName, std::uint64_t maxPixels) {
     // A device, a FIFO or a folder is refused before it is opened: reading one could block or
     // never end.
     std::error_code error;
@@ -43,19 +50,24 @@ std::string ReadPictureFile(const std::string& fileName, std::uint64_t maxPixels
     if (!std::filesystem::is_regular_file(status)) {
         throw FileOpenError(platmsg::CannotOpenFile(fileName, platmsg::NotARegularFile));
     }
-    FileStream file(fileName, FileMode::OpenRead);
-    std::string bytes;
-    ReadMore(file, bytes, HeaderBytes);
-    std::optional<PictureHeader> header = ReadPictureHeader(bytes);
+    OpenedPicture picture;
+    picture.file = std::make_unique<FileStream>(fileName, FileMode::OpenRead);
+    ReadMore(*picture.file, picture.bytes, HeaderBytes);
+    std::optional<PictureHeader> header = ReadPictureHeader(picture.bytes);
     if (!header) {
-        ReadMore(file, bytes, MaxFileBytes);
-        header = ReadPictureHeader(bytes);
+        ReadMore(*picture.file, picture.bytes, MaxFileBytes);
+        header = ReadPictureHeader(picture.bytes);
         if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
     }
     CheckPictureSize(*header, maxPixels);
-    ReadMore(file, bytes, MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
-    return bytes;
+    picture.header = *header;
+    return picture;
+}
+
+// A file of fileBytes bytes must hold at least the rows its header promises, and no more than
+// any picture of an acceptable size needs.
+void CheckFileLength(const PictureHeader& header, std::uint64_t fileBytes) {
+    if (fileBytes > MaxFileBytes || fileBytes < header.minimumBytes) throw InvalidGraphic(platmsg::InvalidBitmap);
 }
 
 // Every pixel of the picture, once.
@@ -66,43 +78,19 @@ PictureSamples EverySample(int width, int height) {
     return samples;
 }
 
-// The rows of the picture in the bytes; a JPEG reduced while it keeps minWidth x minHeight.
-std::unique_ptr<PictureRows> OpenRows(const PictureHeader& header, std::string_view bytes, std::uint64_t maxPixels,
-                                      std::uint32_t matte, int minWidth, int minHeight) {
-    switch (header.kind) {
-        case PictureHeader::Kind::Png: return OpenPngRows(bytes, matte);
-        case PictureHeader::Kind::Jpeg: return OpenJpegRows(bytes, minWidth, minHeight);
-        case PictureHeader::Kind::Bmp: break;
-    }
-    std::unique_ptr<Bitmap> bitmap = DecodeRleBitmap(bytes, maxPixels);
-    if (!bitmap) {
-        // The last row may lack its padding; the bitmap reader wants whole rows.
-        std::vector<std::uint8_t> padded(bytes.begin(), bytes.end());
-        padded.resize(padded.size() + 3, 0);
-        MemoryStream stream(std::move(padded));
-        bitmap = std::make_unique<Bitmap>();
-        bitmap->LoadFromStream(stream);
-    }
-    return BitmapRows(std::move(bitmap));
-}
-
 // One output line (a row, or for a picture turned by 5 to 8 a column) and the stored row it takes.
 struct LineSource {
     long long storedRow;
     int line;
 };
 
-}  // namespace
-
-std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte,
-                                             const SampleChooser& choose) {
-    const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
-    if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
-    CheckPictureSize(*header, maxPixels);
-    if (bytes.size() < header->minimumBytes) throw InvalidGraphic(platmsg::InvalidBitmap);  // rows cut off
-    const int orientation = header->orientation;
+// Samples the rows that open gives, once it is told the least size the samples need (a JPEG is
+// reduced in its decoder as far as that allows).
+using RowsOpener = std::function<std::unique_ptr<PictureRows>(int minWidth, int minHeight)>;
+std::unique_ptr<Bitmap> SampleRows(const PictureHeader& header, const SampleChooser& choose, const RowsOpener& open) {
+    const int orientation = header.orientation;
     const bool swapped = SwapsSides(orientation);
-    const long long storedWidth = header->width, storedHeight = header->height;
+    const long long storedWidth = header.width, storedHeight = header.height;
     const PictureSamples samples = choose(static_cast<int>(swapped ? storedHeight : storedWidth),
                                           static_cast<int>(swapped ? storedWidth : storedHeight));
     auto result = std::make_unique<Bitmap>(static_cast<int>(samples.columns.size()), static_cast<int>(samples.rows.size()));
@@ -112,8 +100,7 @@ std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64
     // stored row per output row (column when turned).
     const std::vector<int>& along = swapped ? samples.rows : samples.columns;
     const std::vector<int>& across = swapped ? samples.columns : samples.rows;
-    const std::unique_ptr<PictureRows> rows =
-        OpenRows(*header, bytes, maxPixels, matte, static_cast<int>(along.size()), static_cast<int>(across.size()));
+    const std::unique_ptr<PictureRows> rows = open(static_cast<int>(along.size()), static_cast<int>(across.size()));
     const auto stored = [&](int alongIndex, int acrossIndex) {
         return swapped ? StoredPixel(orientation, storedWidth, storedHeight, acrossIndex, alongIndex)
                        : StoredPixel(orientation, storedWidth, storedHeight, alongIndex, acrossIndex);
@@ -125,10 +112,18 @@ std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64
     for (std::size_t i = 0; i < across.size(); ++i)
         lines[i] = {stored(0, across[i]).y * rows->Height() / storedHeight, static_cast<int>(i)};
     std::sort(lines.begin(), lines.end(), [](const LineSource& a, const LineSource& b) { return a.storedRow < b.storedRow; });
+    std::vector<long long> wanted;
+    for (const LineSource& source : lines)
+        if (wanted.empty() || wanted.back() != source.storedRow) wanted.push_back(source.storedRow);
+    rows->WillRead(wanted);
 
     std::vector<std::uint32_t> row(static_cast<std::size_t>(rows->Width()));
     std::size_t next = 0;
     for (long long y = 0; y < rows->Height() && next < lines.size(); ++y) {
+        if (lines[next].storedRow != y) {
+            rows->SkipRow(row.data());
+            continue;
+        }
         rows->ReadRow(row.data());
         for (; next < lines.size() && lines[next].storedRow == y; ++next) {
             for (std::size_t i = 0; i < along.size(); ++i) {
@@ -141,12 +136,39 @@ std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64
     return result;
 }
 
-std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
-                                           const SampleChooser& choose) {
-    const std::string bytes = ReadPictureFile(fileName, maxPixels);
-    return DecodePictureSampled(bytes, maxPixels, matte, choose);
+}  // namespace
+
+std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte,
+                                             const SampleChooser& choose) {
+    const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
+    if (!header) throw InvalidGraphic(platmsg::InvalidBitmap);
+    CheckPictureSize(*header, maxPixels);
+    if (bytes.size() < header->minimumBytes) throw InvalidGraphic(platmsg::InvalidBitmap);  // rows cut off
+    switch (header->kind) {
+        case PictureHeader::Kind::Png:
+            return SampleRows(*header, choose, [&](int, int) { return OpenPngRows(bytes, matte); });
+        case PictureHeader::Kind::Jpeg:
+            return SampleRows(*header, choose, [&](int minWidth, int minHeight) {
+                return OpenJpegRows(bytes, minWidth, minHeight);
+            });
+        case PictureHeader::Kind::Bmp: break;
+    }
+    MemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return SampleRows(*header, choose, [&](int, int) { return OpenBmpRows(stream); });
 }
 
+std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
+                                           const SampleChooser& choose) {
+    OpenedPicture picture = OpenPictureFile(fileName, maxPixels);
+    if (picture.header.kind == PictureHeader::Kind::Bmp) {
+        // A BMP is read from the file row by row: neither the file nor the picture is ever held whole.
+        CheckFileLength(picture.header, static_cast<std::uint64_t>(picture.file->Size()));
+        return SampleRows(picture.header, choose, [&](int, int) { return OpenBmpRows(*picture.file); });
+    }
+    ReadMore(*picture.file, picture.bytes, MaxFileBytes + 1);
+    CheckFileLength(picture.header, picture.bytes.size());
+    return DecodePictureSampled(picture.bytes, maxPixels, matte, choose);
+}
 
 bool PictureFileExists(const std::string& fileName) {
     std::error_code error;

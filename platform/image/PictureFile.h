@@ -37,17 +37,14 @@ struct PictureSamples {
 using SampleChooser = std::function<PictureSamples(int shownWidth, int shownHeight)>;
 
 // The picture decoded straight to the pixels the caller samples: a columns.size() x
-// rows.size() bitmap whose pixel (x, y) is the picture's (columns[x], rows[y]). PNG and JPEG
-// rows are decoded one at a time and only the sampled pixels are kept, so the whole picture never
-// exists in memory (but for an interlaced PNG); a JPEG is reduced in its decoder as far as the
-// samples allow. Fails as LoadPicture does.
+// rows.size() bitmap whose pixel (x, y) is the picture's (columns[x], rows[y]). Rows are decoded
+// one at a time and only the sampled pixels are kept, so the whole picture never exists in memory
+// (an interlaced PNG holds its sampled rows whole while its passes run); a JPEG is reduced in its decoder as far as the samples allow, and a
+// BMP file is read only where its rows are needed (all of it when run-length encoded), never held
+// whole. Fails as LoadPicture does.
 std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
                                            const SampleChooser& choose);
 std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64_t maxPixels, std::uint32_t matte,
                                              const SampleChooser& choose);
-
-// Decodes a BMP file whose pixels are run-length encoded (RLE8 or RLE4); null when the bytes
-// are no such file. Damaged data fails with InvalidGraphic.
-std::unique_ptr<Bitmap> DecodeRleBitmap(std::string_view bytes, std::uint64_t maxPixels);
 
 }  // namespace quillon

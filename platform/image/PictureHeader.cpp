@@ -38,6 +38,7 @@ std::optional<PictureHeader> ReadBmp(std::string_view bytes) {
     PictureHeader header;
     header.width = bmp->Width;
     header.height = bmp->Height < 0 ? -bmp->Height : bmp->Height;  // top-down rows
+    if (bmp->Height > 0) header.orientation = 4;                      // the bottom row first
     if (header.width <= 0 || header.height <= 0) Invalid();
     // Uncompressed rows (plain or bit fields) must all be there; the last one may lack its padding.
     if (bmp->Compression == bmp::CompressionNone || bmp->Compression == bmp::CompressionBitFields ||

@@ -1,6 +1,6 @@
 #pragma once
-// What a picture file's header says, read before any pixel is decoded: its kind, its size and,
-// for a JPEG, the orientation its EXIF data asks for.
+// What a picture file's header says, read before any pixel is decoded: its kind, its size and
+// how its stored rows are shown.
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,9 @@ struct PictureHeader {
     Kind kind = Kind::Bmp;
     std::int64_t width = 0;   // as stored, before any orientation is applied
     std::int64_t height = 0;  // positive also for a top-down BMP
-    int orientation = 1;      // EXIF orientation 1 to 8; 1 for anything but such a JPEG
+    // How the stored rows are shown, as EXIF orientations 1 to 8 number it: a JPEG's tag, 4
+    // (upside down) for a BMP stored bottom-up, else 1.
+    int orientation = 1;
     std::uint64_t minimumBytes = 0;  // the file length an uncompressed BMP needs for all its rows
 };
 

@@ -1,12 +1,15 @@
 #pragma once
-// A picture's pixels as its decoder gives them: one stored row at a time, top to bottom, so that
-// a caller that needs only some rows, or fewer pixels, never holds the whole picture.
+// A picture's pixels as its decoder gives them: one row at a time in the order the file stores
+// them, so that a caller that needs only some rows, or fewer pixels, never holds the whole
+// picture. The picture's header says how the stored rows are shown (a BMP's bottom row first).
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
-#include "platform/image/Bitmap.h"
+#include "platform/core/Stream.h"
+#include "platform/image/BmpHeader.h"
 
 namespace quillon {
 
@@ -20,6 +23,13 @@ public:
     // The next row as colour values 0x00BBGGRR, laid over the matte where the picture has an
     // alpha channel. Damaged data fails with InvalidGraphic ("Bitmap image is not valid").
     virtual void ReadRow(std::uint32_t* out) = 0;
+    // Passes the next row by. A reader that can find a later row without decoding this one does
+    // so and leaves scratch alone; the others decode it into scratch (Width() values).
+    virtual void SkipRow(std::uint32_t* scratch) { ReadRow(scratch); }
+    // Called before the first row: the rows (ascending) the caller will read rather than skip. A
+    // reader that must decode the whole picture before it has a row (an interlaced PNG) keeps
+    // only these; reading another fails with InvalidGraphicOperation.
+    virtual void WillRead(const std::vector<long long>& /*rows*/) {}
 
 protected:
     int width_ = 0;
@@ -27,7 +37,8 @@ protected:
 };
 
 // A PNG of any colour type and depth. The bytes must outlive the result. An interlaced PNG has
-// its rows only once all passes are read, so it is decoded whole first.
+// its rows only once all passes are read: it is decoded whole before its first row, keeping only
+// the rows the caller will read (see WillRead).
 std::unique_ptr<PictureRows> OpenPngRows(std::string_view bytes, std::uint32_t matte);
 
 // A JPEG, reduced in the decoder (its DCT scaling by 1/2, 1/4 or 1/8) as far as it can be while
@@ -35,7 +46,13 @@ std::unique_ptr<PictureRows> OpenPngRows(std::string_view bytes, std::uint32_t m
 // outlive the result.
 std::unique_ptr<PictureRows> OpenJpegRows(std::string_view bytes, int minWidth, int minHeight);
 
-// The rows of a bitmap already decoded (a BMP's).
-std::unique_ptr<PictureRows> BitmapRows(std::unique_ptr<Bitmap> bitmap);
+// A BMP of any kind the bitmap reader takes, or run-length encoded (RLE8, RLE4), read from the
+// stream only as its rows are wanted; the stream holds the file from position 0 and must outlive
+// the result. The headers are read first: what no reader takes fails with InvalidGraphic, and so
+// do uncompressed rows the stream does not hold (only the last row's padding may be missing).
+std::unique_ptr<PictureRows> OpenBmpRows(Stream& stream);
+
+// The rows of a run-length encoded BMP whose headers are already read, bottom row first.
+std::unique_ptr<PictureRows> OpenRleRows(Stream& stream, const BmpHeader& header);
 
 }  // namespace quillon

@@ -33,7 +33,7 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Reads the header and sets the transforms that give 8-bit RGBA rows; false on a damaged file.
-bool StartReading(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height, bool& interlaced) {
+bool StartReading(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height, int& passes) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     int depth = 0, colourType = 0, interlace = 0;
@@ -46,8 +46,7 @@ bool StartReading(png_structp png, png_infop info, png_uint_32& width, png_uint_
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    interlaced = interlace != PNG_INTERLACE_NONE;
-    if (interlaced) png_set_interlace_handling(png);
+    passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
     png_read_update_info(png, info);
     return png_get_rowbytes(png, info) == std::size_t{4} * width;
 }
@@ -58,9 +57,18 @@ bool ReadOneRow(png_structp png, png_bytep row) {
     return true;
 }
 
-bool ReadAllRows(png_structp png, png_bytepp rows) {
+// Runs every pass of an interlaced picture over all its rows. The rows listed in kept (count of
+// them, ascending) build up in keptRows, one after another; the others go to scratch.
+bool ReadPasses(png_structp png, int passes, png_uint_32 height, const long long* kept, std::size_t count,
+                png_bytep keptRows, png_bytep scratch, std::size_t rowBytes) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
+    for (int pass = 0; pass < passes; ++pass) {
+        std::size_t k = 0;
+        for (png_uint_32 y = 0; y < height; ++y) {
+            const bool keep = k < count && kept[k] == static_cast<long long>(y);
+            png_read_row(png, keep ? keptRows + rowBytes * k++ : scratch, nullptr);
+        }
+    }
     return true;
 }
 
@@ -89,39 +97,57 @@ public:
         png_set_user_limits(png_, 0x7FFFFFFF, 0x7FFFFFFF);
         png_set_read_fn(png_, &cursor_, ReadBytes);
         png_uint_32 width = 0, height = 0;
-        bool interlaced = false;
-        if (!StartReading(png_, info_, width, height, interlaced) || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        if (!StartReading(png_, info_, width, height, passes_) || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
             throw InvalidGraphic(platmsg::InvalidBitmap);
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
         row_.resize(std::size_t{4} * width);
-        if (interlaced) ReadWhole();
     }
+
+    void WillRead(const std::vector<long long>& rows) override { wanted_ = rows; }
 
     void ReadRow(std::uint32_t* out) override {
         const std::uint8_t* rgba = row_.data();
-        if (!whole_.empty()) {
-            rgba = whole_.data() + row_.size() * next_++;
+        if (passes_ > 1) {
+            rgba = KeptRow(next_++);
         } else if (!ReadOneRow(handles_.png, row_.data())) {
             throw InvalidGraphic(platmsg::InvalidBitmap);
         }
         CompositeRgbaRow(rgba, width_, matte_, out);
     }
 
+    void SkipRow(std::uint32_t*) override {
+        if (passes_ > 1) ++next_;
+        else if (!ReadOneRow(handles_.png, row_.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+    }
+
 private:
-    void ReadWhole() {
-        whole_.resize(row_.size() * static_cast<std::size_t>(height_));
-        std::vector<png_bytep> rows(static_cast<std::size_t>(height_));
-        for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = whole_.data() + row_.size() * y;
-        if (!ReadAllRows(handles_.png, rows.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+    // An interlaced picture has its rows only once every pass is read: on the first row wanted,
+    // all passes are decoded, keeping the rows the caller said it will read.
+    const std::uint8_t* KeptRow(long long y) {
+        if (!decoded_) {
+            kept_.resize(row_.size() * wanted_.size());
+            if (!ReadPasses(handles_.png, passes_, static_cast<png_uint_32>(height_), wanted_.data(), wanted_.size(),
+                            kept_.data(), row_.data(), row_.size()))
+                throw InvalidGraphic(platmsg::InvalidBitmap);
+            decoded_ = true;
+        }
+        while (keptAt_ < wanted_.size() && wanted_[keptAt_] < y) ++keptAt_;
+        if (keptAt_ == wanted_.size() || wanted_[keptAt_] != y) throw InvalidGraphicOperation(platmsg::ScanLineOutOfRange);
+        return kept_.data() + row_.size() * keptAt_;
     }
 
     PngHandles handles_;
     Cursor cursor_;
     std::uint32_t matte_;
+    int passes_ = 1;
     std::vector<std::uint8_t> row_;
-    std::vector<std::uint8_t> whole_;  // an interlaced picture only
-    std::size_t next_ = 0;
+    long long next_ = 0;
+    // An interlaced picture only: the rows the caller will read, ascending, and their pixels.
+    std::vector<long long> wanted_;
+    bool decoded_ = false;
+    std::vector<std::uint8_t> kept_;
+    std::size_t keptAt_ = 0;
 };
 
 }  // namespace

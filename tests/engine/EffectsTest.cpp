@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -241,13 +242,69 @@ TEST_F(ApplyEffectsTest, APicturesTransparentPartsShowTheBackgroundColour) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(ApplyEffectsTest, BevelReplacesTheBitmap) {
+TEST_F(ApplyEffectsTest, BevelShadesTheBitmap) {
     Job.ButtonEffect = true;
     Job.BevelWidth = 10;
     ApplyEffects();
     EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 15), Grey(255));
     EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
 }
+
+// A picture file smaller or larger than the image on either side: each image pixel of the
+// background colour takes the picture pixel at round(x * pictureWidth / width), clamped to the
+// last column (rows likewise). The image's odd sides keep every product off a half, so plain
+// integer rounding is the whole rule here.
+struct PictureSideCase {
+    const char* name;
+    int pictureWidth, pictureHeight;
+};
+
+const PictureSideCase PictureSideCases[] = {
+    {"SmallerOnBothSides", 5, 4},
+    {"LargerOnBothSides", 70, 60},
+    {"NarrowerButTaller", 5, 60},
+    {"WiderButLower", 70, 4},
+};
+
+class PictureSides : public testing::TestWithParam<PictureSideCase> {};
+
+TEST_P(PictureSides, EachPixelTakesTheNearestPicturePixel) {
+    const PictureSideCase& c = GetParam();
+    constexpr int Width = 31, Height = 29;
+    const auto dir = test::ProcessTempDir("quillon_picture_sides");
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "picture.bmp").string();
+    const auto colourAt = [](int x, int y) { return static_cast<std::uint32_t>(x | y << 8 | 0x40 << 16); };
+    {
+        Bitmap picture(c.pictureWidth, c.pictureHeight);
+        for (int y = 0; y < c.pictureHeight; ++y) {
+            for (int x = 0; x < c.pictureWidth; ++x) picture.SetPixel(x, y, colourAt(x, y));
+        }
+        FileStream out(file, FileMode::Create);
+        picture.SaveToStream(out);
+    }
+    ResetJob("", {});
+    Job.WorkBitmap = Plain(Width, Height, Grey(128));
+    Job.BackgroundImageName = file;
+    ApplyEffects();
+    const auto nearest = [](int at, int pictureSide, int side) {
+        return std::min((2 * at * pictureSide + side) / (2 * side), pictureSide - 1);
+    };
+    int wrong = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const std::uint32_t want = colourAt(nearest(x, c.pictureWidth, Width), nearest(y, c.pictureHeight, Height));
+            if (Job.WorkBitmap->GetPixel(x, y) != want && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << Job.WorkBitmap->GetPixel(x, y)
+                              << " instead of " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplyEffects, PictureSides, testing::ValuesIn(PictureSideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillon

@@ -16,9 +16,12 @@
 
 #include "platform/core/Errors.h"
 #include "tests/support/Paths.h"
+#include "tests/support/Ppm.h"
 
 namespace quillon {
 namespace {
+
+using test::ReadPpm;
 
 // The picture every BMP case encodes: 3 x 2 pixels, colours as 0x00BBGGRR, top row first.
 const std::uint32_t Expected[2][3] = {{0x0000FF, 0x00FF00, 0xFF0000}, {0xFFFFFF, 0x000000, 0x0000FF}};
@@ -259,22 +262,6 @@ TEST(PictureFile, ATruncatedBmpIsNotValid) {
             }
         }
     }
-}
-
-// A P6 file as ImageMagick writes it.
-std::vector<std::uint32_t> ReadPpm(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    std::vector<std::uint32_t> pixels;
-    for (int i = 0; i < width * height; ++i) {
-        unsigned char rgb[3];
-        in.read(reinterpret_cast<char*>(rgb), 3);
-        pixels.push_back(rgb[0] | (std::uint32_t{rgb[1]} << 8) | (std::uint32_t{rgb[2]} << 16));
-    }
-    return pixels;
 }
 
 bool Near(std::uint32_t a, std::uint32_t b) {
