@@ -196,10 +196,11 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
     // alias members, which would keep them in memory.
     std::size_t cur = 0;
     BitWindow window;
+    const int clearCode = ClearCode, endCode = EndCode;
     // The width grows once NextFree passes the largest code the width can carry (WidthLimit - 1).
     int CodeWidth = CodeSize + 1;
     unsigned mask = (1u << CodeWidth) - 1;
-    int NextFree = ClearCode + 2;
+    int NextFree = clearCode + 2;
     const auto widenIfFull = [&] {
         if (NextFree > static_cast<int>(mask) && CodeWidth < MaxCodeWidth) mask = (1u << ++CodeWidth) - 1;
     };
@@ -222,15 +223,15 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
         const int code = GatherCode(ByteBuffer, window.CurBit, mask);
         window.CurBit += static_cast<unsigned>(CodeWidth);
 
-        if (code == ClearCode) [[unlikely]] {
+        if (code == clearCode) [[unlikely]] {
             ResetTable(NextFree);
             CodeWidth = CodeSize + 1;
             mask = (1u << CodeWidth) - 1;
-            NextFree = ClearCode + 2;
+            NextFree = clearCode + 2;
             OldCode = -1;
             continue;
         }
-        if (code == EndCode) [[unlikely]] {
+        if (code == endCode) [[unlikely]] {
             SkipRemainingData();
             stop = DecodeStop::EndCode;
             break;
@@ -241,7 +242,7 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             out[cur++] = static_cast<std::uint8_t>(code);
             OldCode = code;
             oldStart = start;
-            oldLength = code < ClearCode ? 1 : 0;
+            oldLength = code < clearCode ? 1 : 0;
             widenIfFull();  // only code sizes below 2 start with a full width
             continue;
         }
