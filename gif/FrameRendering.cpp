@@ -86,13 +86,16 @@ public:
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
             std::uint8_t* out = target_.ScanLine(y);
-            for (int x = 0; x < width_; ++x) {
-                const std::uint8_t* colour = &colours[3 * static_cast<std::size_t>(indices[x])];
-                std::copy_n(colour, 3, &rgb[3 * static_cast<std::size_t>(x)]);
-                skip[static_cast<std::size_t>(x)] = stepOverTransparent && indices[x] == transparent;
-                if (skip[static_cast<std::size_t>(x)]) out[x] = lookup.MapColor(colour[0], colour[1], colour[2], r, g, b);
+            for (int x = 0; x < width_; ++x)
+                std::copy_n(&colours[3 * static_cast<std::size_t>(indices[x])], 3, &rgb[3 * static_cast<std::size_t>(x)]);
+            if (stepOverTransparent) {
+                for (int x = 0; x < width_; ++x) {
+                    skip[static_cast<std::size_t>(x)] = indices[x] == transparent;
+                    const std::uint8_t* colour = &rgb[3 * static_cast<std::size_t>(x)];
+                    if (indices[x] == transparent) out[x] = lookup.MapColor(colour[0], colour[1], colour[2], r, g, b);
+                }
             }
-            ditherer.MapRow(rgb.data(), skip.data(), out);
+            ditherer.MapRow(rgb.data(), stepOverTransparent ? skip.data() : nullptr, out);
         }
     }
 
