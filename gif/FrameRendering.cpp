@@ -1,6 +1,7 @@
 // Rendering a frame's colour indices into its platform bitmap, and its transparency mask.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,13 +25,24 @@ void Report(const TGIFSubImage& frame, ProgressStage stage, int percent, bool re
     if (frame.OwnerImage) frame.OwnerImage->ReportProgress(&frame, stage, percent, redraw, RenderingMessage);
 }
 
-// Up to Count pixels' mask bits, the first in the most significant bit. A constant count lets
-// the compiler unroll the eight tests of a whole byte.
-template <int Count>
-std::uint8_t MaskByte(const std::uint8_t* indices, std::uint8_t transparent, int count = Count) {
+// The mask bits of count pixels (1 to 8), the first in the most significant bit.
+std::uint8_t MaskByte(const std::uint8_t* indices, int count, std::uint8_t transparent) {
     unsigned bits = 0;
-    for (int k = 0; k < Count && k < count; ++k) bits |= (indices[k] == transparent ? 0x80u : 0u) >> k;
+    for (int k = 0; k < count; ++k) bits |= (indices[k] == transparent ? 0x80u : 0u) >> k;
     return static_cast<std::uint8_t>(bits);
+}
+
+// MaskByte of eight pixels, all eight tested at once in one 64-bit word.
+std::uint8_t MaskByteOfEight(const std::uint8_t* indices, std::uint8_t transparent) {
+    static_assert(std::endian::native == std::endian::little, "pixel k is byte k of the word");
+    std::uint64_t word;
+    std::memcpy(&word, indices, sizeof word);
+    const std::uint64_t differences = word ^ (0x0101010101010101u * transparent);  // 0 bytes where equal
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
+    // 0x80 in each byte that is 0, exactly: no carry crosses a byte.
+    const std::uint64_t equal = ~(((differences & Low7) + Low7) | differences | Low7);
+    // One bit per byte (byte k at bit 8k); the product gathers bit 8k at bit 63 - k.
+    return static_cast<std::uint8_t>(((equal >> 7) * 0x8040201008040201u) >> 56);
 }
 
 // The transparency mask of a frame: a monochrome bitmap with bit 1 (white) for each pixel of the
@@ -46,8 +58,8 @@ std::unique_ptr<Bitmap> MakeMask(const TGIFSubImage& frame, std::uint8_t transpa
         std::uint8_t* bits = mask->ScanLine(y);
         std::uint8_t any = 0;
         int x = 0;
-        for (; x + 8 <= width; x += 8) any |= bits[x / 8] = MaskByte<8>(indices + x, transparent);
-        if (x < width) any |= bits[x / 8] = MaskByte<7>(indices + x, transparent, width - x);
+        for (; x + 8 <= width; x += 8) any |= bits[x / 8] = MaskByteOfEight(indices + x, transparent);
+        if (x < width) any |= bits[x / 8] = MaskByte(indices + x, width - x, transparent);
         marked = marked || any != 0;
     }
     return marked ? std::move(mask) : nullptr;

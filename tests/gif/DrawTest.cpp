@@ -182,6 +182,38 @@ TEST(DrawMask, MarksExactlyThePixelsOfTheTransparentIndexAcrossRowPadding) {
             EXPECT_EQ(f.MaskHandle->GetPixel(x, y) == White, frame.pixels[y * 17 + x] == 2) << x << ',' << y;
 }
 
+// Every pattern of transparent pixels within a mask byte, the others being indices that differ
+// from the transparent one in a single bit, in all bits or in all bits but one.
+TEST(DrawMask, MarksEveryPatternOfEightPixelsAmongNearMisses) {
+    constexpr int Width = 16, Height = 256;
+    for (const int transparent : {0x00, 0x7F, 0x80, 0xFF}) {
+        const std::uint8_t t = static_cast<std::uint8_t>(transparent);
+        const std::uint8_t nearMisses[4] = {static_cast<std::uint8_t>(t ^ 0x80), static_cast<std::uint8_t>(t ^ 0x01),
+                                            static_cast<std::uint8_t>(t ^ 0x7F), static_cast<std::uint8_t>(t ^ 0xFF)};
+        TGIFImage image;
+        auto owned = std::make_unique<TGIFSubImage>(&image);
+        TGIFSubImage& frame = *owned;
+        image.AddFrame(std::move(owned));
+        frame.SetBounds(0, 0, Width, Height);
+        for (TColor i = 0; i < 256; ++i) frame.LocalColorMap.Append(i * 0x010101);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                // Row y holds pattern y in its first byte and the reversed pattern in its second.
+                const bool set = x < 8 ? (y >> (7 - x)) & 1 : (y >> (x - 8)) & 1;
+                frame.RowPointer(y)[x] = set ? t : nearMisses[(x + y) % 4];
+            }
+        auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
+        control->SetTransparentFlag(true);
+        control->SetTransparentIndex(t);
+        frame.ExtensionList.Add(std::move(control));
+        ASSERT_TRUE(frame.EnsureMask());
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                ASSERT_EQ(frame.MaskHandle->GetPixel(x, y) == White, frame.PixelAt(x, y) == t)
+                    << "transparent " << transparent << ", pixel " << x << ',' << y;
+    }
+}
+
 TEST(DrawMask, NoMaskWhenNoPixelCarriesTheTransparentIndex) {
     TestGif gif = TransparentQuad();
     gif.frames[0].transparent = 3;
