@@ -50,7 +50,7 @@ public:
             PrefixTable[i] = 0;
             SuffixTable[i] = static_cast<std::uint8_t>(i);
             StringLength[i] = 1;
-            StringFrom[i] = &LiteralStrings[static_cast<std::size_t>(i & 0xFF)];  // a pixel is a byte
+            StringStart[i] = static_cast<std::uint32_t>(i & 0xFF);  // in LiteralStrings; a pixel is a byte
         }
     }
 
@@ -80,7 +80,7 @@ private:
     std::uint16_t PrefixTable[TableSize];
     std::uint8_t SuffixTable[TableSize];
     std::uint16_t StringLength[TableSize];  // 0: the entry's string is not known to be in the output
-    const std::uint8_t* StringFrom[TableSize];
+    std::uint32_t StringStart[TableSize];  // in the output, or for a literal in LiteralStrings
     std::uint8_t OutputStack[StackSize];
 
     // Two bytes carried over from the previous sub-block, up to 255 data bytes, and spare bytes
@@ -250,8 +250,10 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
         // from out: a byte of a store still in flight would wait for the store.
         std::uint8_t first;
         if (code < NextFree && StringLength[code] != 0) {
-            first = *StringFrom[code];
-            cur = CopyString(out, cur, count, StringFrom[code], StringLength[code]);
+            // A select rather than a branch: literals and strings mix unpredictably.
+            const std::uint8_t* from = (code < clearCode ? LiteralStrings.data() : out) + StringStart[code];
+            first = *from;
+            cur = CopyString(out, cur, count, from, StringLength[code]);
         } else if (code >= NextFree && oldLength != 0) {
             // The entry being defined right now: the previous string plus its first pixel.
             first = out[oldStart];
@@ -272,7 +274,7 @@ DecodeStop LzwDecoder::Decode(std::uint8_t* const out, const std::size_t count, 
             PrefixTable[NextFree] = static_cast<std::uint16_t>(OldCode);
             SuffixTable[NextFree] = first;
             StringLength[NextFree] = static_cast<std::uint16_t>(oldLength == 0 ? 0 : oldLength + 1);
-            StringFrom[NextFree] = out + oldStart;
+            StringStart[NextFree] = static_cast<std::uint32_t>(oldStart);
             ++NextFree;
             widenIfFull();
         }
