@@ -86,28 +86,29 @@ public:
     // alternating directions; transparent pixels take the plain nearest web colour and pass no error on.
     void RenderWebPalette() {
         const TGIFColorMap& map = frame_.ActiveColorMap();
-        // Red, green and blue of every index; indices past the map are black.
-        std::array<std::uint8_t, 3 * 256> colours{};
-        std::copy_n(map.Triples(), 3 * static_cast<std::size_t>(std::min(map.ColorCount(), 256)), colours.begin());
         const bool stepOverTransparent = frame_.HasTransparency && frame_.ControlExtension;
-        const std::uint8_t transparent = stepOverTransparent ? frame_.ControlExtension->TransparentIndex() : 0;
+        const int transparent = stepOverTransparent ? frame_.ControlExtension->TransparentIndex() : -1;
+        // Red, green, blue and the ditherer's skip byte of every index; indices past the map are
+        // black. The transparent index is skipped: it takes the plain nearest web colour.
+        std::array<std::uint8_t, 4 * 256> colours{};
+        for (int i = 0; i < std::min(map.ColorCount(), 256); ++i) std::copy_n(map.Triples() + 3 * i, 3, &colours[4 * i]);
         TNetscapeColorLookup lookup;
+        std::uint8_t transparentOut = 0, r, g, b;
+        if (transparent >= 0) {
+            const std::uint8_t* colour = &colours[4 * static_cast<std::size_t>(transparent)];
+            transparentOut = lookup.MapColor(colour[0], colour[1], colour[2], r, g, b);
+            colours[4 * static_cast<std::size_t>(transparent) + 3] = 1;
+        }
         TFloydSteinbergDitherer ditherer(width_, lookup);
-        std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(width_)), skip(static_cast<std::size_t>(width_));
-        std::uint8_t r, g, b;
+        std::vector<std::uint8_t> pixels(4 * static_cast<std::size_t>(width_));
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
             std::uint8_t* out = target_.ScanLine(y);
-            for (int x = 0; x < width_; ++x)
-                std::copy_n(&colours[3 * static_cast<std::size_t>(indices[x])], 3, &rgb[3 * static_cast<std::size_t>(x)]);
-            if (stepOverTransparent) {
-                for (int x = 0; x < width_; ++x) {
-                    skip[static_cast<std::size_t>(x)] = indices[x] == transparent;
-                    const std::uint8_t* colour = &rgb[3 * static_cast<std::size_t>(x)];
-                    if (indices[x] == transparent) out[x] = lookup.MapColor(colour[0], colour[1], colour[2], r, g, b);
-                }
+            for (int x = 0; x < width_; ++x) {
+                std::copy_n(&colours[4 * static_cast<std::size_t>(indices[x])], 4, &pixels[4 * static_cast<std::size_t>(x)]);
+                if (indices[x] == transparent) out[x] = transparentOut;
             }
-            ditherer.MapRow(rgb.data(), stepOverTransparent ? skip.data() : nullptr, out);
+            ditherer.MapRow(pixels.data(), out);
         }
     }
 

@@ -88,16 +88,15 @@ struct ChannelRun {
 }  // namespace
 
 template <std::int32_t Step, class Lookup>
-void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip,
-                                         std::uint8_t* out) {
+void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out) {
     ChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
     // The three channels' slots move together: red, green and blue of the current slot.
     std::int32_t* slots = errorSlots_.data() + 3 * static_cast<std::ptrdiff_t>(Channels[0].SlotPos);
     const std::int32_t width = RowWidth;
     std::int32_t x = Column;
     for (; x >= 0 && x < width; x += Step) {
-        if (skip && skip[x]) continue;
-        const std::uint8_t* in = rgb + 3 * static_cast<std::size_t>(x);
+        const std::uint8_t* in = pixels + 4 * static_cast<std::size_t>(x);
+        if (in[3]) continue;
         const std::int32_t r = Corrected(in[0], slots[0], red.ahead);
         const std::int32_t g = Corrected(in[1], slots[1], green.ahead);
         const std::int32_t b = Corrected(in[2], slots[2], blue.ahead);
@@ -118,22 +117,21 @@ void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* rgb
 }
 
 template <class Lookup>
-void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip,
-                                         std::uint8_t* out) {
+void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out) {
     // A constant direction leaves the loop one register more.
     if (Step == 1) {
-        MapRowWith<1>(lookup, rgb, skip, out);
+        MapRowWith<1>(lookup, pixels, out);
     } else {
-        MapRowWith<-1>(lookup, rgb, skip, out);
+        MapRowWith<-1>(lookup, pixels, out);
     }
 }
 
-void TFloydSteinbergDitherer::MapRow(const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out) {
+void TFloydSteinbergDitherer::MapRow(const std::uint8_t* pixels, std::uint8_t* out) {
     // Drawing in the web palette dithers every pixel of a frame: its search is inlined.
     if (auto* web = dynamic_cast<TNetscapeColorLookup*>(&ColorSearch)) {
-        MapRowWith(*web, rgb, skip, out);
+        MapRowWith(*web, pixels, out);
     } else {
-        MapRowWith(ColorSearch, rgb, skip, out);
+        MapRowWith(ColorSearch, pixels, out);
     }
 }
 

@@ -41,10 +41,10 @@ public:
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override;
     void AdvanceRow() override;
     // Maps the rest of the row as MapPixel would, pixel by pixel from Column on, then turns round
-    // (AdvanceRow). rgb holds red, green and blue of every column; out[x] receives the index of
-    // column x. Columns whose skip byte is not 0 are stepped over (SkipPixel) and their out
-    // entries left alone; skip may be null.
-    void MapRow(const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
+    // (AdvanceRow). pixels holds four bytes per column: red, green, blue, and a skip byte; out[x]
+    // receives the index of column x. Columns whose skip byte is not 0 are stepped over
+    // (SkipPixel) and their out entries left alone.
+    void MapRow(const std::uint8_t* pixels, std::uint8_t* out);
 
     // One channel's slots in the row of errors, which holds the red, green and blue of a slot side
     // by side, so that a pixel finds its three slots at one address.
@@ -71,9 +71,9 @@ public:
 private:
     std::vector<std::int32_t> errorSlots_;  // 3 x (RowWidth + 2): red, green, blue of slot 0, of slot 1, ...
     template <class Lookup>
-    void MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
+    void MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out);
     template <std::int32_t Step, class Lookup>
-    void MapRowWith(Lookup& lookup, const std::uint8_t* rgb, const std::uint8_t* skip, std::uint8_t* out);
+    void MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out);
 };
 
 }  // namespace quillon
