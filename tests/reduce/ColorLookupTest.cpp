@@ -218,5 +218,42 @@ TEST(FloydSteinbergDitherer, AnExactChannelLeavesItsSlotAlone) {
     EXPECT_EQ(engine.Channels[0].SlotPos, 2);
 }
 
+// A row mapped whole gives what the same pixels give one by one, through the web palette's
+// search (which the row inlines) and through any other, with skipped columns among them.
+TEST(FloydSteinbergDitherer, MapRowEqualsMapPixelOneByOne) {
+    constexpr int Width = 13, Height = 6;
+    std::vector<std::uint8_t> pixels;  // red, green, blue, skip
+    std::uint32_t random = 5;
+    for (int i = 0; i < Width * Height; ++i) {
+        random = random * 1103515245u + 12345u;
+        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(random >> 24), static_cast<std::uint8_t>(random >> 16),
+                                     static_cast<std::uint8_t>(random >> 8), static_cast<std::uint8_t>(i % 7 == 3)});
+    }
+    TNetscapeColorLookup web;
+    TGrayScaleLookup grey;
+    for (TColorLookup* search : std::vector<TColorLookup*>{&web, &grey}) {
+        TFloydSteinbergDitherer byRow(Width, *search), byPixel(Width, *search);
+        std::vector<std::uint8_t> rowOut(Width * Height, 0), pixelOut(Width * Height, 0);
+        std::uint8_t r, g, b;
+        for (int y = 0; y < Height; ++y) {
+            const std::uint8_t* row = &pixels[4 * Width * y];
+            byRow.MapRow(row, &rowOut[Width * y]);
+            for (int x = byPixel.Column; x >= 0 && x < Width; x = byPixel.Column) {
+                if (row[4 * x + 3]) {
+                    byPixel.SkipPixel();
+                } else {
+                    pixelOut[Width * y + x] = byPixel.MapPixel(row[4 * x], row[4 * x + 1], row[4 * x + 2], r, g, b);
+                }
+            }
+            byPixel.AdvanceRow();
+        }
+        EXPECT_EQ(rowOut, pixelOut) << search->EntryCount;
+        for (int c = 0; c < 3; ++c)
+            for (int slot = 0; slot < Width + 2; ++slot)
+                EXPECT_EQ(byRow.Channels[c].ErrorRow[slot], byPixel.Channels[c].ErrorRow[slot]) << c << ' ' << slot;
+        EXPECT_EQ(byRow.Column, byPixel.Column);
+    }
+}
+
 }  // namespace
 }  // namespace quillon
