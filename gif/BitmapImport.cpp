@@ -207,15 +207,18 @@ void ApplyTransparencyMask(TGIFSubImage& frame, const Bitmap& mask) {
 
     // The mask is read in its own format: widening a 1-bit mask to bytes would cost a byte a pixel.
     const PixelFormat maskFormat = mask.GetPixelFormat();
-    const auto marked = [&mask, maskFormat](int x, int y) { return pixelcodec::ReadRaw(mask.ScanLine(y), x, maskFormat) != 0; };
+    const auto marked = [maskFormat](const std::uint8_t* maskRow, int x) {
+        return pixelcodec::ReadRaw(maskRow, x, maskFormat) != 0;
+    };
 
     // How many opaque pixels use each entry, and whether the mask marks any pixel at all.
     std::array<std::int64_t, MaxColors> opaqueUse{};
     bool found = false;
     for (int y = 0; y < frame.Height(); ++y) {
+        const std::uint8_t* m = mask.ScanLine(y);
         const std::uint8_t* d = frame.RowPointer(y);
         for (int x = 0; x < frame.Width(); ++x) {
-            if (marked(x, y)) found = true;
+            if (marked(m, x)) found = true;
             else ++opaqueUse[d[x]];
         }
     }
@@ -224,9 +227,10 @@ void ApplyTransparencyMask(TGIFSubImage& frame, const Bitmap& mask) {
 
     const int t = colors.Append(0);
     for (int y = 0; y < frame.Height(); ++y) {
+        const std::uint8_t* m = mask.ScanLine(y);
         std::uint8_t* d = frame.RowPointer(y);
         for (int x = 0; x < frame.Width(); ++x) {
-            if (marked(x, y)) d[x] = static_cast<std::uint8_t>(t);
+            if (marked(m, x)) d[x] = static_cast<std::uint8_t>(t);
         }
     }
     auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
