@@ -88,27 +88,30 @@ public:
         const TGIFColorMap& map = frame_.ActiveColorMap();
         const bool stepOverTransparent = frame_.HasTransparency && frame_.ControlExtension;
         const int transparent = stepOverTransparent ? frame_.ControlExtension->TransparentIndex() : -1;
-        // Red, green, blue and the ditherer's skip byte of every index; indices past the map are
-        // black. The transparent index is skipped: it takes the plain nearest web colour.
-        std::array<std::uint8_t, 4 * 256> colours{};
-        for (int i = 0; i < std::min(map.ColorCount(), 256); ++i) std::copy_n(map.Triples() + 3 * i, 3, &colours[4 * i]);
+        // Indices past the map are black. The transparent index is skipped: it takes the plain
+        // nearest web colour.
+        TFloydSteinbergDitherer::IndexColours colours{};
+        for (int i = 0; i < std::min(map.ColorCount(), 256); ++i) {
+            const std::uint8_t* triple = map.Triples() + 3 * i;
+            colours[static_cast<std::size_t>(i)] = {triple[0], triple[1], triple[2], false};
+        }
         TNetscapeColorLookup lookup;
-        std::uint8_t transparentOut = 0, r, g, b;
+        std::uint8_t transparentOut = 0;
         if (transparent >= 0) {
-            const std::uint8_t* colour = &colours[4 * static_cast<std::size_t>(transparent)];
-            transparentOut = lookup.MapColor(colour[0], colour[1], colour[2], r, g, b);
-            colours[4 * static_cast<std::size_t>(transparent) + 3] = 1;
+            TFloydSteinbergDitherer::IndexColour& colour = colours[static_cast<std::size_t>(transparent)];
+            std::uint8_t r, g, b;
+            transparentOut = lookup.MapColor(colour.Red, colour.Green, colour.Blue, r, g, b);
+            colour.Skip = true;
         }
         TFloydSteinbergDitherer ditherer(width_, lookup);
-        std::vector<std::uint8_t> pixels(4 * static_cast<std::size_t>(width_));
+        ditherer.SetIndexColours(colours);
         for (int y = 0; y < height_; ++y) {
             const std::uint8_t* indices = StartRow(y);
             std::uint8_t* out = target_.ScanLine(y);
-            for (int x = 0; x < width_; ++x) {
-                std::copy_n(&colours[4 * static_cast<std::size_t>(indices[x])], 4, &pixels[4 * static_cast<std::size_t>(x)]);
-                if (indices[x] == transparent) out[x] = transparentOut;
-            }
-            ditherer.MapRow(pixels.data(), out);
+            std::memcpy(out, indices, static_cast<std::size_t>(width_));
+            ditherer.MapRow(out);
+            if (transparent >= 0)
+                for (int x = 0; x < width_; ++x) out[x] = indices[x] == transparent ? transparentOut : out[x];
         }
     }
 

@@ -22,6 +22,8 @@ TFloydSteinbergDitherer::TFloydSteinbergDitherer(std::int32_t rowWidth, TColorLo
     : TDitherEngine(rowWidth, search) {
     errorSlots_.assign(3 * (static_cast<std::size_t>(rowWidth) + 2), 0);
     for (std::size_t i = 0; i < Channels.size(); ++i) Channels[i].ErrorRow = SlotRow(errorSlots_.data() + i);
+    if (dynamic_cast<TNetscapeColorLookup*>(&search)) webIndices_.resize(indexColours_.size());
+    SetIndexColours(indexColours_);
 }
 
 namespace {
@@ -55,14 +57,14 @@ std::uint8_t TFloydSteinbergDitherer::MapPixel(std::uint8_t red, std::uint8_t gr
                                                std::uint8_t& outRed, std::uint8_t& outGreen, std::uint8_t& outBlue) {
     const std::array<std::uint8_t, 3> in = {red, green, blue};
     std::array<std::int32_t, 3> corrected{};
-    for (int i = 0; i < 3; ++i) corrected[i] = Corrected(in[i], Channels[i].ErrorRow[Channels[i].SlotPos], Channels[i].Ahead);
+    for (std::size_t i = 0; i < 3; ++i) corrected[i] = Corrected(in[i], SlotOf(i), Channels[i].Ahead);
     const std::uint8_t index =
         TDitherEngine::MapPixel(static_cast<std::uint8_t>(corrected[0]), static_cast<std::uint8_t>(corrected[1]),
                                 static_cast<std::uint8_t>(corrected[2]), outRed, outGreen, outBlue);
     const std::array<std::uint8_t, 3> chosen = {outRed, outGreen, outBlue};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         ChannelState& c = Channels[i];
-        Spread(corrected[i] - chosen[i], c.ErrorRow[c.SlotPos], c.Ahead, c.Below, c.BelowBehind);
+        Spread(corrected[i] - chosen[i], SlotOf(i), c.Ahead, c.Below, c.BelowBehind);
         c.SlotPos += Step;
     }
     return index;
@@ -87,22 +89,22 @@ struct ChannelRun {
 
 }  // namespace
 
-template <std::int32_t Step, class Lookup>
-void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out) {
+template <std::int32_t Step>
+void TFloydSteinbergDitherer::MapRowWithSearch(std::uint8_t* row) {
     ChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
     // The three channels' slots move together: red, green and blue of the current slot.
     std::int32_t* slots = errorSlots_.data() + 3 * static_cast<std::ptrdiff_t>(Channels[0].SlotPos);
     const std::int32_t width = RowWidth;
     std::int32_t x = Column;
     for (; x >= 0 && x < width; x += Step) {
-        const std::uint8_t* in = pixels + 4 * static_cast<std::size_t>(x);
-        if (in[3]) continue;
-        const std::int32_t r = Corrected(in[0], slots[0], red.ahead);
-        const std::int32_t g = Corrected(in[1], slots[1], green.ahead);
-        const std::int32_t b = Corrected(in[2], slots[2], blue.ahead);
+        const IndexColour& colour = indexColours_[row[x]];
+        if (colour.Skip) continue;
+        const std::int32_t r = Corrected(colour.Red, slots[0], red.ahead);
+        const std::int32_t g = Corrected(colour.Green, slots[1], green.ahead);
+        const std::int32_t b = Corrected(colour.Blue, slots[2], blue.ahead);
         std::uint8_t chosenRed, chosenGreen, chosenBlue;
-        out[x] = lookup.MapColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                 static_cast<std::uint8_t>(b), chosenRed, chosenGreen, chosenBlue);
+        row[x] = ColorSearch.MapColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                      static_cast<std::uint8_t>(b), chosenRed, chosenGreen, chosenBlue);
         Spread(r - chosenRed, slots[0], red.ahead, red.below, red.belowBehind);
         Spread(g - chosenGreen, slots[1], green.ahead, green.below, green.belowBehind);
         Spread(b - chosenBlue, slots[2], blue.ahead, blue.below, blue.belowBehind);
@@ -116,28 +118,30 @@ void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* pix
     AdvanceRow();
 }
 
-template <class Lookup>
-void TFloydSteinbergDitherer::MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out) {
-    // A constant direction leaves the loop one register more.
-    if (Step == 1) {
-        MapRowWith<1>(lookup, pixels, out);
+void TFloydSteinbergDitherer::MapRow(std::uint8_t* row) {
+    // Drawing in the web palette dithers every pixel of a frame: it has a row of its own. A
+    // constant direction leaves either loop one register more.
+    const bool web = !webIndices_.empty() && WebStateInBounds();
+    if (web && Step == 1) {
+        anySkipped_ ? MapWebRow<1, true>(row) : MapWebRow<1, false>(row);
+    } else if (web) {
+        anySkipped_ ? MapWebRow<-1, true>(row) : MapWebRow<-1, false>(row);
+    } else if (Step == 1) {
+        MapRowWithSearch<1>(row);
     } else {
-        MapRowWith<-1>(lookup, pixels, out);
+        MapRowWithSearch<-1>(row);
     }
 }
 
-void TFloydSteinbergDitherer::MapRow(const std::uint8_t* pixels, std::uint8_t* out) {
-    // Drawing in the web palette dithers every pixel of a frame: its search is inlined.
-    if (auto* web = dynamic_cast<TNetscapeColorLookup*>(&ColorSearch)) {
-        MapRowWith(*web, pixels, out);
-    } else {
-        MapRowWith(ColorSearch, pixels, out);
-    }
+void TFloydSteinbergDitherer::SetErrorSlot(std::size_t channel, std::size_t slot, std::int32_t value) {
+    errorSlots_.at(3 * slot + channel) = value;
+    slotsSetFromOutside_ = true;
 }
 
 void TFloydSteinbergDitherer::AdvanceRow() {
-    for (ChannelState& c : Channels) {
-        c.ErrorRow[c.SlotPos] = c.BelowBehind;
+    for (std::size_t i = 0; i < Channels.size(); ++i) {
+        ChannelState& c = Channels[i];
+        SlotOf(i) = c.BelowBehind;
         c.Ahead = c.Below = c.BelowBehind = 0;
     }
     TDitherEngine::AdvanceRow();

@@ -11,6 +11,10 @@
 
 namespace quillon {
 
+namespace webdither {
+struct Step;
+}
+
 class TDitherEngine {
 public:
     // The search is not owned.
@@ -40,23 +44,34 @@ public:
     std::uint8_t MapPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override;
     void AdvanceRow() override;
-    // Maps the rest of the row as MapPixel would, pixel by pixel from Column on, then turns round
-    // (AdvanceRow). pixels holds four bytes per column: red, green, blue, and a skip byte; out[x]
-    // receives the index of column x. Columns whose skip byte is not 0 are stepped over
-    // (SkipPixel) and their out entries left alone.
-    void MapRow(const std::uint8_t* pixels, std::uint8_t* out);
+    // The colour of each of a frame's 256 indices, and whether its pixels are stepped over.
+    struct IndexColour {
+        std::uint8_t Red = 0, Green = 0, Blue = 0;
+        bool Skip = false;
+    };
+    using IndexColours = std::array<IndexColour, 256>;
+
+    // The colours that the indices of the rows to come stand for.
+    void SetIndexColours(const IndexColours& colours);
+    // Maps the rest of a row of colour indices as MapPixel would map their colours, pixel by pixel
+    // from Column on, each index replaced by the palette index chosen for it, then turns round
+    // (AdvanceRow). Columns whose colour is to be skipped are stepped over (SkipPixel) and keep
+    // their index.
+    void MapRow(std::uint8_t* row);
 
     // One channel's slots in the row of errors, which holds the red, green and blue of a slot side
-    // by side, so that a pixel finds its three slots at one address.
+    // by side, so that a pixel finds its three slots at one address. Read-only: SetErrorSlot writes.
     class SlotRow {
     public:
         SlotRow() = default;
-        explicit SlotRow(std::int32_t* first) : first_(first) {}
-        std::int32_t& operator[](std::size_t slot) const { return first_[3 * slot]; }
+        explicit SlotRow(const std::int32_t* first) : first_(first) {}
+        std::int32_t operator[](std::size_t slot) const { return first_[3 * slot]; }
 
     private:
-        std::int32_t* first_ = nullptr;
+        const std::int32_t* first_ = nullptr;
     };
+    // Sets what a previous row left in a channel's slot.
+    void SetErrorSlot(std::size_t channel, std::size_t slot, std::int32_t value);
 
     // Errors in sixteenths, per channel (red, green, blue).
     struct ChannelState {
@@ -69,11 +84,26 @@ public:
     std::array<ChannelState, 3> Channels;
 
 private:
+    std::int32_t& SlotOf(std::size_t channel) { return errorSlots_[3 * static_cast<std::size_t>(Channels[channel].SlotPos) + channel]; }
+
     std::vector<std::int32_t> errorSlots_;  // 3 x (RowWidth + 2): red, green, blue of slot 0, of slot 1, ...
-    template <class Lookup>
-    void MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out);
-    template <std::int32_t Step, class Lookup>
-    void MapRowWith(Lookup& lookup, const std::uint8_t* pixels, std::uint8_t* out);
+    // Slots set from outside may lie beyond what the web palette's errors reach.
+    bool slotsSetFromOutside_ = false;
+    IndexColours indexColours_{};
+    // For the web palette: where each channel's steps start for an index's colour, so that a
+    // channel's correction finds its step at one address; null for a skipped index.
+    struct WebIndex {
+        std::array<const webdither::Step*, 3> Channel{};
+        const void* Unused = nullptr;  // a power of two in size, for a one-shift address
+    };
+    std::vector<WebIndex> webIndices_;  // 256 when the search is the web palette's, else empty
+    bool anySkipped_ = false;
+
+    template <std::int32_t Step>
+    void MapRowWithSearch(std::uint8_t* row);
+    template <std::int32_t Step, bool AnySkipped>
+    void MapWebRow(std::uint8_t* row);
+    bool WebStateInBounds();
 };
 
 }  // namespace quillon

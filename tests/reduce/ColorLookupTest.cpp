@@ -206,10 +206,10 @@ TEST(FloydSteinbergDitherer, AnExactChannelLeavesItsSlotAlone) {
     engine.AdvanceRow();
     const std::int32_t redSlot = engine.Channels[0].ErrorRow[3];
     EXPECT_EQ(engine.Channels[0].SlotPos, 3);  // right to left starts at RowWidth + 1
-    engine.Channels[1].ErrorRow[3] = 1234;     // what a previous row left for green
+    engine.SetErrorSlot(1, 3, 1234);           // what a previous row left for green
     // Row 1, pixel x = 1 uses slot 3. Green 51 corrected by (1234 + 8) div 16 = 77 gives 128,
     // which errs; blue 0 stays exact and keeps its slot.
-    engine.Channels[2].ErrorRow[3] = 4;  // (4 + 8) div 16 = 0: blue stays 0
+    engine.SetErrorSlot(2, 3, 4);  // (4 + 8) div 16 = 0: blue stays 0
     engine.MapPixel(10, 51, 0, r, g, b);
     EXPECT_EQ(engine.Channels[2].ErrorRow[3], 4);
     EXPECT_EQ(engine.Channels[2].Ahead, 0);
@@ -219,39 +219,56 @@ TEST(FloydSteinbergDitherer, AnExactChannelLeavesItsSlotAlone) {
 }
 
 // A row mapped whole gives what the same pixels give one by one, through the web palette's
-// search (which the row inlines) and through any other, with skipped columns among them.
+// search (which the row works out from tables) and through any other, with skipped columns among
+// them; and also from a state the web palette's own errors cannot reach, set from outside.
 TEST(FloydSteinbergDitherer, MapRowEqualsMapPixelOneByOne) {
     constexpr int Width = 13, Height = 6;
-    std::vector<std::uint8_t> pixels;  // red, green, blue, skip
     std::uint32_t random = 5;
-    for (int i = 0; i < Width * Height; ++i) {
-        random = random * 1103515245u + 12345u;
-        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(random >> 24), static_cast<std::uint8_t>(random >> 16),
-                                     static_cast<std::uint8_t>(random >> 8), static_cast<std::uint8_t>(i % 7 == 3)});
-    }
+    const auto next = [&random] { return random = random * 1103515245u + 12345u; };
+    TFloydSteinbergDitherer::IndexColours colours{};
+    for (int i = 0; i < 256; ++i)
+        colours[i] = {static_cast<std::uint8_t>(next() >> 24), static_cast<std::uint8_t>(next() >> 24),
+                      static_cast<std::uint8_t>(next() >> 24), i % 7 == 3};
+    // Runs of the darkest and brightest colours drive the corrections to their ends, where they clamp.
+    colours[250] = {0, 0, 0, false};
+    colours[251] = {255, 255, 255, false};
+    colours[252] = {47, 50, 251, false};
+    std::vector<std::uint8_t> indices;
+    for (int i = 0; i < Width * Height; ++i)
+        indices.push_back(i / Width == 2 ? 250 + (i % 3) : i / Width == 4 ? 251 : static_cast<std::uint8_t>(next() >> 24));
     TNetscapeColorLookup web;
     TGrayScaleLookup grey;
-    for (TColorLookup* search : std::vector<TColorLookup*>{&web, &grey}) {
-        TFloydSteinbergDitherer byRow(Width, *search), byPixel(Width, *search);
-        std::vector<std::uint8_t> rowOut(Width * Height, 0), pixelOut(Width * Height, 0);
-        std::uint8_t r, g, b;
-        for (int y = 0; y < Height; ++y) {
-            const std::uint8_t* row = &pixels[4 * Width * y];
-            byRow.MapRow(row, &rowOut[Width * y]);
-            for (int x = byPixel.Column; x >= 0 && x < Width; x = byPixel.Column) {
-                if (row[4 * x + 3]) {
-                    byPixel.SkipPixel();
-                } else {
-                    pixelOut[Width * y + x] = byPixel.MapPixel(row[4 * x], row[4 * x + 1], row[4 * x + 2], r, g, b);
+    for (const int outsideSlot : {0, 1234, -700}) {
+        SCOPED_TRACE(outsideSlot);
+        for (TColorLookup* search : std::vector<TColorLookup*>{&web, &grey}) {
+            TFloydSteinbergDitherer byRow(Width, *search), byPixel(Width, *search);
+            byRow.SetIndexColours(colours);
+            byRow.SetErrorSlot(1, 5, outsideSlot);
+            byPixel.SetErrorSlot(1, 5, outsideSlot);
+            std::vector<std::uint8_t> rowOut = indices, pixelOut = indices;
+            std::uint8_t r, g, b;
+            for (int y = 0; y < Height; ++y) {
+                const std::uint8_t* row = &indices[Width * y];
+                byRow.MapRow(&rowOut[Width * y]);
+                for (int x = byPixel.Column; x >= 0 && x < Width; x = byPixel.Column) {
+                    const auto& colour = colours[row[x]];
+                    if (colour.Skip) {
+                        byPixel.SkipPixel();
+                    } else {
+                        pixelOut[Width * y + x] = byPixel.MapPixel(colour.Red, colour.Green, colour.Blue, r, g, b);
+                    }
                 }
+                byPixel.AdvanceRow();
             }
-            byPixel.AdvanceRow();
+            EXPECT_EQ(rowOut, pixelOut) << search->EntryCount;
+            for (int c = 0; c < 3; ++c) {
+                for (int slot = 0; slot < Width + 2; ++slot)
+                    EXPECT_EQ(byRow.Channels[c].ErrorRow[slot], byPixel.Channels[c].ErrorRow[slot]) << c << ' ' << slot;
+                EXPECT_EQ(byRow.Channels[c].Ahead, byPixel.Channels[c].Ahead);
+                EXPECT_EQ(byRow.Channels[c].SlotPos, byPixel.Channels[c].SlotPos);
+            }
+            EXPECT_EQ(byRow.Column, byPixel.Column);
         }
-        EXPECT_EQ(rowOut, pixelOut) << search->EntryCount;
-        for (int c = 0; c < 3; ++c)
-            for (int slot = 0; slot < Width + 2; ++slot)
-                EXPECT_EQ(byRow.Channels[c].ErrorRow[slot], byPixel.Channels[c].ErrorRow[slot]) << c << ' ' << slot;
-        EXPECT_EQ(byRow.Column, byPixel.Column);
     }
 }
 
