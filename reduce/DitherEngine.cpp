@@ -20,7 +20,7 @@ void TDitherEngine::AdvanceRow() {
 
 TFloydSteinbergDitherer::TFloydSteinbergDitherer(std::int32_t rowWidth, TColorLookup& search)
     : TDitherEngine(rowWidth, search) {
-    errorSlots_.assign(3 * (static_cast<std::size_t>(rowWidth) + 2), 0);
+    errorSlots_.assign(SlotsPerColumn * (static_cast<std::size_t>(rowWidth) + 2), 0);
     for (std::size_t i = 0; i < Channels.size(); ++i) Channels[i].ErrorRow = SlotRow(errorSlots_.data() + i);
     if (dynamic_cast<TNetscapeColorLookup*>(&search)) webIndices_.resize(indexColours_.size());
     SetIndexColours(indexColours_);
@@ -93,7 +93,7 @@ template <std::int32_t Step>
 void TFloydSteinbergDitherer::MapRowWithSearch(std::uint8_t* row) {
     ChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
     // The three channels' slots move together: red, green and blue of the current slot.
-    std::int32_t* slots = errorSlots_.data() + 3 * static_cast<std::ptrdiff_t>(Channels[0].SlotPos);
+    std::int32_t* slots = errorSlots_.data() + SlotsPerColumn * static_cast<std::size_t>(Channels[0].SlotPos);
     const std::int32_t width = RowWidth;
     std::int32_t x = Column;
     for (; x >= 0 && x < width; x += Step) {
@@ -108,10 +108,10 @@ void TFloydSteinbergDitherer::MapRowWithSearch(std::uint8_t* row) {
         Spread(r - chosenRed, slots[0], red.ahead, red.below, red.belowBehind);
         Spread(g - chosenGreen, slots[1], green.ahead, green.below, green.belowBehind);
         Spread(b - chosenBlue, slots[2], blue.ahead, blue.below, blue.belowBehind);
-        slots += 3 * Step;
+        slots += static_cast<std::ptrdiff_t>(SlotsPerColumn) * Step;
     }
     Column = x;
-    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / 3);
+    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / static_cast<std::ptrdiff_t>(SlotsPerColumn));
     red.Store(Channels[0], slot);
     green.Store(Channels[1], slot);
     blue.Store(Channels[2], slot);
@@ -134,7 +134,7 @@ void TFloydSteinbergDitherer::MapRow(std::uint8_t* row) {
 }
 
 void TFloydSteinbergDitherer::SetErrorSlot(std::size_t channel, std::size_t slot, std::int32_t value) {
-    errorSlots_.at(3 * slot + channel) = value;
+    errorSlots_.at(SlotsPerColumn * slot + channel) = value;
     slotsSetFromOutside_ = true;
 }
 

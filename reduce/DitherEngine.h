@@ -59,13 +59,16 @@ public:
     // their index.
     void MapRow(std::uint8_t* row);
 
-    // One channel's slots in the row of errors, which holds the red, green and blue of a slot side
-    // by side, so that a pixel finds its three slots at one address. Read-only: SetErrorSlot writes.
+    // The error slots of a column side by side, so that a pixel finds them at one address: red,
+    // green, blue and a spare that nothing reads, where the web palette's rows send the writes of
+    // exact channels, so that keeping a slot takes no branch.
+    static constexpr std::size_t SlotsPerColumn = 4;
+    // One channel's slots in the row of errors. Read-only: SetErrorSlot writes.
     class SlotRow {
     public:
         SlotRow() = default;
         explicit SlotRow(const std::int32_t* first) : first_(first) {}
-        std::int32_t operator[](std::size_t slot) const { return first_[3 * slot]; }
+        std::int32_t operator[](std::size_t slot) const { return first_[SlotsPerColumn * slot]; }
 
     private:
         const std::int32_t* first_ = nullptr;
@@ -84,9 +87,11 @@ public:
     std::array<ChannelState, 3> Channels;
 
 private:
-    std::int32_t& SlotOf(std::size_t channel) { return errorSlots_[3 * static_cast<std::size_t>(Channels[channel].SlotPos) + channel]; }
+    std::int32_t& SlotOf(std::size_t channel) {
+        return errorSlots_[SlotsPerColumn * static_cast<std::size_t>(Channels[channel].SlotPos) + channel];
+    }
 
-    std::vector<std::int32_t> errorSlots_;  // 3 x (RowWidth + 2): red, green, blue of slot 0, of slot 1, ...
+    std::vector<std::int32_t> errorSlots_;  // SlotsPerColumn x (RowWidth + 2)
     // Slots set from outside may lie beyond what the web palette's errors reach.
     bool slotsSetFromOutside_ = false;
     IndexColours indexColours_{};

@@ -23,19 +23,19 @@ public:
     // Corrects a value by the errors that reach it, passes the new error on and returns the chosen
     // level's part of the palette index; steps are the value's own (Steps at the value less
     // Corrected.Min), so that the correction alone picks the step.
-    std::int32_t Map(const webdither::Step* steps, std::int32_t& slot, int channel) {
+    std::int32_t Map(const webdither::Step* steps, std::int32_t& slot) {
         const std::int64_t sum = std::int64_t{slot} + ahead8_;
         std::int64_t offset = sum & -16;  // bytes: the correction (sum >> 4) times sizeof(Step)
         if (offset < 0) [[unlikely]]      // the sum is negative, and the mask's own flags say so
             offset = NegativeStepOffset(sum);
         const auto& step = *reinterpret_cast<const webdither::Step*>(reinterpret_cast<const char*>(steps) + offset);
         ahead8_ = step.Ahead8;
-        // An exact channel leaves its slot and the errors waiting for the next row as they are.
-        if (step.Error != 0) {
-            slot = static_cast<std::int32_t>(history_ & 0xFFFF) + step.SlotPart;
-            history_ = (history_ >> 16) + step.HistoryPart;
-        }
-        return step.IndexPart[static_cast<std::size_t>(channel)];
+        // One channel in ten or so is exact, at no pattern a branch could learn: its step makes
+        // the same instructions keep what it has.
+        *reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(&slot) + step.SlotWrite) =
+            static_cast<std::int32_t>(history_ & 0xFFFF) + step.SlotPart;
+        history_ = (history_ >> step.HistoryShift) + step.HistoryPart;
+        return step.IndexPart;
     }
 
     void Store(TFloydSteinbergDitherer::ChannelState& state, std::int32_t slot) const {
@@ -57,9 +57,11 @@ void TFloydSteinbergDitherer::SetIndexColours(const IndexColours& colours) {
     anySkipped_ = std::any_of(colours.begin(), colours.end(), [](const IndexColour& colour) { return colour.Skip; });
     for (std::size_t i = 0; i < webIndices_.size(); ++i) {
         const IndexColour& colour = colours[i];
-        const auto stepsOf = [](std::uint8_t value) { return &webdither::Steps[value - webdither::Corrected.Min]; };
+        const auto stepsOf = [](int channel, std::uint8_t value) {
+            return &webdither::Steps[static_cast<std::size_t>(channel)][static_cast<std::size_t>(value - webdither::Corrected.Min)];
+        };
         webIndices_[i].Channel = colour.Skip ? std::array<const webdither::Step*, 3>{}
-                                             : std::array{stepsOf(colour.Red), stepsOf(colour.Green), stepsOf(colour.Blue)};
+                                             : std::array{stepsOf(0, colour.Red), stepsOf(1, colour.Green), stepsOf(2, colour.Blue)};
     }
 }
 
@@ -77,19 +79,19 @@ bool TFloydSteinbergDitherer::WebStateInBounds() {
 template <std::int32_t Step, bool AnySkipped>
 void TFloydSteinbergDitherer::MapWebRow(std::uint8_t* row) {
     WebChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
-    std::int32_t* slots = errorSlots_.data() + 3 * static_cast<std::ptrdiff_t>(Channels[0].SlotPos);
+    std::int32_t* slots = errorSlots_.data() + SlotsPerColumn * static_cast<std::size_t>(Channels[0].SlotPos);
     const WebIndex* colours = webIndices_.data();
     const std::int32_t width = RowWidth;
     std::int32_t x = Column;
     for (; x >= 0 && x < width; x += Step) {
         const WebIndex& colour = colours[row[x]];
         if (AnySkipped && !colour.Channel[0]) continue;
-        row[x] = static_cast<std::uint8_t>(red.Map(colour.Channel[0], slots[0], 0) + green.Map(colour.Channel[1], slots[1], 1) +
-                                           blue.Map(colour.Channel[2], slots[2], 2));
-        slots += 3 * Step;
+        row[x] = static_cast<std::uint8_t>(red.Map(colour.Channel[0], slots[0]) + green.Map(colour.Channel[1], slots[1]) +
+                                           blue.Map(colour.Channel[2], slots[2]));
+        slots += static_cast<std::ptrdiff_t>(SlotsPerColumn) * Step;
     }
     Column = x;
-    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / 3);
+    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / static_cast<std::ptrdiff_t>(SlotsPerColumn));
     red.Store(Channels[0], slot);
     green.Store(Channels[1], slot);
     blue.Store(Channels[2], slot);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "reduce/ColorLookup.h"
+#include "reduce/DitherEngine.h"
 
 namespace quillon::webdither {
 
@@ -57,37 +58,41 @@ constexpr std::int32_t History(std::int32_t below, std::int32_t belowBehind) {
 }
 
 // One channel's outcome for a corrected value (before clamping), sixteen bytes, so that the
-// correction in sixteenths, cleared of its low four bits, is the byte offset of its step.
+// correction in sixteenths, cleared of its low four bits, is the byte offset of its step. An exact
+// channel (e = 0) leaves its slot and its history as they are: its step shifts the history by
+// nothing, adds nothing, and sends the slot write to the column's spare slot.
 struct alignas(16) Step {
-    std::int16_t Ahead8;  // the share for the next pixel, 7 e, plus the 8 that rounds the next sum
-    std::int16_t Error;   // e: the clamped value less its level's value
-    // The level's part of the palette index, for red, green and blue: 36, 6 and 1 times the level.
-    std::array<std::uint8_t, 3> IndexPart;
-    // What a non-zero e adds: to the low half of the history, for the slot (3 e); to the history
-    // shifted down by 16 bits, for the new history (5 e and e below).
-    std::int32_t SlotPart;
-    std::int32_t HistoryPart;
+    std::int16_t Ahead8;          // the share for the next pixel, 7 e, plus the 8 that rounds the next sum
+    std::uint8_t IndexPart;       // the level's part of the palette index: 36, 6 or 1 times the level
+    std::uint8_t HistoryShift;    // 16, or 0 for an exact channel
+    std::int32_t SlotWrite;       // bytes from the channel's slot to where the new slot value goes
+    std::int32_t SlotPart;        // added to the low half of the history for the new slot: 3 e
+    std::int32_t HistoryPart;     // added to the shifted history: 5 e, and e below
 };
 static_assert(sizeof(Step) == 16);
 
-constexpr std::array<Step, Corrected.Max - Corrected.Min + 1> MakeSteps() {
+using ChannelSteps = std::array<Step, Corrected.Max - Corrected.Min + 1>;
+
+constexpr ChannelSteps MakeSteps(int channel) {
     constexpr std::array<std::uint8_t, 256> levels = WebLevelTable(1), levelValues = WebLevelTable(51);
-    std::array<Step, Corrected.Max - Corrected.Min + 1> steps{};
+    constexpr std::array<int, 3> indexWeights = {36, 6, 1};
+    ChannelSteps steps{};
     for (std::int32_t corrected = Corrected.Min; corrected <= Corrected.Max; ++corrected) {
         const std::int32_t value = std::clamp(corrected, 0, 255);
         const std::int32_t error = value - levelValues[static_cast<std::size_t>(value)];
-        const std::int32_t level = levels[static_cast<std::size_t>(value)];
+        const bool exact = error == 0;
         steps[static_cast<std::size_t>(corrected - Corrected.Min)] = {
             static_cast<std::int16_t>(7 * error + 8),
-            static_cast<std::int16_t>(error),
-            {static_cast<std::uint8_t>(36 * level), static_cast<std::uint8_t>(6 * level), static_cast<std::uint8_t>(level)},
+            static_cast<std::uint8_t>(indexWeights[static_cast<std::size_t>(channel)] * levels[static_cast<std::size_t>(value)]),
+            static_cast<std::uint8_t>(exact ? 0 : 16),
+            exact ? static_cast<std::int32_t>(sizeof(std::int32_t) * (TFloydSteinbergDitherer::SlotsPerColumn - 1 - static_cast<std::size_t>(channel))) : 0,
             3 * error - HistoryBias,
-            History(error, 5 * error)};
+            exact ? 0 : History(error, 5 * error)};
     }
     return steps;
 }
 
-// Indexed by the corrected value less Corrected.Min.
-inline constexpr std::array<Step, Corrected.Max - Corrected.Min + 1> Steps = MakeSteps();
+// Per channel, indexed by the corrected value less Corrected.Min.
+inline constexpr std::array<ChannelSteps, 3> Steps = {MakeSteps(0), MakeSteps(1), MakeSteps(2)};
 
 }  // namespace quillon::webdither
