@@ -123,9 +123,9 @@ void TFloydSteinbergDitherer::MapRow(std::uint8_t* row) {
     // constant direction leaves either loop one register more.
     const bool web = !webIndices_.empty() && WebStateInBounds();
     if (web && Step == 1) {
-        anySkipped_ ? MapWebRow<1, true>(row) : MapWebRow<1, false>(row);
+        MapWebRow<1>(row);
     } else if (web) {
-        anySkipped_ ? MapWebRow<-1, true>(row) : MapWebRow<-1, false>(row);
+        MapWebRow<-1>(row);
     } else if (Step == 1) {
         MapRowWithSearch<1>(row);
     } else {

@@ -97,16 +97,14 @@ private:
     IndexColours indexColours_{};
     // For the web palette: where each channel's steps start for an index's colour, so that a
     // channel's correction finds its step at one address; null for a skipped index.
-    struct WebIndex {
+    struct alignas(4 * sizeof(void*)) WebIndex {  // a power of two in size: one shift finds an entry
         std::array<const webdither::Step*, 3> Channel{};
-        const void* Unused = nullptr;  // a power of two in size, for a one-shift address
     };
     std::vector<WebIndex> webIndices_;  // 256 when the search is the web palette's, else empty
-    bool anySkipped_ = false;
 
     template <std::int32_t Step>
     void MapRowWithSearch(std::uint8_t* row);
-    template <std::int32_t Step, bool AnySkipped>
+    template <std::int32_t Step>
     void MapWebRow(std::uint8_t* row);
     bool WebStateInBounds();
 };

@@ -30,8 +30,8 @@ public:
             offset = NegativeStepOffset(sum);
         const auto& step = *reinterpret_cast<const webdither::Step*>(reinterpret_cast<const char*>(steps) + offset);
         ahead8_ = step.Ahead8;
-        // One channel in ten or so is exact, at no pattern a branch could learn: its step makes
-        // the same instructions keep what it has.
+        // Exact channels come at no pattern a branch could learn (about one in ten of a
+        // photograph's): an exact channel's step makes the same instructions keep what it has.
         *reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(&slot) + step.SlotWrite) =
             static_cast<std::int32_t>(history_ & 0xFFFF) + step.SlotPart;
         history_ = (history_ >> step.HistoryShift) + step.HistoryPart;
@@ -54,7 +54,6 @@ private:
 
 void TFloydSteinbergDitherer::SetIndexColours(const IndexColours& colours) {
     indexColours_ = colours;
-    anySkipped_ = std::any_of(colours.begin(), colours.end(), [](const IndexColour& colour) { return colour.Skip; });
     for (std::size_t i = 0; i < webIndices_.size(); ++i) {
         const IndexColour& colour = colours[i];
         const auto stepsOf = [](int channel, std::uint8_t value) {
@@ -70,13 +69,14 @@ bool TFloydSteinbergDitherer::WebStateInBounds() {
         if (!webdither::Ahead.Holds(c.Ahead) || !webdither::Below.Holds(c.Below) ||
             !webdither::BelowBehind.Holds(c.BelowBehind))
             return false;
-    // The ditherer's own writes keep every slot in bounds; only slots set from outside are checked.
+    // The ditherer's own writes keep every slot in bounds, the spares too (they receive what the
+    // history held one slot back); only slots set from outside are checked.
     if (slotsSetFromOutside_)
         slotsSetFromOutside_ = !std::all_of(errorSlots_.begin(), errorSlots_.end(), [](std::int32_t slot) { return webdither::Slot.Holds(slot); });
     return !slotsSetFromOutside_;
 }
 
-template <std::int32_t Step, bool AnySkipped>
+template <std::int32_t Step>
 void TFloydSteinbergDitherer::MapWebRow(std::uint8_t* row) {
     WebChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
     std::int32_t* slots = errorSlots_.data() + SlotsPerColumn * static_cast<std::size_t>(Channels[0].SlotPos);
@@ -85,7 +85,7 @@ void TFloydSteinbergDitherer::MapWebRow(std::uint8_t* row) {
     std::int32_t x = Column;
     for (; x >= 0 && x < width; x += Step) {
         const WebIndex& colour = colours[row[x]];
-        if (AnySkipped && !colour.Channel[0]) continue;
+        if (!colour.Channel[0]) continue;
         row[x] = static_cast<std::uint8_t>(red.Map(colour.Channel[0], slots[0]) + green.Map(colour.Channel[1], slots[1]) +
                                            blue.Map(colour.Channel[2], slots[2]));
         slots += static_cast<std::ptrdiff_t>(SlotsPerColumn) * Step;
@@ -98,9 +98,7 @@ void TFloydSteinbergDitherer::MapWebRow(std::uint8_t* row) {
     AdvanceRow();
 }
 
-template void TFloydSteinbergDitherer::MapWebRow<1, false>(std::uint8_t*);
-template void TFloydSteinbergDitherer::MapWebRow<1, true>(std::uint8_t*);
-template void TFloydSteinbergDitherer::MapWebRow<-1, false>(std::uint8_t*);
-template void TFloydSteinbergDitherer::MapWebRow<-1, true>(std::uint8_t*);
+template void TFloydSteinbergDitherer::MapWebRow<1>(std::uint8_t*);
+template void TFloydSteinbergDitherer::MapWebRow<-1>(std::uint8_t*);
 
 }  // namespace quillon
