@@ -70,8 +70,8 @@ constexpr std::array<std::uint8_t, 256> WebLevelTable(int scale) {
 class TNetscapeColorLookup final : public TColorLookup {
 public:
     explicit TNetscapeColorLookup(const Palette* palette = nullptr);
-    // Inline, so that a caller holding this class can have it without a call per pixel. The
-    // levels come from tables: error diffusion waits for each answer before its next pixel.
+    // The levels come from tables. Rows that error diffusion maps whole have steps of their own,
+    // worked out from the same levels (reduce/WebDitherSteps.h).
     std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override {
         outRed = LevelValues[red];

@@ -93,7 +93,7 @@ template <std::int32_t Step>
 void TFloydSteinbergDitherer::MapRowWithSearch(std::uint8_t* row) {
     ChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
     // The three channels' slots move together: red, green and blue of the current slot.
-    std::int32_t* slots = errorSlots_.data() + SlotsPerColumn * static_cast<std::size_t>(Channels[0].SlotPos);
+    std::int32_t* slots = SlotsAtPos();
     const std::int32_t width = RowWidth;
     std::int32_t x = Column;
     for (; x >= 0 && x < width; x += Step) {
@@ -110,12 +110,7 @@ void TFloydSteinbergDitherer::MapRowWithSearch(std::uint8_t* row) {
         Spread(b - chosenBlue, slots[2], blue.ahead, blue.below, blue.belowBehind);
         slots += static_cast<std::ptrdiff_t>(SlotsPerColumn) * Step;
     }
-    Column = x;
-    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / static_cast<std::ptrdiff_t>(SlotsPerColumn));
-    red.Store(Channels[0], slot);
-    green.Store(Channels[1], slot);
-    blue.Store(Channels[2], slot);
-    AdvanceRow();
+    EndRow(x, slots, red, green, blue);
 }
 
 void TFloydSteinbergDitherer::MapRow(std::uint8_t* row) {

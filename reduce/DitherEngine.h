@@ -90,6 +90,19 @@ private:
     std::int32_t& SlotOf(std::size_t channel) {
         return errorSlots_[SlotsPerColumn * static_cast<std::size_t>(Channels[channel].SlotPos) + channel];
     }
+    // Where a row's loop finds the slots of SlotPos.
+    std::int32_t* SlotsAtPos() { return errorSlots_.data() + SlotsPerColumn * static_cast<std::size_t>(Channels[0].SlotPos); }
+    // Ends a row whose loop stopped at column x with its slots at slots: the channels' runs (the
+    // loop's locals) store their state, and the ditherer turns round.
+    template <class Run>
+    void EndRow(std::int32_t x, const std::int32_t* slots, const Run& red, const Run& green, const Run& blue) {
+        Column = x;
+        const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / static_cast<std::ptrdiff_t>(SlotsPerColumn));
+        red.Store(Channels[0], slot);
+        green.Store(Channels[1], slot);
+        blue.Store(Channels[2], slot);
+        AdvanceRow();
+    }
 
     std::vector<std::int32_t> errorSlots_;  // SlotsPerColumn x (RowWidth + 2)
     // Slots set from outside may lie beyond what the web palette's errors reach.

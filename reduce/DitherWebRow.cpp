@@ -79,7 +79,7 @@ bool TFloydSteinbergDitherer::WebStateInBounds() {
 template <std::int32_t Step>
 void TFloydSteinbergDitherer::MapWebRow(std::uint8_t* row) {
     WebChannelRun red(Channels[0]), green(Channels[1]), blue(Channels[2]);
-    std::int32_t* slots = errorSlots_.data() + SlotsPerColumn * static_cast<std::size_t>(Channels[0].SlotPos);
+    std::int32_t* slots = SlotsAtPos();
     const WebIndex* colours = webIndices_.data();
     const std::int32_t width = RowWidth;
     std::int32_t x = Column;
@@ -90,12 +90,7 @@ void TFloydSteinbergDitherer::MapWebRow(std::uint8_t* row) {
                                            blue.Map(colour.Channel[2], slots[2]));
         slots += static_cast<std::ptrdiff_t>(SlotsPerColumn) * Step;
     }
-    Column = x;
-    const auto slot = static_cast<std::int32_t>((slots - errorSlots_.data()) / static_cast<std::ptrdiff_t>(SlotsPerColumn));
-    red.Store(Channels[0], slot);
-    green.Store(Channels[1], slot);
-    blue.Store(Channels[2], slot);
-    AdvanceRow();
+    EndRow(x, slots, red, green, blue);
 }
 
 template void TFloydSteinbergDitherer::MapWebRow<1>(std::uint8_t*);
