@@ -59,7 +59,7 @@ public:
         // The entries that the file holds: blue, green, red and a reserved byte that the last may lack.
         const auto held = static_cast<std::uint32_t>(std::min<std::int64_t>(colours, (size - paletteAt + 1) / 4));
         std::vector<std::uint8_t> table(std::size_t{4} * held);
-        // An empty table has no buffer to read into, not even nothing.
+        // An empty vector may have no buffer at all, and a read is never handed a null one, even for no bytes.
         if (held > 0) {
             stream.SetPosition(paletteAt);
             stream.Read(table.data(), table.size());
