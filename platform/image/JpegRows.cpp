@@ -30,6 +30,30 @@ struct JumpingErrors {
 // Warnings (a corrupt restart marker that the decoder gets over) are no reason to refuse the picture.
 void IgnoreMessage(j_common_ptr) {}
 
+bool Create(jpeg_decompress_struct& info, JumpingErrors& errors) {
+    if (setjmp(errors.jump)) return false;
+    jpeg_create_decompress(&info);
+    return true;
+}
+
+// libjpeg's decoding state, freed also when the constructor of JpegRows fails.
+struct JpegDecoder {
+    JpegDecoder() {
+        info.err = jpeg_std_error(&errors.manager);
+        errors.manager.error_exit = JumpBack;
+        errors.manager.output_message = IgnoreMessage;
+        // Fails only where libjpeg cannot have its first memory (or is not the version built against).
+        if (!Create(info, errors)) throw OutOfMemory(platmsg::OutOfMemory);
+    }
+    // Also right after a failed creation: libjpeg then holds no memory yet.
+    ~JpegDecoder() { jpeg_destroy_decompress(&info); }
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    JumpingErrors errors{};
+    jpeg_decompress_struct info{};
+};
+
 // The largest reduction (8, 4 or 2 to 1) that keeps at least the pixels asked for.
 int ScaleDenominator(std::uint32_t width, std::uint32_t height, int minWidth, int minHeight) {
     for (const int denominator : {8, 4, 2}) {
@@ -41,53 +65,69 @@ int ScaleDenominator(std::uint32_t width, std::uint32_t height, int minWidth, in
     return 1;
 }
 
-bool Start(jpeg_decompress_struct& info, JumpingErrors& errors, std::string_view bytes, int minWidth, int minHeight) {
-    if (setjmp(errors.jump)) return false;
+// Print work's pictures hold ink: CMYK, or YCCK, which libjpeg turns back into CMYK.
+bool HoldsInk(const jpeg_decompress_struct& info) {
+    return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+}
+
+bool Start(JpegDecoder& decoder, std::string_view bytes, int minWidth, int minHeight) {
+    jpeg_decompress_struct& info = decoder.info;
+    if (setjmp(decoder.errors.jump)) return false;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(ScaleDenominator(info.image_width, info.image_height, minWidth, minHeight));
-    // Four bytes a pixel, the fourth 255, as the compositing of pictures with alpha takes them.
-    info.out_color_space = JCS_EXT_RGBA;
+    // Four bytes a pixel either way: the ink, or RGBA with the fourth 255, as the compositing of
+    // pictures with alpha takes them.
+    info.out_color_space = HoldsInk(info) ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     return info.output_components == 4;
 }
 
-bool ReadOneRow(jpeg_decompress_struct& info, JumpingErrors& errors, std::uint8_t* row) {
-    if (setjmp(errors.jump)) return false;
+bool ReadOneRow(JpegDecoder& decoder, std::uint8_t* row) {
+    if (setjmp(decoder.errors.jump)) return false;
     JSAMPROW rows[1] = {row};
-    return jpeg_read_scanlines(&info, rows, 1) == 1;
+    return jpeg_read_scanlines(&decoder.info, rows, 1) == 1;
+}
+
+// A row of ink (cyan, magenta, yellow, black a pixel) as the colours it prints on white paper,
+// the plain way that needs no colour profile: each colour ink and the black let through their
+// share of the light, red = (255 - cyan) x (255 - black) / 255, rounded. Adobe's programs store
+// each ink inverted, 255 where there is none, and libjpeg leaves it so.
+void InkRowToColours(const std::uint8_t* ink, int width, bool inverted, std::uint32_t* out) {
+    const unsigned flip = inverted ? 0 : 255;
+    for (int x = 0; x < width; ++x, ink += 4) {
+        const unsigned black = ink[3] ^ flip;  // the light black lets through
+        std::uint32_t colour = 0;
+        for (int channel = 0; channel < 3; ++channel)
+            colour |= (((ink[channel] ^ flip) * black + 127) / 255) << (8 * channel);
+        out[x] = colour;
+    }
 }
 
 class JpegRows final : public PictureRows {
 public:
     JpegRows(std::string_view bytes, int minWidth, int minHeight) {
-        info_.err = jpeg_std_error(&errors_.manager);
-        errors_.manager.error_exit = JumpBack;
-        errors_.manager.output_message = IgnoreMessage;
-        jpeg_create_decompress(&info_);
-        created_ = true;
-        if (bytes.size() > 0x7FFFFFFF || !Start(info_, errors_, bytes, minWidth, minHeight))
+        if (bytes.size() > 0x7FFFFFFF || !Start(decoder_, bytes, minWidth, minHeight))
             throw InvalidGraphic(platmsg::InvalidBitmap);
-        width_ = static_cast<int>(info_.output_width);
-        height_ = static_cast<int>(info_.output_height);
-        row_.resize(std::size_t{4} * info_.output_width);
+        const jpeg_decompress_struct& info = decoder_.info;
+        width_ = static_cast<int>(info.output_width);
+        height_ = static_cast<int>(info.output_height);
+        ink_ = info.out_color_space == JCS_CMYK;
+        inverted_ = info.saw_Adobe_marker != FALSE;
+        row_.resize(std::size_t{4} * info.output_width);
     }
-    ~JpegRows() override {
-        if (created_) jpeg_destroy_decompress(&info_);
-    }
-    JpegRows(const JpegRows&) = delete;
-    JpegRows& operator=(const JpegRows&) = delete;
 
     void ReadRow(std::uint32_t* out) override {
-        if (!ReadOneRow(info_, errors_, row_.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
-        CompositeRgbaRow(row_.data(), width_, 0, out);
+        if (!ReadOneRow(decoder_, row_.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (ink_) InkRowToColours(row_.data(), width_, inverted_, out);
+        else CompositeRgbaRow(row_.data(), width_, 0, out);
     }
 
 private:
-    JumpingErrors errors_{};
-    jpeg_decompress_struct info_{};
-    bool created_ = false;
+    JpegDecoder decoder_;
+    bool ink_ = false;
+    bool inverted_ = false;
     std::vector<std::uint8_t> row_;
 };
 

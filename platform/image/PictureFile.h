@@ -1,6 +1,7 @@
 #pragma once
 // Loading a picture file into a bitmap: Windows BMP in all its common forms (1, 4, 8, 16, 24 and
-// 32 bits, bit fields, RLE4 and RLE8, bottom-up and top-down), PNG and JPEG.
+// 32 bits, bit fields, RLE4 and RLE8, bottom-up and top-down), PNG and JPEG (also the CMYK and
+// YCCK JPEG files of print work, shown as their ink prints on white).
 
 #include <cstdint>
 #include <functional>

@@ -41,9 +41,10 @@ protected:
 // the rows the caller will read (see WillRead).
 std::unique_ptr<PictureRows> OpenPngRows(std::string_view bytes, std::uint32_t matte);
 
-// A JPEG, reduced in the decoder (its DCT scaling by 1/2, 1/4 or 1/8) as far as it can be while
-// it keeps at least minWidth x minHeight pixels; (0, 0) keeps its full size. The bytes must
-// outlive the result.
+// A JPEG of grey, colour or ink (CMYK or YCCK, stored inverted where it has Adobe's marker),
+// reduced in the decoder (its DCT scaling by 1/2, 1/4 or 1/8) as far as it can be while it keeps
+// at least minWidth x minHeight pixels; (0, 0) keeps its full size. The bytes must outlive the
+// result.
 std::unique_ptr<PictureRows> OpenJpegRows(std::string_view bytes, int minWidth, int minHeight);
 
 // A BMP of any kind the bitmap reader takes, or run-length encoded (RLE8, RLE4), read from the

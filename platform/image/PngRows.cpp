@@ -77,7 +77,11 @@ struct PngHandles {
     PngHandles() {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
         if (png != nullptr) info = png_create_info_struct(png);
-        if (info == nullptr) throw OutOfMemory(platmsg::OutOfMemory);
+        if (info == nullptr) {
+            // A constructor that fails runs no destructor.
+            png_destroy_read_struct(&png, nullptr, nullptr);
+            throw OutOfMemory(platmsg::OutOfMemory);
+        }
     }
     ~PngHandles() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
     PngHandles(const PngHandles&) = delete;

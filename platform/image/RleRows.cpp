@@ -59,8 +59,11 @@ public:
         // The entries that the file holds: blue, green, red and a reserved byte that the last may lack.
         const auto held = static_cast<std::uint32_t>(std::min<std::int64_t>(colours, (size - paletteAt + 1) / 4));
         std::vector<std::uint8_t> table(std::size_t{4} * held);
-        stream.SetPosition(paletteAt);
-        stream.Read(table.data(), table.size());
+        // An empty vector may have no buffer at all, and a read is never handed a null one, even for no bytes.
+        if (held > 0) {
+            stream.SetPosition(paletteAt);
+            stream.Read(table.data(), table.size());
+        }
         for (std::uint32_t i = 0; i < held; ++i) {
             const std::uint8_t* e = table.data() + std::size_t{4} * i;
             palette_.push_back(e[2] | (e[1] << 8) | (static_cast<std::uint32_t>(e[0]) << 16));

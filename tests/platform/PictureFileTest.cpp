@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "tests/platform/FourChannelJpeg.h"
 #include "tests/support/Paths.h"
 #include "tests/support/Ppm.h"
 
@@ -192,6 +193,22 @@ TEST(PictureFile, TruncatedRunLengthDataKeepsWhatItHas) {
     EXPECT_EQ(bitmap->GetPixel(0, 0), Palette4[0]);
 }
 
+// A run-length BMP cut off one or two bytes into its colour table: no entry is whole, so every
+// pixel is black, whatever the codes say (those two bytes are also where its pixel data starts).
+TEST(PictureFile, RunLengthBmpWithoutAWholeColourTableIsBlack) {
+    const std::string whole = MakeBmp(8, 1, false, std::string("\x03\x02\x00\x01", 4));
+    for (const std::size_t held : {1, 2}) {
+        std::string cut = whole.substr(0, 54 + held);
+        cut.replace(10, 4, std::string("\x36\0\0\0", 4));  // the pixel data at 54, where the file still has bytes
+        const auto bitmap = DecodePicture(cut, 1000);
+        ASSERT_EQ(bitmap->GetWidth(), 3);
+        ASSERT_EQ(bitmap->GetHeight(), 2);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap->GetPixel(x, y), 0u) << held << " bytes at " << x << "," << y;
+        }
+    }
+}
+
 TEST(PictureFile, RefusesWhatIsNoRegularFileBeforeReadingIt) {
     const auto dir = test::ProcessTempDir("quillon_picture_kinds");
     std::filesystem::create_directories(dir);
@@ -260,6 +277,50 @@ TEST(PictureFile, ATruncatedBmpIsNotValid) {
             } catch (const InvalidGraphic& error) {
                 EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
             }
+        }
+    }
+}
+
+void AppendBytes(void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::string Changed(std::string bytes, std::size_t at, char value) {
+    bytes.at(at) = value;
+    return bytes;
+}
+
+// PNG and JPEG files that their decoders refuse, each in a way of its own: the file ends in the
+// headers, the frame has a depth or a component count the decoder does not take, a table or a
+// checksum is damaged. Run under the leak checker, this also shows that a refusal leaves nothing
+// of the decoder behind.
+TEST(PictureFile, RefusesADamagedPngOrJpeg) {
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 100, 50});
+    std::string jpeg, png;
+    ASSERT_TRUE(stbi_write_jpg_to_func(AppendBytes, &jpeg, 16, 8, 3, rgb.data(), 90));
+    ASSERT_TRUE(stbi_write_png_to_func(AppendBytes, &png, 16, 8, 3, rgb.data(), 16 * 3));
+    ASSERT_EQ(DecodePicture(jpeg, 1000)->GetWidth(), 16);
+    ASSERT_EQ(DecodePicture(png, 1000)->GetWidth(), 16);
+    const std::size_t frame = jpeg.find("\xFF\xC0"), scan = jpeg.find("\xFF\xDA"), huffman = jpeg.find("\xFF\xC4");
+    const std::size_t pixels = png.find("IDAT");
+    ASSERT_TRUE(frame != std::string::npos && scan != std::string::npos && huffman != std::string::npos);
+    ASSERT_NE(pixels, std::string::npos);
+    const std::pair<const char*, std::string> cases[] = {
+        {"JPEG ending before its scan", jpeg.substr(0, scan)},
+        {"JPEG of twelve-bit samples", Changed(jpeg, frame + 4, 12)},
+        {"JPEG of two components", Changed(jpeg, frame + 9, 2)},
+        {"JPEG with a Huffman table of no class", Changed(jpeg, huffman + 4, 0x7F)},
+        {"PNG ending before its pixels", png.substr(0, pixels)},
+        {"PNG whose header fails its checksum", Changed(png, 29, '\x55')},
+        {"PNG whose pixels fail their checksum", Changed(png, pixels + 6, '\x55')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        try {
+            DecodePicture(bytes, 1000);
+            ADD_FAILURE() << "accepted a " << name;
+        } catch (const InvalidGraphic& error) {
+            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap) << name;
         }
     }
 }
@@ -369,16 +430,21 @@ TEST(PictureFile, DecodesStraightToTheSampledPixels) {
     std::filesystem::create_directories(dir);
     struct Case {
         const char* name;
-        const char* options;  // how ImageMagick writes the picture
+        const char* options;  // how ImageMagick writes the picture (a YCCK one's raw ink)
         const char* suffix;
         int tolerance;
+        bool turned = false;  // tagged to be shown a quarter turned clockwise
+        bool ycck = false;    // written by libjpeg from ImageMagick's ink
     };
     const Case cases[] = {
         {"png", "-depth 8", "png", 0},
         {"interlaced_png", "-depth 8 -interlace PNG", "png", 0},
         {"bmp", "-depth 8", "bmp", 0},
         {"jpeg_reduced", "-quality 95", "jpg", 10},
-        {"jpeg_turned_6", "-quality 95", "jpg", 10},
+        {"jpeg_turned_6", "-quality 95", "jpg", 10, true},
+        {"cmyk_jpeg_reduced", "-colorspace CMYK -quality 95", "jpg", 10},
+        {"cmyk_jpeg_turned_6", "-colorspace CMYK -quality 95", "jpg", 10, true},
+        {"ycck_jpeg_reduced", "-colorspace CMYK -depth 8", "jpg", 10, false, true},
     };
     for (const Case& c : cases) {
         const std::string picture = (dir / (std::string(c.name) + "." + c.suffix)).string();
@@ -386,9 +452,14 @@ TEST(PictureFile, DecodesStraightToTheSampledPixels) {
         // 320 x 200: a slow gradient both ways, with a few sharp details for PNG and BMP.
         const std::string make = "/usr/bin/convert -size 320x200 gradient:'#204080'-'#C0A060' " +
                                  std::string(c.tolerance == 0 ? "-fill '#FF0000' -draw 'point 7,3' -draw 'point 300,190' " : "") +
-                                 c.options + " " + picture;
+                                 c.options + " " + (c.ycck ? "cmyk:" : "") + picture;
         ASSERT_EQ(std::system(make.c_str()), 0) << c.name;
-        if (std::string(c.name) == "jpeg_turned_6") {  // tagged to be shown a quarter turned clockwise
+        if (c.ycck) {  // the raw ink becomes the picture
+            std::ifstream in(picture, std::ios::binary);
+            const std::vector<std::uint8_t> ink{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            test::WriteInkJpeg(picture, 320, 200, ink, test::InkCoding::Ycck, true);
+        }
+        if (c.turned) {
             std::ifstream in(picture, std::ios::binary);
             const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             std::ofstream(picture, std::ios::binary) << jpeg.substr(0, 2) + ExifSegment(6, false) + jpeg.substr(2);
@@ -396,7 +467,7 @@ TEST(PictureFile, DecodesStraightToTheSampledPixels) {
         ASSERT_EQ(std::system(("/usr/bin/convert " + picture + " -auto-orient -depth 8 " + shown).c_str()), 0);
         int width = 0, height = 0;
         const std::vector<std::uint32_t> expected = ReadPpm(shown, width, height);
-        ASSERT_EQ(width, std::string(c.name) == "jpeg_turned_6" ? 200 : 320) << c.name << ": shown upright";
+        ASSERT_EQ(width, c.turned ? 200 : 320) << c.name << ": shown upright";
 
         PictureSamples samples;
         const auto bitmap = LoadPictureSampled(picture, 1'000'000, 0, [&](int w, int h) {
