@@ -1,5 +1,6 @@
 #include "tests/support/FontMatchCacheFile.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -8,13 +9,14 @@ namespace quillon::test {
 
 namespace {
 
-// The cache writes every name as lower-case hexadecimal bytes.
+// The file's own encoding of names, written here from its description (lower-case hexadecimal
+// bytes) rather than taken from the cache's code.
 std::string Hex(const std::string& text) {
-    static const char digits[] = "0123456789abcdef";
     std::string out;
+    char pair[3];
     for (const unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        out += pair;
     }
     return out;
 }
