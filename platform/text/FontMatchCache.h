@@ -10,7 +10,8 @@
 // that is no face the matcher would choose (the file is the user's to edit or damage), is
 // forgotten and matched afresh.
 //
-// The matcher's own helper: it alone reads fontconfig's configuration.
+// Used by the matcher alone, which hands it fontconfig's configuration; other code includes
+// FontMatcher.h, which keeps fontconfig to itself.
 
 #include <fontconfig/fontconfig.h>
 

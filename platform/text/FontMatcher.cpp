@@ -1,7 +1,8 @@
 #include "platform/text/FontMatcher.h"
 
 #include <fontconfig/fontconfig.h>
-#include <fontconfig/fcfreetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "platform/core/Errors.h"
 #include "platform/text/FontMatchCache.h"
@@ -27,7 +28,6 @@ constexpr const char* QuillonAliases = R"(<?xml version="1.0"?>
   </match>
 </fontconfig>
 )";
-
 
 std::string GetString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;  // points into the pattern; copied at once
@@ -85,10 +85,15 @@ FaceList Faces(FontSetPointer set, bool bold, bool italic, Filter wanted) {
 }  // namespace
 
 bool IsOutlineFace(const FaceFile& face) {
-    int count = 0;
-    PatternPointer pattern(FcFreeTypeQuery(
-        reinterpret_cast<const FcChar8*>(face.Path.c_str()), static_cast<unsigned>(face.Index), nullptr, &count));
-    return pattern && IsOutline(pattern.get());
+    // fontconfig marks a face as an outline face when FreeType finds it scalable. Asking FreeType
+    // itself spares what fontconfig's reading of a file adds (its character and language tables),
+    // which would cost a cached answer much of the time it saves.
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face loaded = nullptr;
+    const bool outline = FT_New_Face(library, face.Path.c_str(), face.Index, &loaded) == 0 && FT_IS_SCALABLE(loaded);
+    FT_Done_FreeType(library);  // with the face
+    return outline;
 }
 
 FaceList::FaceList(std::unique_ptr<Source> source, std::vector<FaceFile> faces)

@@ -19,8 +19,9 @@ struct FaceFile {
     bool operator==(const FaceFile&) const = default;
 };
 
-// Whether the face is one the matcher would choose: fontconfig reads it from its file as an
-// outline face. A face named by anything but the matcher (such as a cache file) is checked so.
+// Whether the face is one the matcher would choose: an outline face, as fontconfig would mark it;
+// false for a file that holds no such face. A face named by anything but the matcher (such as a
+// cache file) is checked so.
 bool IsOutlineFace(const FaceFile& face);
 
 // The outline faces for one request, best first; the first is the face itself, the others are

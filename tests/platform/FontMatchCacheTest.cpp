@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <memory>
@@ -39,15 +40,16 @@ const Request Requests[] = {
     {"NotInstalled", "No Such Family", false, false, "No Such Family"},
 };
 
-// fontconfig's own command-line matcher, run on the system configuration.
-std::string FcMatchFile(const std::string& pattern) {
-    const std::string command = "fc-match -f '%{file}' '" + pattern + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+std::string CommandOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
     std::string out;
     std::array<char, 512> buffer{};
     while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
     return out;
 }
+
+// fontconfig's own command-line matcher, run on the system configuration.
+std::string FcMatchFile(const std::string& pattern) { return CommandOutput("fc-match -f '%{file}' '" + pattern + "'"); }
 
 class FontMatchCacheTest : public testing::Test {
 protected:
@@ -135,6 +137,26 @@ TEST_F(FontMatchCacheTest, DamagedOrForeignCacheFilesAreIgnored) {
         EXPECT_EQ(matcher.Match("courier", false, false)[0].Path, expected) << content;
         EXPECT_TRUE(matcher.ConfigLoaded()) << content;
     }
+}
+
+// A face named by a cache file is judged as fontconfig judges the faces it offers the matcher:
+// every installed face as fc-list marks it, and a bitmap font as fc-scan reads its file.
+TEST(IsOutlineFace, AgreesWithFontconfig) {
+    const std::string bitmapFont = test::SourceDir() + "/tests/ui/data/fonts/BitmapTest.bdf";
+    std::istringstream faces(CommandOutput("fc-list --format '%{file}|%{index}|%{outline}\\n'") +
+                             CommandOutput("fc-scan --format '%{file}|%{index}|%{outline}\\n' '" + bitmapFont + "'"));
+    int outlines = 0, others = 0;
+    for (std::string line; std::getline(faces, line);) {
+        const std::size_t bar = line.find('|'), second = line.rfind('|');
+        ASSERT_NE(bar, second) << line;
+        const FaceFile face{line.substr(0, bar), std::stoi(line.substr(bar + 1, second - bar - 1)), false, false};
+        const bool outline = line.substr(second + 1) == "True";
+        EXPECT_EQ(IsOutlineFace(face), outline) << line;
+        (outline ? outlines : others) += 1;
+    }
+    EXPECT_GT(outlines, 0);
+    EXPECT_GT(others, 0) << "the bitmap font at least";
+    EXPECT_FALSE(IsOutlineFace(FaceFile{"/no/such.ttf", 0, false, false}));
 }
 
 // A remembered face the matcher would not choose now (edited by hand, left by another version,
