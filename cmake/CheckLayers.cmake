@@ -2,8 +2,10 @@
 # layer_check) with -DSOURCE_DIR=<project root>.
 #
 # A "unit" is a top folder, or one of platform/'s four libraries (platform/core, ...). Each unit
-# lists the units it may include besides itself. tools/ sits beside the program: it may use every
-# library, but not the program's own folders.
+# lists the units it may include besides itself, and may use all that the units below it may.
+# ui/ uses platform/text for the installed font families its font box lists, and platform/shell
+# for folders and process start. tools/ sits beside the program: it may use every library, but
+# not the program's own folders.
 set(may_use_platform/core "")
 set(may_use_platform/image platform/core)
 set(may_use_platform/text platform/core platform/image)
@@ -37,9 +39,11 @@ foreach(unit IN LISTS units)
   set(allowed ${unit} ${may_use_${unit}})
   file(GLOB_RECURSE files ${SOURCE_DIR}/${unit}/*.h ${SOURCE_DIR}/${unit}/*.cpp)
   foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    # Both forms count: a project header named in angle brackets is found through the same
+    # include path as one in quotes.
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" path "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" path "${line}")
       file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
       if(path MATCHES "^\\.\\./|/\\.\\./")
         string(APPEND violations "  ${shown}: \"${path}\" (include from the project root instead)\n")

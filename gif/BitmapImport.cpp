@@ -274,7 +274,6 @@ void TGIFImage::Assign(const Persistent& source) {
         try {
             ReportProgress(this, ProgressStage::Starting, 0, false, gifmsg::Copying);
             Header.Assign(other->Header);
-            PainterPriority = other->PainterPriority;
             BackgroundFill = other->BackgroundFill;
             DrawFlags = other->DrawFlags;
             ReductionMethod = other->ReductionMethod;

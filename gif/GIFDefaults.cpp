@@ -7,8 +7,6 @@ std::uint8_t DefaultReductionMethod = 6;
 std::int32_t DefaultReductionBitCount = 8;
 std::uint8_t DefaultDitherKind = 0;
 std::uint8_t DefaultCompressionMethod = 0;
-std::uint8_t DefaultPainterPriority = 3;
-std::int32_t DefaultSpeedPercent = 100;
 std::uint32_t DefaultBackgroundFill = NoColor;
 
 bool PalettedDisplay = false;

@@ -11,8 +11,6 @@ extern std::uint8_t DefaultReductionMethod;
 extern std::int32_t DefaultReductionBitCount;
 extern std::uint8_t DefaultDitherKind;
 extern std::uint8_t DefaultCompressionMethod;
-extern std::uint8_t DefaultPainterPriority;
-extern std::int32_t DefaultSpeedPercent;
 extern std::uint32_t DefaultBackgroundFill;
 
 // True when the screen shows 8 bits per pixel or fewer; decided once at start-up.
@@ -27,15 +25,12 @@ extern std::uint64_t PixelMemoryLimit;
 // anything is decoded, so that a small file that claims a huge picture is refused at once.
 extern std::uint64_t PicturePixelLimit;
 
-// DrawFlags bits.
+// DrawFlags bits. The default also sets bits 0 and 2, worker threads and animation in Draw, which
+// mean nothing here: images are drawn on the caller's thread, and a FrameSequencer plays frames.
 namespace drawflag {
-inline constexpr std::uint16_t Threaded = 0x0001;
 inline constexpr std::uint16_t Transparent = 0x0002;
-inline constexpr std::uint16_t Animate = 0x0004;
 inline constexpr std::uint16_t Loop = 0x0008;
 inline constexpr std::uint16_t LoopForever = 0x0010;
-inline constexpr std::uint16_t ValidateCanvas = 0x0020;
-inline constexpr std::uint16_t DirectDraw = 0x0040;
 inline constexpr std::uint16_t ClearOnLoop = 0x0080;
 inline constexpr std::uint16_t Tile = 0x0100;
 inline constexpr std::uint16_t Dither = 0x0200;

@@ -15,8 +15,6 @@ TGIFImage::TGIFImage()
       ReductionBitCount(DefaultReductionBitCount),
       DitherKind(DefaultDitherKind),
       CompressionMethod(DefaultCompressionMethod),
-      PainterPriority(DefaultPainterPriority),
-      SpeedPercent(DefaultSpeedPercent),
       BackgroundFill(DefaultBackgroundFill) {
     Clear();
 }

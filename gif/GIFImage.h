@@ -102,8 +102,6 @@ public:
     std::uint8_t DitherKind;
     std::uint8_t CompressionMethod;
     quillon::WarningHandler WarningHandler;
-    std::uint8_t PainterPriority;
-    std::int32_t SpeedPercent;
     std::uint32_t BackgroundFill;
 };
 

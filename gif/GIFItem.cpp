@@ -16,14 +16,4 @@ void TGIFItem::ReportWarning(std::uint8_t severity, const std::string& message) 
     if (OwnerImage) OwnerImage->DispatchWarning(this, severity, message);
 }
 
-void TGIFItem::WriteToFile(const std::string& fileName) {
-    FileStream stream(fileName, FileMode::Create);
-    SaveToStream(stream);
-}
-
-void TGIFItem::ReadFromFile(const std::string& fileName) {
-    FileStream stream(fileName, FileMode::OpenRead);
-    LoadFromStream(stream);
-}
-
 }  // namespace quillon

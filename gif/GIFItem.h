@@ -27,8 +27,6 @@ public:
     virtual void ReportWarning(std::uint8_t severity, const std::string& message) const;
     virtual void SaveToStream(Stream& stream) = 0;
     virtual void LoadFromStream(Stream& stream) = 0;
-    void WriteToFile(const std::string& fileName);
-    void ReadFromFile(const std::string& fileName);
 
     std::string ClassName() const override { return "TGIFItem"; }
 

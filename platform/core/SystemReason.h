@@ -5,7 +5,8 @@
 
 namespace quillon {
 
-// strerror's text with a capital first letter and a full stop: "No such file or directory.".
+// The system's text, as strerror gives it, with a capital first letter and a full stop: "No such
+// file or directory.". Safe to call from any thread.
 std::string SystemReason(int error);
 
 }  // namespace quillon

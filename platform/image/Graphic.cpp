@@ -2,16 +2,6 @@
 
 namespace quillon {
 
-void Graphic::LoadFromFile(const std::string& fileName) {
-    FileStream stream(fileName, FileMode::OpenRead);
-    LoadFromStream(stream);
-}
-
-void Graphic::SaveToFile(const std::string& fileName) {
-    FileStream stream(fileName, FileMode::Create);
-    SaveToStream(stream);
-}
-
 void Graphic::Changed() {
     if (OnChange) OnChange(this);
 }

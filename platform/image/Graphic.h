@@ -1,6 +1,6 @@
 #pragma once
-// The base of every picture format: size, emptiness, streaming and file access, change and
-// progress notification. Drawing onto a canvas is added by the formats that draw.
+// The base of every picture format: size, emptiness, streaming, change and progress
+// notification. Drawing onto a canvas is added by the formats that draw.
 
 #include <string>
 
@@ -20,10 +20,6 @@ public:
 
     virtual void LoadFromStream(Stream& stream) = 0;
     virtual void SaveToStream(Stream& stream) = 0;
-    // Opens the file for reading and loads it; the file is closed on every path.
-    virtual void LoadFromFile(const std::string& fileName);
-    // Creates (or truncates) the file and saves to it; the file is closed on every path.
-    virtual void SaveToFile(const std::string& fileName);
 
     std::function<void(const Object* sender)> OnChange;
     ProgressHandler OnProgress;

@@ -115,9 +115,10 @@ std::optional<FaceFile> FontMatchCache::Find(const std::string& family, bool bol
     const auto found = faces_.find(Key{family, bold, italic});
     if (found == faces_.end()) return std::nullopt;
     // A face removed without its folder showing it (a restored timestamp, a file system with
-    // coarse times) must not fail every later run.
+    // coarse times) must not fail every later run, nor one that names a face the matcher would
+    // never have chosen. A file that is not a regular one is not opened at all: it could block.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(found->second.Face.Path, error)) {
+    if (!std::filesystem::is_regular_file(found->second.Face.Path, error) || !IsOutlineFace(found->second.Face)) {
         faces_.erase(found);
         changed_ = true;
         return std::nullopt;

@@ -6,8 +6,14 @@
 // fontconfig read and the folders they lie in, the places a user's configuration could appear,
 // the font folders (a font installed or removed changes its folder), and the environment that
 // fontconfig and the default language read. Anything else, a file that cannot be read, or one in
-// another format, and the cache is simply not used. A remembered face whose file is gone is
+// another format, and the cache is simply not used. A remembered face whose file is gone, or
+// that is no face the matcher would choose (the file is the user's to edit or damage), is
 // forgotten and matched afresh.
+//
+// Used by the matcher alone, which hands it fontconfig's configuration; other code includes
+// FontMatcher.h, which keeps fontconfig to itself.
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,12 @@
 #include "platform/text/FontMatcher.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "platform/core/Errors.h"
 #include "platform/text/FontMatchCache.h"
+#include "platform/text/FontconfigPointers.h"
 #include "platform/text/TextMessages.h"
 
 namespace quillon {
@@ -23,10 +28,6 @@ constexpr const char* QuillonAliases = R"(<?xml version="1.0"?>
   </match>
 </fontconfig>
 )";
-
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
 
 std::string GetString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;  // points into the pattern; copied at once
@@ -52,50 +53,83 @@ bool IsColour(FcPattern* pattern) {
 
 }  // namespace
 
-void FaceList::Keep(FcPattern* pattern, bool bold, bool italic) {
-    const std::string path = GetString(pattern, FC_FILE);
-    if (path.empty()) return;
-    FaceFile face;
-    face.Path = path;
-    face.Index = GetInteger(pattern, FC_INDEX, 0);
-    face.SyntheticBold = bold && GetInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_DEMIBOLD;
-    face.SyntheticItalic = italic && GetInteger(pattern, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
-    faces_.push_back(std::move(face));
-    patterns_.push_back(pattern);
+struct FaceList::Source {
+    FontSetPointer set;
+    std::vector<FcPattern*> patterns;  // borrowed from set, parallel to the list's faces
+};
+
+namespace {
+
+// The faces of the set that pass the filter, with the patterns they came from.
+template <typename Filter>
+FaceList Faces(FontSetPointer set, bool bold, bool italic, Filter wanted) {
+    auto source = std::make_unique<FaceList::Source>();
+    std::vector<FaceFile> faces;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* pattern = set->fonts[i];
+        const std::string path = GetString(pattern, FC_FILE);
+        if (!wanted(pattern) || path.empty()) continue;
+        FaceFile face;
+        face.Path = path;
+        face.Index = GetInteger(pattern, FC_INDEX, 0);
+        face.SyntheticBold = bold && GetInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_DEMIBOLD;
+        face.SyntheticItalic = italic && GetInteger(pattern, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
+        faces.push_back(std::move(face));
+        source->patterns.push_back(pattern);
+    }
+    if (!set) source.reset();
+    else source->set = std::move(set);
+    return FaceList(std::move(source), std::move(faces));
 }
 
-FaceList::FaceList(std::unique_ptr<FcFontSet, FontSetDeleter> set, bool bold, bool italic) : set_(std::move(set)) {
-    for (int i = 0; i < set_->nfont; ++i)
-        if (IsOutline(set_->fonts[i])) Keep(set_->fonts[i], bold, italic);
+}  // namespace
+
+bool IsOutlineFace(const FaceFile& face) {
+    // fontconfig marks a face as an outline face when FreeType finds it scalable. Asking FreeType
+    // itself spares what fontconfig's reading of a file adds (its character and language tables),
+    // which would cost a cached answer much of the time it saves.
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face loaded = nullptr;
+    const bool outline = FT_New_Face(library, face.Path.c_str(), face.Index, &loaded) == 0 && FT_IS_SCALABLE(loaded);
+    FT_Done_FreeType(library);  // with the face
+    return outline;
 }
 
-FaceList FaceList::ColourFaces(std::unique_ptr<FcFontSet, FontSetDeleter> set) {
-    FaceList list;
-    list.set_ = std::move(set);
-    for (int i = 0; list.set_ && i < list.set_->nfont; ++i)
-        if (IsColour(list.set_->fonts[i])) list.Keep(list.set_->fonts[i], false, false);
-    return list;
-}
+FaceList::FaceList(std::unique_ptr<Source> source, std::vector<FaceFile> faces)
+    : source_(std::move(source)), faces_(std::move(faces)) {}
 
 FaceList::FaceList(FaceFile face) { faces_.push_back(std::move(face)); }
 
+FaceList::FaceList(FaceList&&) noexcept = default;
+FaceList& FaceList::operator=(FaceList&&) noexcept = default;
+FaceList::~FaceList() = default;
+
 bool FaceList::HasChar(std::size_t i, char32_t codePoint) const {
     FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(patterns_[i], FC_CHARSET, 0, &charset) != FcResultMatch) return false;
+    if (FcPatternGetCharSet(source_->patterns[i], FC_CHARSET, 0, &charset) != FcResultMatch) return false;
     return FcCharSetHasChar(charset, codePoint);
 }
 
+struct FontMatcher::Configuration {
+    struct Deleter {
+        void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+    };
+    std::unique_ptr<FcConfig, Deleter> config;
+    FcConfig* get() const { return config.get(); }
+};
+
 const FaceList& FontMatcher::ColourFaces() {
     if (colourFaces_) return *colourFaces_;
-    FcConfig* config = Config();
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    FcConfig* config = Config().get();
+    PatternPointer pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("emoji"));
     FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     colourFaces_ = std::make_unique<FaceList>(
-        FaceList::ColourFaces(std::unique_ptr<FcFontSet, FontSetDeleter>(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result))));
+        Faces(FontSetPointer(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result)), false, false, IsColour));
     return *colourFaces_;
 }
 
@@ -111,15 +145,18 @@ FontMatcher::FontMatcher(std::optional<std::filesystem::path> cacheFile) {
 
 FontMatcher::~FontMatcher() = default;
 
-FcConfig* FontMatcher::Config() {
-    if (config_) return config_.get();
-    config_.reset(FcConfigCreate());
-    if (!config_) throw OutOfResources(platmsg::NoFontConfiguration);
-    FcConfigParseAndLoadFromMemory(config_.get(), reinterpret_cast<const FcChar8*>(QuillonAliases), FcTrue);
+FontMatcher::Configuration& FontMatcher::Config() {
+    if (config_) return *config_;
+    auto loaded = std::make_unique<Configuration>();
+    loaded->config.reset(FcConfigCreate());
+    FcConfig* config = loaded->get();
+    if (!config) throw OutOfResources(platmsg::NoFontConfiguration);
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(QuillonAliases), FcTrue);
     // A null name loads the system's default configuration file (or FONTCONFIG_FILE).
-    FcConfigParseAndLoad(config_.get(), nullptr, FcTrue);
-    FcConfigBuildFonts(config_.get());
-    return config_.get();
+    FcConfigParseAndLoad(config, nullptr, FcTrue);
+    FcConfigBuildFonts(config);
+    config_ = std::move(loaded);
+    return *config_;
 }
 
 FaceList FontMatcher::Match(const std::string& family, bool bold, bool italic) {
@@ -127,13 +164,13 @@ FaceList FontMatcher::Match(const std::string& family, bool bold, bool italic) {
         if (std::optional<FaceFile> face = cache_->Find(family, bold, italic)) return FaceList(std::move(*face));
     }
     FaceList faces = MatchAll(family, bold, italic);
-    if (cache_) cache_->Store(Config(), family, bold, italic, faces[0]);
+    if (cache_) cache_->Store(Config().get(), family, bold, italic, faces[0]);
     return faces;
 }
 
 FaceList FontMatcher::MatchAll(const std::string& family, bool bold, bool italic) {
-    FcConfig* config = Config();
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    FcConfig* config = Config().get();
+    PatternPointer pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -141,9 +178,9 @@ FaceList FontMatcher::MatchAll(const std::string& family, bool bold, bool italic
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontSort(config, pattern.get(), FcTrue, nullptr, &result));
+    FontSetPointer set(FcFontSort(config, pattern.get(), FcTrue, nullptr, &result));
     if (!set) throw OutOfResources(platmsg::NoFontInstalled);
-    FaceList faces(std::move(set), bold, italic);
+    FaceList faces = Faces(std::move(set), bold, italic, IsOutline);
     if (faces.Count() == 0) throw OutOfResources(platmsg::NoFontInstalled);
     return faces;
 }

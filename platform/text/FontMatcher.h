@@ -2,8 +2,7 @@
 // Face lookup through fontconfig: the installed face that best stands in for a requested family
 // and style, and the fallback faces to take characters from that it lacks.
 
-#include <fontconfig/fontconfig.h>
-
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,10 +10,6 @@
 #include <vector>
 
 namespace quillon {
-
-struct FontSetDeleter {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
 
 struct FaceFile {
     std::string Path;
@@ -24,27 +19,33 @@ struct FaceFile {
     bool operator==(const FaceFile&) const = default;
 };
 
+// Whether the face is one the matcher would choose: an outline face, as fontconfig would mark it;
+// false for a file that holds no such face. A face named by anything but the matcher (such as a
+// cache file) is checked so.
+bool IsOutlineFace(const FaceFile& face);
+
 // The outline faces for one request, best first; the first is the face itself, the others are
 // fallbacks in fontconfig's order of preference. A list remembered from an earlier run holds the
 // face alone and is not Complete: its fallbacks come from FontMatcher::MatchAll when needed.
 class FaceList {
 public:
-    FaceList(std::unique_ptr<FcFontSet, FontSetDeleter> set, bool bold, bool italic);
+    // The fontconfig font set the faces were chosen from; only the matcher makes one.
+    struct Source;
+
+    FaceList(std::unique_ptr<Source> source, std::vector<FaceFile> faces);
     explicit FaceList(FaceFile face);
-    // The colour faces of a set (bitmap strikes or colour layers), in the set's order.
-    static FaceList ColourFaces(std::unique_ptr<FcFontSet, FontSetDeleter> set);
+    FaceList(FaceList&&) noexcept;
+    FaceList& operator=(FaceList&&) noexcept;
+    ~FaceList();
+
     std::size_t Count() const { return faces_.size(); }
     const FaceFile& operator[](std::size_t i) const { return faces_[i]; }
     bool HasChar(std::size_t i, char32_t codePoint) const;
-    bool Complete() const { return set_ != nullptr; }
+    bool Complete() const { return source_ != nullptr; }
 
 private:
-    FaceList() = default;
-    void Keep(FcPattern* pattern, bool bold, bool italic);
-
-    std::unique_ptr<FcFontSet, FontSetDeleter> set_;
+    std::unique_ptr<Source> source_;
     std::vector<FaceFile> faces_;
-    std::vector<FcPattern*> patterns_;  // borrowed from set_, parallel to faces_
 };
 
 class FontMatchCache;
@@ -71,12 +72,10 @@ public:
     bool ConfigLoaded() const { return config_ != nullptr; }
 
 private:
-    struct ConfigDeleter {
-        void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-    };
-    FcConfig* Config();
+    struct Configuration;  // fontconfig's, read when first needed
+    Configuration& Config();
 
-    std::unique_ptr<FcConfig, ConfigDeleter> config_;
+    std::unique_ptr<Configuration> config_;
     std::unique_ptr<FontMatchCache> cache_;
     std::unique_ptr<FaceList> colourFaces_;
 };

@@ -6,15 +6,12 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/text/FontMatcher.h"
+#include "platform/text/FontconfigPointers.h"
 
 namespace quillon {
 
 namespace {
 
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
 struct ObjectSetDeleter {
     void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
 };
@@ -31,9 +28,9 @@ bool HasTrueTypeFormat(FcPattern* font) {
 
 std::vector<InstalledFontFamily> InstalledFontFamilies() {
     // One entry per family and format is all that is asked for, so no font file is opened.
-    const std::unique_ptr<FcPattern, PatternDeleter> all(FcPatternCreate());
+    const PatternPointer all(FcPatternCreate());
     const std::unique_ptr<FcObjectSet, ObjectSetDeleter> wanted(FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr));
-    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, all.get(), wanted.get()));
+    const FontSetPointer fonts(FcFontList(nullptr, all.get(), wanted.get()));
     std::vector<InstalledFontFamily> families;
     if (!fonts) return families;
     std::unordered_map<std::string, std::size_t> indexByName;

@@ -247,7 +247,6 @@ struct TextRenderer::Impl {
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
         if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) != 0) {
-            FT_Done_Face(raw);
             throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
         }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/FontMatchCacheFile.h"
 #include "tests/support/Paths.h"
 #include "tests/support/RunProgram.h"
 
@@ -123,6 +124,31 @@ TEST_F(CommandLineTest, FontMatchCacheNeverChangesTheImage) {
     ASSERT_TRUE(std::filesystem::exists(cache / "quillon"));
     ASSERT_EQ(test::RunProgram(program, arguments, dir_, withCache).exitCode, 0);
     EXPECT_EQ(ReadWholeFile(dir_ / "out.gif"), uncached);
+}
+
+// The cache is a file in the user's folder: one that names a bitmap font for the face (edited by
+// hand, or left by another version) must neither crash the program nor change the image, and
+// the fresh answer takes its place.
+TEST_F(CommandLineTest, CachedBitmapFontIsMatchedAfresh) {
+    const std::string program = test::BinaryDir() + "/quillon";
+    const std::vector<std::string> arguments = {"text='Hello'", "outp='out.gif'"};
+    const auto cache = dir_ / "cache";
+    const test::ProgramOptions noCache{"", {"XDG_CACHE_HOME", "HOME"}, dir_};
+    const test::ProgramOptions withCache{"", {"XDG_CACHE_HOME=" + cache.string()}, dir_};
+    const std::string bitmapFont = test::SourceDir() + "/tests/ui/data/fonts/BitmapTest.bdf";
+
+    ASSERT_EQ(test::RunProgram(program, arguments, dir_, noCache).exitCode, 0);
+    const std::string uncached = ReadWholeFile(dir_ / "out.gif");
+    ASSERT_EQ(test::RunProgram(program, arguments, dir_, withCache).exitCode, 0);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(cache / "quillon"), std::filesystem::directory_iterator()), 1);
+    const auto cacheFile = std::filesystem::directory_iterator(cache / "quillon")->path();
+    ASSERT_TRUE(test::PointCachedFacesAt(cacheFile, bitmapFont));
+
+    const Outcome o = test::RunProgram(program, arguments, dir_, withCache);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadWholeFile(dir_ / "out.gif"), uncached);
+    EXPECT_FALSE(test::CacheNamesFontFile(cacheFile, bitmapFont));
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ const Case Cases[] = {
          Prepared s = OldFile(f);
          fs::create_symlink("keep.gif", f / "link.gif");
          if (::mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_NOSYMFOLLOW, nullptr) != 0)
-             throw std::runtime_error(std::string("remount nosymfollow: ") + std::strerror(errno));
+             throw std::runtime_error(test::Failed("remount nosymfollow"));
          s.outp = (f / "link.gif").string();
          return s;
      },

@@ -16,6 +16,7 @@
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Stream.h"
 #include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
@@ -107,7 +108,8 @@ std::vector<Picture> CoalesceWithImageMagick(const std::string& path, int width,
 // Every composed frame as our own player shows it, one pass.
 std::vector<Picture> ComposeWithSequencer(const std::string& path) {
     TGIFImage image;
-    image.LoadFromFile(path);
+    FileStream file(path, FileMode::OpenRead);
+    image.LoadFromStream(file);
     image.DrawFlags &= static_cast<std::uint16_t>(~drawflag::Loop);
     FrameSequencer player(image);
     std::vector<Picture> frames;
@@ -153,7 +155,8 @@ protected:
         Bitmap picture(16, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, static_cast<std::uint32_t>(x * 16 | (y * 32) << 8 | 0x400000));
-        picture.SaveToFile(Path("ramp.bmp"));
+        FileStream file(Path("ramp.bmp"), FileMode::Create);
+        picture.SaveToStream(file);
     }
     void TearDown() override {
         DefaultReductionMethod = reduction::Quantize;

@@ -56,7 +56,6 @@ TEST_F(ImageModel, NewImageIsEmptyAndCopiesTheProcessDefaults) {
     EXPECT_EQ(image.ReductionBitCount, 8);
     EXPECT_EQ(image.CompressionMethod, 0);
     EXPECT_EQ(image.BackgroundFill, 0x1FFFFFFFu);
-    EXPECT_EQ(image.SpeedPercent, 100);
 }
 
 TEST_F(ImageModel, FramePlacedOnEmptyImageSizesTheScreenSilently) {

@@ -10,13 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <memory>
 
 #include "platform/text/FontMatcher.h"
+#include "tests/support/FontMatchCacheFile.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
@@ -39,15 +40,16 @@ const Request Requests[] = {
     {"NotInstalled", "No Such Family", false, false, "No Such Family"},
 };
 
-// fontconfig's own command-line matcher, run on the system configuration.
-std::string FcMatchFile(const std::string& pattern) {
-    const std::string command = "fc-match -f '%{file}' '" + pattern + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+std::string CommandOutput(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
     std::string out;
     std::array<char, 512> buffer{};
     while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
     return out;
 }
+
+// fontconfig's own command-line matcher, run on the system configuration.
+std::string FcMatchFile(const std::string& pattern) { return CommandOutput("fc-match -f '%{file}' '" + pattern + "'"); }
 
 class FontMatchCacheTest : public testing::Test {
 protected:
@@ -137,25 +139,67 @@ TEST_F(FontMatchCacheTest, DamagedOrForeignCacheFilesAreIgnored) {
     }
 }
 
-TEST_F(FontMatchCacheTest, AFaceWhoseFileIsGoneIsMatchedAfresh) {
+// A face named by a cache file is judged as fontconfig judges the faces it offers the matcher:
+// every installed face as fc-list marks it, and a bitmap font as fc-scan reads its file.
+TEST(IsOutlineFace, AgreesWithFontconfig) {
+    const std::string bitmapFont = test::SourceDir() + "/tests/ui/data/fonts/BitmapTest.bdf";
+    std::istringstream faces(CommandOutput("fc-list --format '%{file}|%{index}|%{outline}\\n'") +
+                             CommandOutput("fc-scan --format '%{file}|%{index}|%{outline}\\n' '" + bitmapFont + "'"));
+    int outlines = 0, others = 0;
+    for (std::string line; std::getline(faces, line);) {
+        const std::size_t bar = line.find('|'), second = line.rfind('|');
+        ASSERT_NE(bar, second) << line;
+        const FaceFile face{line.substr(0, bar), std::stoi(line.substr(bar + 1, second - bar - 1)), false, false};
+        const bool outline = line.substr(second + 1) == "True";
+        EXPECT_EQ(IsOutlineFace(face), outline) << line;
+        (outline ? outlines : others) += 1;
+    }
+    EXPECT_GT(outlines, 0);
+    EXPECT_GT(others, 0) << "the bitmap font at least";
+    EXPECT_FALSE(IsOutlineFace(FaceFile{"/no/such.ttf", 0, false, false}));
+}
+
+// A remembered face the matcher would not choose now (edited by hand, left by another version,
+// or its file replaced) is forgotten and matched afresh; the fresh answer is remembered instead.
+struct StaleFaceCase {
+    const char* name;
+    std::string (*file)(const std::filesystem::path& dir, const std::string& fresh);
+    int index;
+};
+
+const StaleFaceCase StaleFaceCases[] = {
+    {"FileGone", [](const std::filesystem::path&, const std::string&) { return std::string("/no/such"); }, 0},
+    {"BitmapFont", [](const std::filesystem::path&, const std::string&) {
+         return test::SourceDir() + "/tests/ui/data/fonts/BitmapTest.bdf";
+     }, 0},
+    {"IndexPastTheFacesOfItsFile", [](const std::filesystem::path&, const std::string& fresh) { return fresh; }, 7},
+    {"NotAFont", [](const std::filesystem::path& dir, const std::string&) {
+         const auto file = dir / "notes.txt";
+         std::ofstream(file) << "no font here\n";
+         return file.string();
+     }, 0},
+};
+
+class FontMatchCacheStaleFace : public FontMatchCacheTest, public testing::WithParamInterface<StaleFaceCase> {};
+
+TEST_P(FontMatchCacheStaleFace, IsMatchedAfreshAndReplaced) {
+    const StaleFaceCase& c = GetParam();
     const std::string fresh = FcMatchFile("Liberation Sans");
     { FontMatcher cold(CacheFile()); cold.Match("Liberation Sans", false, false); }
-    // The remembered face now names a file that is gone, with everything else unchanged.
-    std::ifstream in(CacheFile());
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string hex;
-    for (const unsigned char c : fresh) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
-    const std::size_t at = text.find(hex);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, hex.size(), "2f6e6f2f73756368");  // "/no/such"
-    std::ofstream(CacheFile(), std::ios::trunc) << text;
+    const std::string stale = c.file(dir_, fresh);
+    ASSERT_TRUE(test::PointCachedFacesAt(CacheFile(), stale, c.index));
 
     for (int run = 0; run < 2; ++run) {
         FontMatcher matcher(CacheFile());
-        EXPECT_EQ(matcher.Match("Liberation Sans", false, false)[0].Path, fresh) << "run " << run;
+        const FaceList faces = matcher.Match("Liberation Sans", false, false);
+        EXPECT_EQ(faces[0].Path, fresh) << "run " << run;
+        EXPECT_EQ(faces[0].Index, 0) << "run " << run;
         EXPECT_EQ(matcher.ConfigLoaded(), run == 0) << "the second run finds the fresh answer in the cache";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FontMatchCache, FontMatchCacheStaleFace, testing::ValuesIn(StaleFaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A process writes the cache once, when it is done, however many faces it learnt; and the file
 // keeps the faces used last when there are more than it holds.

@@ -12,8 +12,6 @@ namespace quillon::test {
 
 namespace {
 
-std::string Failed(const std::string& what) { return what + ": " + std::strerror(errno); }
-
 bool WriteProcFile(const char* file, const std::string& text) {
     const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -23,6 +21,11 @@ bool WriteProcFile(const char* file, const std::string& text) {
 }
 
 }  // namespace
+
+std::string Failed(const std::string& what) {
+    const char* reason = ::strerrordesc_np(errno);  // unlike strerror, safe from any thread
+    return what + ": " + (reason ? reason : "error " + std::to_string(errno));
+}
 
 std::string EnterPrivateMounts() {
     const uid_t uid = ::geteuid();

@@ -10,6 +10,9 @@ namespace quillon::test {
 // process that has no other threads. Empty on success, else why it was refused.
 std::string EnterPrivateMounts();
 
+// What failed and errno's reason for it: "unshare: Operation not permitted".
+std::string Failed(const std::string& what);
+
 // Mounts a tmpfs with the options (such as "size=64k") at folder; empty on success, else why not.
 std::string MountTmpfs(const std::string& folder, const std::string& options);
 
