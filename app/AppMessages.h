@@ -10,6 +10,8 @@ inline constexpr const char* BatchNeedsOneFile =
 inline constexpr const char* UnknownOption = "unknown option ";
 inline constexpr const char* SeeHelp = "Try 'quillon --help' for more information.";
 inline constexpr const char* NoErrorImage = "no error image written: ";
+// Help or version that could not be written, followed by the system's reason.
+inline constexpr const char* CannotWriteOutput = "Cannot write the standard output: ";
 // Batch input: a read that failed (followed by the system's reason), a NUL byte, a line too long.
 inline constexpr const char* CannotReadBatch = "Cannot read the batch: ";
 inline constexpr const char* BatchNotText = "Not a text of option strings (it holds a NUL byte); the batch stops here";

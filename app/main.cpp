@@ -13,6 +13,7 @@
 #include "app/HelpText.h"
 #include "app/JobOutcome.h"
 #include "app/OutOfMemoryExit.h"
+#include "app/StandardOutput.h"
 #include "engine/Version.h"
 #ifdef QUILLON_WINDOWS
 #include "ui/WindowMode.h"
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
 #endif
     case Request::Help:
         std::fputs(HelpText().c_str(), stdout);
-        return ExitSuccess;
+        return FinishStandardOutput();
     case Request::Version:
         std::printf("Quillon v%s\n", VersionText);
-        return ExitSuccess;
+        return FinishStandardOutput();
     case Request::Batch:
         return RunBatchMode(request.argument);
     case Request::BatchMisused:

@@ -14,6 +14,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev           # background picture decoding (PNG, JPEG)
   libfribidi-dev                           # bidirectional order of right-to-left text
   time                                     # /usr/bin/time for peak-memory figures
+  acl                                      # setfacl and getfacl for the output file's ACL tests
   fontconfig                               # fc-match, the reference for face matching
   man-db desktop-file-utils appstream      # check the manual page, desktop entry and metainfo
   dpkg-dev                                 # dpkg-shlibdeps for the Debian packages

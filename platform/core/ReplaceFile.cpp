@@ -18,6 +18,7 @@
 
 #include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ExtendedAttributes.h"
 #include "platform/core/SystemReason.h"
 #include "platform/core/UnfinishedFile.h"
 
@@ -94,9 +95,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Where the open file really is. The kernel followed the links when it opened the file, with
-// the protections it applies; its answer is taken rather than following them again.
-std::string RealPath(const std::string& fileName, int fd, const struct stat& opened) {
+// Where the open file is now; its folder is where the replacement is made. The kernel followed the
+// links when it opened the file, with the protections it applies; its answer is taken rather than
+// following them again. Nothing when the file is no longer where it was found: another writer
+// renamed its own file over the name, or the file was moved or removed, since it was opened.
+std::optional<std::string> CurrentPath(const std::string& fileName, int fd, const struct stat& opened) {
     std::string path;
     std::array<char, PATH_MAX> buffer{};
     const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buffer.data(), buffer.size());
@@ -106,22 +109,40 @@ std::string RealPath(const std::string& fileName, int fd, const struct stat& ope
                resolved) {
         path = resolved.get();  // no /proc: the same links, followed by the C library
     }
-    // A file moved or removed since it was opened: its old name may now be another file's.
+    // A file that lost its name still reads as "PATH (deleted)", and that name may be another file's.
     struct stat now {};
     if (path.empty() || ::stat(path.c_str(), &now) != 0 || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino)
-        CannotCreate(fileName, platmsg::FileMovedMeanwhile);
+        return std::nullopt;
     return path;
 }
 
-// Gives the new file the owner, group and permission bits of the one it replaces; false when
-// the process may not, so that a replacement would change the file's owner or group.
-bool CarryOwnership(int fd, const struct stat& old) {
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0;
+// Gives the new file the owner, group, ACL, extended attributes and permission bits of the one it
+// replaces; false when the process may not, so that a replacement would lose some of them. The
+// owner comes first, since a change of owner clears the set-id bits; the mode comes last, since
+// an ACL sets the group bits to its mask and a mode sets the mask to its group bits: the old
+// mode's group bits are the old mask, so both end as they were.
+bool CarryOver(int fd, int oldFd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 && CopyExtendedAttributes(oldFd, fd) &&
+           ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes the content to the file and gives it its name.
-void Complete(const std::string& fileName, UnfinishedFile& file, Stream& content, const std::string& path) {
-    if (!WriteAll(file.Descriptor(), content) || !file.GiveName(path)) CannotCreate(fileName, errno);
+// Before the new content takes the name: while it was written, another writer may have renamed
+// its own file over the name (the last writer wins, as with a redirection, so that one is
+// replaced as well, if the user may write it), or the file may have been moved away or removed:
+// then where it went was someone else's decision, and nothing is put in its place.
+void CheckStillThere(const std::string& fileName, int fd, const std::string& path) {
+    // The name first: a rename that gave it another file has by then taken the old file's link,
+    // whereas a link count read first could still count the name that went.
+    struct stat now {}, opened {};
+    const bool named = ::lstat(path.c_str(), &now) == 0;
+    if (::fstat(fd, &opened) != 0) CannotCreate(fileName, errno);
+    if (named && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) return;
+    if (named && opened.st_nlink == 0 && S_ISREG(now.st_mode)) {
+        if (const Descriptor other(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)); other.Get() < 0)
+            CannotCreate(fileName, errno);
+        return;
+    }
+    CannotCreate(fileName, platmsg::FileMovedMeanwhile);
 }
 
 // Overwrites the file through its descriptor. The whole new size is reserved first, so that a
@@ -137,21 +158,31 @@ void WriteInPlace(const std::string& fileName, int fd, const struct stat& old, S
     if (!WriteAll(fd, content) || ::ftruncate(fd, size) != 0) CannotCreate(fileName, errno);
 }
 
-void ReplaceRegularFile(const std::string& fileName, int fd, const struct stat& old, Stream& content) {
-    const std::string path = RealPath(fileName, fd, old);
+// Replaces the regular file open as fd, found at path, by a new file with the content.
+void ReplaceRegularFile(const std::string& fileName, int fd, const struct stat& old, const std::string& path,
+                        Stream& content) {
     {
         UnfinishedFile replacement(FolderOf(path));
         if (replacement.Descriptor() < 0) {
             // Only a folder that takes no new file is written in place; lack of space, quota,
             // inodes or descriptors would fail the write in place just as well.
             if (errno != EACCES && errno != EPERM && errno != EROFS) CannotCreate(fileName, errno);
-        } else if (CarryOwnership(replacement.Descriptor(), old)) {
-            return Complete(fileName, replacement, content, path);
+        } else if (CarryOver(replacement.Descriptor(), fd, old)) {
+            if (!WriteAll(replacement.Descriptor(), content)) CannotCreate(fileName, errno);
+            CheckStillThere(fileName, fd, path);
+            if (!replacement.GiveName(path)) CannotCreate(fileName, errno);
+            return;
         }
     }
-    // The folder takes no new file, or a new file could not have the old one's owner (another
-    // user's writable file, in a sticky folder too): write it as a shell's redirection would.
+    // The folder takes no new file, or a new file could not have all the old one has (another
+    // user's writable file, in a sticky folder too; an attribute the process may not set): write
+    // it as a shell's redirection would.
     WriteInPlace(fileName, fd, old, content);
+}
+
+// Writes the content to a new file and gives it its name.
+void Complete(const std::string& fileName, UnfinishedFile& file, Stream& content, const std::string& path) {
+    if (!WriteAll(file.Descriptor(), content) || !file.GiveName(path)) CannotCreate(fileName, errno);
 }
 
 // A name that leads to no file: a new file, or the target of a dangling link.
@@ -167,14 +198,51 @@ void MakeFile(const std::string& fileName, Stream& content) {
     const Descriptor made(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
     struct stat info {};
     if (made.Get() < 0 || ::fstat(made.Get(), &info) != 0) CannotCreate(fileName, errno);
-    const std::string path = RealPath(fileName, made.Get(), info);
+    const std::optional<std::string> path = CurrentPath(fileName, made.Get(), info);
+    if (!path) CannotCreate(fileName, platmsg::FileMovedMeanwhile);
     try {
-        ReplaceRegularFile(fileName, made.Get(), info, content);
+        ReplaceRegularFile(fileName, made.Get(), info, *path, content);
     } catch (...) {
-        ::unlink(path.c_str());
+        // Unless the name has meanwhile been given to another file.
+        struct stat now {};
+        if (::lstat(path->c_str(), &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino)
+            ::unlink(path->c_str());
         throw;
     }
 }
+
+// One look at the name: false when the file found there was replaced or removed before its place
+// was known, so that the name must be looked at again.
+bool ReplaceFileFound(const std::string& fileName, Stream& content) {
+    // Opening for writing asks the kernel what a shell's redirection would: whether the user may
+    // write the file, and whether it follows the links on the way.
+    const Descriptor target(::open(fileName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (target.Get() < 0) {
+        if (errno != ENOENT) CannotCreate(fileName, errno);
+        MakeFile(fileName, content);
+        return true;
+    }
+    struct stat info {};
+    if (::fstat(target.Get(), &info) != 0) CannotCreate(fileName, errno);
+    // Devices, FIFOs and terminals are written, never replaced; a file with other names is
+    // written in place, so that every name keeps leading to the one file.
+    if (!S_ISREG(info.st_mode)) {
+        if (!WriteAll(target.Get(), content)) CannotCreate(fileName, errno);
+        return true;
+    }
+    if (info.st_nlink > 1) {
+        WriteInPlace(fileName, target.Get(), info, content);
+        return true;
+    }
+    const std::optional<std::string> path = CurrentPath(fileName, target.Get(), info);
+    if (!path) return false;
+    ReplaceRegularFile(fileName, target.Get(), info, *path, content);
+    return true;
+}
+
+// Each look that misses needs another writer to rename its file over the name in the instant
+// between opening it and asking where it is; this many misses in a row mean the name never rests.
+constexpr int LooksAtTheName = 100;
 
 std::mutex replacing;  // one replacement at a time: UnfinishedFile's signal handling is process-wide
 
@@ -186,21 +254,10 @@ void ReplaceFile(const std::string& fileName, Stream& content) {
         if (::fcntl(*held, F_GETFL) < 0 || !WriteAll(*held, content)) CannotCreate(fileName, errno);
         return;
     }
-    // Opening for writing asks the kernel what a shell's redirection would: whether the user may
-    // write the file, and whether it follows the links on the way.
-    const Descriptor target(::open(fileName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (target.Get() < 0) {
-        if (errno != ENOENT) CannotCreate(fileName, errno);
-        return MakeFile(fileName, content);
+    for (int look = 0; look < LooksAtTheName; ++look) {
+        if (ReplaceFileFound(fileName, content)) return;
     }
-    struct stat info {};
-    if (::fstat(target.Get(), &info) != 0) CannotCreate(fileName, errno);
-    // Devices, FIFOs and terminals are written, never replaced.
-    if (!S_ISREG(info.st_mode)) {
-        if (!WriteAll(target.Get(), content)) CannotCreate(fileName, errno);
-        return;
-    }
-    ReplaceRegularFile(fileName, target.Get(), info, content);
+    CannotCreate(fileName, platmsg::FileMovedMeanwhile);
 }
 
 }  // namespace quillon

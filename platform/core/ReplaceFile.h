@@ -16,11 +16,14 @@ namespace quillon {
 // - a device, a FIFO or a terminal is written directly;
 // - a regular file, or a new one, is made beside the file as an unnamed file where the file
 //   system allows it (else under a short temporary name that SIGINT, SIGTERM or SIGHUP remove)
-//   and named over it only when complete; an existing file keeps its permission bits, owner and
-//   group;
-// - an existing file is overwritten in place when its folder takes no new file or the new file
-//   could not keep its owner and group; the whole new size is reserved before anything is
-//   written.
+//   and named over it only when complete; an existing file keeps its permission bits, owner,
+//   group, POSIX ACL and extended attributes;
+// - an existing file is overwritten in place when it has other hard links, when its folder takes
+//   no new file, or when the new file could not keep its owner, group, ACL or attributes; the
+//   whole new size is reserved before anything is written;
+// - another writer renaming its file over the name meanwhile is no error: the last one to name
+//   its file wins, as with a shell's redirection; a file moved away or removed while the content
+//   was written is left so (FileMovedMeanwhile).
 // Any failure is a FileCreateError ("Cannot create file \"NAME\". REASON") naming fileName, and
 // leaves fileName as it was, except for a write that failed in place (after the reservation) or
 // to a device or held descriptor.

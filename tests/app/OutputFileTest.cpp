@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "tests/app/RunQuillon.h"
+#include "tests/support/ChildReport.h"
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/Paths.h"
 
@@ -295,8 +296,6 @@ int RunProgram(const Prepared& setup, const std::vector<std::string>& arguments,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool WriteAll(int fd, const std::string& text) { return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()); }
-
 struct Observed {
     std::string skipped;  // why the case could not run, else empty
     int exitCode = -1;  // the rest only when it ran
@@ -310,49 +309,28 @@ struct Observed {
 Observed RunCase(const Case& c, const fs::path& dir, const std::string& gif) {
     const fs::path folder = dir / "folder";
     fs::create_directories(folder);
-    int report[2];
-    if (::pipe(report) != 0) return {"pipe failed", -1, "", "", ""};
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        std::string text;
-        const auto observe = [&]() -> std::string {
-            if (c.tmpfsOptions) {
-                if (std::string why = test::EnterPrivateMounts(); !why.empty()) return "skip:" + why;
-                if (std::string why = test::MountTmpfs(folder.string(), c.tmpfsOptions); !why.empty()) return "skip:" + why;
-            }
-            Prepared setup = c.prepare(folder);
-            if (setup.asOtherUser) {
-                // The build folder may be closed to other users; this folder is open to them.
-                setup.program = dir / "quillon";
-                fs::copy_file(test::BinaryDir() + "/quillon", setup.program, fs::copy_options::overwrite_existing);
-                fs::permissions(setup.program, fs::perms(0755));
-            }
-            struct stat before {};
-            ::stat(setup.watched.c_str(), &before);
-            const fs::path errFile = dir / "stderr";
-            std::vector<std::string> arguments = setup.options;
-            arguments.push_back("outp=" + setup.outp);
-            const int code = RunProgram(setup, arguments, errFile);
-            const uid_t runner = setup.asOtherUser ? OtherUser : ::geteuid();
-            return std::to_string(code) + "\n" + setup.outp + "\n" +
-                   Describe(folder, setup.watched, before.st_ino, runner, gif) + "\n" + ReadFile(errFile);
-        };
-        try {
-            text = observe();
-        } catch (const std::exception& error) {
-            text = std::string("fail:") + error.what();
+    const std::string text = test::ReportFromChild([&]() -> std::string {
+        if (c.tmpfsOptions) {
+            if (std::string why = test::EnterPrivateMounts(); !why.empty()) return "skip:" + why;
+            if (std::string why = test::MountTmpfs(folder.string(), c.tmpfsOptions); !why.empty()) return "skip:" + why;
         }
-        ::_exit(WriteAll(report[1], text) ? 0 : 1);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(report[0]);
-    ::waitpid(child, nullptr, 0);
+        Prepared setup = c.prepare(folder);
+        if (setup.asOtherUser) {
+            // The build folder may be closed to other users; this folder is open to them.
+            setup.program = dir / "quillon";
+            fs::copy_file(test::BinaryDir() + "/quillon", setup.program, fs::copy_options::overwrite_existing);
+            fs::permissions(setup.program, fs::perms(0755));
+        }
+        struct stat before {};
+        ::stat(setup.watched.c_str(), &before);
+        const fs::path errFile = dir / "stderr";
+        std::vector<std::string> arguments = setup.options;
+        arguments.push_back("outp=" + setup.outp);
+        const int code = RunProgram(setup, arguments, errFile);
+        const uid_t runner = setup.asOtherUser ? OtherUser : ::geteuid();
+        return std::to_string(code) + "\n" + setup.outp + "\n" +
+               Describe(folder, setup.watched, before.st_ino, runner, gif) + "\n" + ReadFile(errFile);
+    });
     fs::permissions(folder, fs::perms::owner_all);
     fs::remove_all(folder);
     if (text.rfind("skip:", 0) == 0) return {text.substr(5), -1, "", "", ""};

@@ -15,7 +15,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
@@ -204,6 +207,72 @@ TEST_F(ReplaceFileTest, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
     EXPECT_EQ(ReadText(locked / "out.gif"), "new");
     EXPECT_TRUE(Leftovers(locked, {"out.gif"}).empty());
 }
+
+// Content whose first read runs an action: something another process does to the name while the
+// new content is being written.
+struct ContentWithAnEvent : MemoryStream {
+    ContentWithAnEvent(const std::string& text, std::function<void()> event)
+        : MemoryStream(std::vector<std::uint8_t>(text.begin(), text.end())), event_(std::move(event)) {}
+    std::size_t Read(void* buffer, std::size_t count) override {
+        if (event_) std::exchange(event_, nullptr)();
+        return MemoryStream::Read(buffer, count);
+    }
+    std::function<void()> event_;
+};
+
+struct MeanwhileCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> event;  // done to out.gif while the content is written
+    bool refused;                                    // FileMovedMeanwhile, else the content is named
+    std::vector<std::pair<std::string, std::string>> files;  // what the folder holds afterwards
+};
+
+class ReplaceFileMeanwhileTest : public ReplaceFileTest, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+// Another writer's rename over the name is the ordinary race of two runs: the last one wins, as
+// with a shell's redirection. A file moved away or removed meanwhile is not written over: what
+// became of it was someone else's decision.
+TEST_P(ReplaceFileMeanwhileTest, ANameChangedDuringTheWrite) {
+    const MeanwhileCase& c = GetParam();
+    WriteText(dir / "out.gif", "old");
+    ContentWithAnEvent content("new", [&] { c.event(dir); });
+    const std::string fileName = (dir / "out.gif").string();
+    if (c.refused) {
+        try {
+            ReplaceFile(fileName, content);
+            ADD_FAILURE() << "no error";
+        } catch (const FileCreateError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot create file \"" + fileName + "\". " + platmsg::FileMovedMeanwhile);
+        }
+    } else {
+        EXPECT_NO_THROW(ReplaceFile(fileName, content));
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ReplaceFileMeanwhileTest,
+    ::testing::Values(
+        MeanwhileCase{"replaced_by_another_writer",
+                      [](const fs::path& d) {
+                          WriteText(d / "other.tmp", "other writer");
+                          fs::rename(d / "other.tmp", d / "out.gif");
+                      },
+                      false, {{"out.gif", "new"}}},
+        MeanwhileCase{"moved_away", [](const fs::path& d) { fs::rename(d / "out.gif", d / "moved.gif"); }, true,
+                      {{"moved.gif", "old"}}},
+        MeanwhileCase{"moved_away_and_the_name_taken",
+                      [](const fs::path& d) {
+                          fs::rename(d / "out.gif", d / "moved.gif");
+                          WriteText(d / "out.gif", "someone else's");
+                      },
+                      true, {{"moved.gif", "old"}, {"out.gif", "someone else's"}}},
+        MeanwhileCase{"removed", [](const fs::path& d) { fs::remove(d / "out.gif"); }, true, {}}),
+    [](const ::testing::TestParamInfo<MeanwhileCase>& info) { return std::string(info.param.name); });
 
 // True while the process holds a file open in folder under none of the names known there: the
 // new content ("FOLDER/#INODE (deleted)" for an unnamed file, or its temporary name).

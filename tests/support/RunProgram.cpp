@@ -1,5 +1,7 @@
 #include "tests/support/RunProgram.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +35,13 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
             !freopen(errFile.c_str(), "w", stderr)) {
             _exit(127);
         }
+        if (!options.output.empty()) {
+            const int out = open(options.output.c_str(), O_WRONLY | O_APPEND);
+            if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(127);
+            close(out);
+        }
+        if (options.user && (setgroups(0, nullptr) != 0 || setgid(*options.user) != 0 || setuid(*options.user) != 0))
+            _exit(127);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -1,0 +1,29 @@
+#include "app/StandardOutput.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "app/AppMessages.h"
+#include "app/ErrorReport.h"
+#include "app/JobOutcome.h"
+#include "platform/core/SystemReason.h"
+
+namespace quillon {
+
+int FinishStandardOutput() {
+    // A buffered write fails only when the buffer goes out: at the flush, or at an earlier write
+    // that filled it (which leaves the stream's error flag and errno).
+    errno = 0;
+    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    int error = errno;
+    // A network file system may report a failed write only when the file is closed.
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    if (!failed) return ExitSuccess;
+    PrintReport(ReportLine(appmsg::CannotWriteOutput + SystemReason(error != 0 ? error : EIO)));
+    return ExitPlatformError;
+}
+
+}  // namespace quillon

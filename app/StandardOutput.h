@@ -1,0 +1,11 @@
+#pragma once
+// The end of what the program prints on standard output (help, version).
+
+namespace quillon {
+
+// Flushes and closes standard output. ExitSuccess when everything printed reached it, else
+// ExitPlatformError after saying why on stderr (a full disk, a closed pipe, /dev/full): output
+// that was lost is never reported as success.
+int FinishStandardOutput();
+
+}  // namespace quillon
