@@ -77,7 +77,8 @@ std::vector<PlannedFrame> ReducePictures(const TGIFImage& image, std::vector<Ani
         sources.push_back(p.Picture.get());
     }
     const bool reduce = image.ReductionMethod != reduction::None;
-    const PaletteHandle palette = reduce ? MakeSharedPalette(sources, image.ReductionMethod, image.ReductionBitCount)
+    const PaletteHandle palette = reduce ? MakeSharedPalette(sources, image.ReductionMethod, image.ReductionBitCount,
+                                                           image.ExactColors)
                                          : PaletteHandle();
     std::vector<PlannedFrame> frames;
     for (std::size_t i = 0; i < pictures.size(); ++i) {

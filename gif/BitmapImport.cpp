@@ -137,7 +137,8 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
         const TGIFImage* image = frame.OwnerImage;
         indexed = MakeIndexedBitmap(source, image ? image->ReductionMethod : DefaultReductionMethod,
                                     image ? image->DitherKind : DefaultDitherKind,
-                                    image ? image->ReductionBitCount : DefaultReductionBitCount);
+                                    image ? image->ReductionBitCount : DefaultReductionBitCount,
+                                    image ? image->ExactColors : std::vector<PaletteEntry>());
         format = BitmapFormat(*indexed);
     }
     // Sized only now: the frame's pixels need not exist beside the reduction's own rows.
@@ -279,6 +280,7 @@ void TGIFImage::Assign(const Persistent& source) {
             DrawFlags = other->DrawFlags;
             ReductionMethod = other->ReductionMethod;
             DitherKind = other->DitherKind;
+            ExactColors = other->ExactColors;
             const int count = other->Frames.Count();
             for (int i = 0; i < count; ++i) {
                 auto frame = std::make_unique<TGIFSubImage>(this);
