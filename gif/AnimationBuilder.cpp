@@ -205,6 +205,43 @@ void CountColours(const PlannedFrame& frame, const Box& box, ScreenSize size, st
         }
 }
 
+// A table holds 256 entries and pixels that show through need one of their own. When reduced
+// frames use 256 colours beside them, the colour the fewest pixels use takes the nearest of the
+// others, as a still image's table gives up an entry for its transparency; a colour the image
+// must keep exact goes only when nothing else can. The rectangles stay valid: a pixel that
+// differed from the screen before may now be equal to it, and is drawn all the same.
+void GiveUpOneColour(std::vector<PlannedFrame>& frames, std::map<std::uint32_t, std::size_t>& uses,
+                     const std::vector<PaletteEntry>& exact) {
+    const auto isExact = [&exact](std::uint32_t c) {
+        return std::any_of(exact.begin(), exact.end(), [c](const PaletteEntry& e) {
+            return (e.Red | (static_cast<std::uint32_t>(e.Green) << 8) | (static_cast<std::uint32_t>(e.Blue) << 16)) == c;
+        });
+    };
+    auto gone = uses.end();
+    for (int pass = 0; pass < 2 && gone == uses.end(); ++pass) {
+        for (auto it = uses.begin(); it != uses.end(); ++it) {
+            if ((pass == 0 && isExact(it->first)) || (gone != uses.end() && it->second >= gone->second)) continue;
+            gone = it;
+        }
+    }
+    const auto distance = [](std::uint32_t a, std::uint32_t b) {
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    auto nearest = uses.end();
+    for (auto it = uses.begin(); it != uses.end(); ++it) {
+        if (it != gone && (nearest == uses.end() || distance(it->first, gone->first) < distance(nearest->first, gone->first)))
+            nearest = it;
+    }
+    for (PlannedFrame& frame : frames) std::replace(frame.Target.begin(), frame.Target.end(), gone->first, nearest->first);
+    nearest->second += gone->second;
+    uses.erase(gone);
+}
+
 // The see-through entry comes first: most frames use it, and a frame whose indices are all small
 // is coded with short codes.
 void LoadMap(TGIFColorMap& map, const ColourTable& table) {
@@ -295,6 +332,8 @@ void AssignAnimation(TGIFImage& image, std::vector<AnimationPicture>& pictures, 
     std::map<std::uint32_t, std::size_t> uses;
     bool seeThrough = false;
     for (const PlannedFrame& frame : frames) CountColours(frame, frame.Rect, size, uses, seeThrough);
+    if (image.ReductionMethod != reduction::None && seeThrough && uses.size() == MaxColors)
+        GiveUpOneColour(frames, uses, image.ExactColors);
     const ColourTable global = MakeColourTable(uses, seeThrough);
     const bool local = global.Size() > MaxColors;
     if (!local) LoadMap(image.Header.GlobalColorMap, global);
