@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "gif/BitmapImport.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
@@ -212,15 +213,10 @@ void CountColours(const PlannedFrame& frame, const Box& box, ScreenSize size, st
 // differed from the screen before may now be equal to it, and is drawn all the same.
 void GiveUpOneColour(std::vector<PlannedFrame>& frames, std::map<std::uint32_t, std::size_t>& uses,
                      const std::vector<PaletteEntry>& exact) {
-    const auto isExact = [&exact](std::uint32_t c) {
-        return std::any_of(exact.begin(), exact.end(), [c](const PaletteEntry& e) {
-            return (e.Red | (static_cast<std::uint32_t>(e.Green) << 8) | (static_cast<std::uint32_t>(e.Blue) << 16)) == c;
-        });
-    };
     auto gone = uses.end();
     for (int pass = 0; pass < 2 && gone == uses.end(); ++pass) {
         for (auto it = uses.begin(); it != uses.end(); ++it) {
-            if ((pass == 0 && isExact(it->first)) || (gone != uses.end() && it->second >= gone->second)) continue;
+            if ((pass == 0 && IsOneOf(it->first, exact)) || (gone != uses.end() && it->second >= gone->second)) continue;
             gone = it;
         }
     }

@@ -1,5 +1,6 @@
 #include "gif/BitmapImport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -167,10 +168,15 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
 // come out opaque: one entry gives way. The entry fewest opaque pixels use goes (the least used
 // of those, as the table is sorted by use), at best one only transparent pixels use, which costs
 // nothing; its opaque pixels take the nearest colour left in the table.
-void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors>& opaqueUse) {
-    int gone = 0;
-    for (int i = 1; i < colors.ColorCount(); ++i) {
-        if (opaqueUse[static_cast<std::size_t>(i)] <= opaqueUse[static_cast<std::size_t>(gone)]) gone = i;
+void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors>& opaqueUse,
+                  const std::vector<PaletteEntry>& exact) {
+    // The colours the image must keep exact go only when nothing else can.
+    int gone = -1;
+    for (int pass = 0; pass < 2 && gone < 0; ++pass) {
+        for (int i = 0; i < colors.ColorCount(); ++i) {
+            if (pass == 0 && IsOneOf(colors.ColorAt(i), exact)) continue;
+            if (gone < 0 || opaqueUse[static_cast<std::size_t>(i)] <= opaqueUse[static_cast<std::size_t>(gone)]) gone = i;
+        }
     }
     const auto distance = [&colors](int a, int b) {
         const std::uint8_t *p = colors.Triples() + a * 3, *q = colors.Triples() + b * 3;
@@ -191,6 +197,12 @@ void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors
 }
 
 }  // namespace
+
+bool IsOneOf(TColor color, const std::vector<PaletteEntry>& entries) {
+    return std::any_of(entries.begin(), entries.end(), [color](const PaletteEntry& e) {
+        return (e.Red | (static_cast<TColor>(e.Green) << 8) | (static_cast<TColor>(e.Blue) << 16)) == color;
+    });
+}
 
 int RoundedPercent(long long done, long long total) {
     if (total <= 0) return 0;
@@ -224,7 +236,8 @@ void ApplyTransparencyMask(TGIFSubImage& frame, const Bitmap& mask) {
         }
     }
     if (!found) return;
-    if (colors.ColorCount() == MaxColors) FreeOneEntry(colors, opaqueUse);
+    if (colors.ColorCount() == MaxColors)
+        FreeOneEntry(colors, opaqueUse, frame.OwnerImage ? frame.OwnerImage->ExactColors : std::vector<PaletteEntry>());
 
     const int t = colors.Append(0);
     for (int y = 0; y < frame.Height(); ++y) {
