@@ -170,11 +170,12 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
 // nothing; its opaque pixels take the nearest colour left in the table.
 void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors>& opaqueUse,
                   const std::vector<PaletteEntry>& exact) {
-    // The colours the image must keep exact go only when nothing else can.
+    // A colour the image must keep exact goes only when nothing else can, unless no opaque pixel
+    // uses it.
     int gone = -1;
     for (int pass = 0; pass < 2 && gone < 0; ++pass) {
         for (int i = 0; i < colors.ColorCount(); ++i) {
-            if (pass == 0 && IsOneOf(colors.ColorAt(i), exact)) continue;
+            if (pass == 0 && opaqueUse[static_cast<std::size_t>(i)] > 0 && IsOneOf(colors.ColorAt(i), exact)) continue;
             if (gone < 0 || opaqueUse[static_cast<std::size_t>(i)] <= opaqueUse[static_cast<std::size_t>(gone)]) gone = i;
         }
     }

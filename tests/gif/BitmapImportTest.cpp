@@ -234,6 +234,12 @@ const FullTableCase FullTableCases[] = {
          row.push_back(White);
          return row;
      }(), 1},
+    // The background the user named is exact and transparent: giving up its entry costs nothing.
+    {"AnExactColourOnlyTransparentPixelsUseStillGoes", [] {
+         std::vector<TColor> row{Black};
+         for (TColor g = 1; g <= 255; ++g) row.push_back(g * 0x010101);
+         return row;
+     }(), 0, {PaletteEntry{0, 0, 0, 0}}},
     {"TheLeastUsedGreyGoes", OneGreyUsedLeast(), 1},
     // Kept exact, grey 200 stays; one of the greys used twice goes instead.
     {"AnExactColourStaysWhileAnotherCanGo", OneGreyUsedLeast(), 2, {PaletteEntry{200, 200, 200, 0}}},
