@@ -119,6 +119,7 @@ void DrawAnimationAndSave() {
         }
     }
     TGIFImage image;
+    image.ExactColors = NamedColours();
     AssignAnimation(image, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
     SaveGifImage(image, Job.OutputName);
 }

@@ -42,7 +42,7 @@ void DrawAndSave() {
     ApplyEffects();
     // A file without pixels would pass for a result while showing nothing.
     if (Job.WorkBitmap->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
-    SaveAsGif(std::move(Job.WorkBitmap), Job.OutputName);
+    SaveAsGif(std::move(Job.WorkBitmap), Job.OutputName, NamedColours());
 }
 
 }  // namespace
@@ -58,8 +58,9 @@ StringList UsageLines() {
     };
 }
 
-void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path) {
+void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path, const std::vector<PaletteEntry>& exactColours) {
     TGIFImage image;
+    image.ExactColors = exactColours;
     // Reduction and encoding are the long steps of a large image. The ends of a step are left
     // alone: they are reported while a failed step unwinds.
     image.OnProgress = [](const Object*, ProgressStage stage, int, bool, const Rect&, const std::string&) {
@@ -68,6 +69,17 @@ void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path) {
     image.Assign(*bitmap);
     bitmap.reset();
     SaveGifImage(image, path);
+}
+
+std::vector<PaletteEntry> NamedColours() {
+    std::vector<PaletteEntry> colours;
+    // As drawn: a background of 0x1000000 (white text on white) is black.
+    for (const ColourValue colour : {Job.TextFont.Color, Job.BackColour}) {
+        const ColourChannels c = SplitColour(colour & 0xFFFFFF);
+        colours.push_back(PaletteEntry{static_cast<std::uint8_t>(c.Red), static_cast<std::uint8_t>(c.Green),
+                                       static_cast<std::uint8_t>(c.Blue), 0});
+    }
+    return colours;
 }
 
 void SaveGifImage(TGIFImage& image, const std::string& path) {

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/JobState.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/Palette.h"
 #include "platform/core/Errors.h"
 #include "platform/core/StringList.h"
 
@@ -40,10 +42,15 @@ private:
     std::string reason_;
 };
 
-// Converts the bitmap to a one-frame GIF with the process's default reduction method and writes
-// it to path; the file appears only once it is complete. The bitmap is let go as soon as the
-// image holds its reduced pixels, so that it never lives beside the encoded bytes.
-void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path);
+// Converts the bitmap to a one-frame GIF with the process's default reduction method, which keeps
+// exactColours exact where it builds its table from the bitmap, and writes it to path; the file
+// appears only once it is complete. The bitmap is let go as soon as the image holds its reduced
+// pixels, so that it never lives beside the encoded bytes.
+void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path, const std::vector<PaletteEntry>& exactColours);
+// The job's text and background colours as they are drawn. A colour the user named must not come
+// out as a near one (a background that shows as a box on a page of its colour), so the
+// reductions that build a table from the image keep these exact.
+std::vector<PaletteEntry> NamedColours();
 // Writes the image to path; the file appears only once it is complete.
 void SaveGifImage(TGIFImage& image, const std::string& path);
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "gif/BitmapImport.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
@@ -77,7 +78,8 @@ std::vector<PlannedFrame> ReducePictures(const TGIFImage& image, std::vector<Ani
         sources.push_back(p.Picture.get());
     }
     const bool reduce = image.ReductionMethod != reduction::None;
-    const PaletteHandle palette = reduce ? MakeSharedPalette(sources, image.ReductionMethod, image.ReductionBitCount)
+    const PaletteHandle palette = reduce ? MakeSharedPalette(sources, image.ReductionMethod, image.ReductionBitCount,
+                                                           image.ExactColors)
                                          : PaletteHandle();
     std::vector<PlannedFrame> frames;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -204,6 +206,38 @@ void CountColours(const PlannedFrame& frame, const Box& box, ScreenSize size, st
         }
 }
 
+// A table holds 256 entries and pixels that show through need one of their own. When reduced
+// frames use 256 colours beside them, the colour the fewest pixels use takes the nearest of the
+// others, as a still image's table gives up an entry for its transparency; a colour the image
+// must keep exact goes only when nothing else can. The rectangles stay valid: a pixel that
+// differed from the screen before may now be equal to it, and is drawn all the same.
+void GiveUpOneColour(std::vector<PlannedFrame>& frames, std::map<std::uint32_t, std::size_t>& uses,
+                     const std::vector<PaletteEntry>& exact) {
+    auto gone = uses.end();
+    for (int pass = 0; pass < 2 && gone == uses.end(); ++pass) {
+        for (auto it = uses.begin(); it != uses.end(); ++it) {
+            if ((pass == 0 && IsOneOf(it->first, exact)) || (gone != uses.end() && it->second >= gone->second)) continue;
+            gone = it;
+        }
+    }
+    const auto distance = [](std::uint32_t a, std::uint32_t b) {
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    auto nearest = uses.end();
+    for (auto it = uses.begin(); it != uses.end(); ++it) {
+        if (it != gone && (nearest == uses.end() || distance(it->first, gone->first) < distance(nearest->first, gone->first)))
+            nearest = it;
+    }
+    for (PlannedFrame& frame : frames) std::replace(frame.Target.begin(), frame.Target.end(), gone->first, nearest->first);
+    nearest->second += gone->second;
+    uses.erase(gone);
+}
+
 // The see-through entry comes first: most frames use it, and a frame whose indices are all small
 // is coded with short codes.
 void LoadMap(TGIFColorMap& map, const ColourTable& table) {
@@ -294,6 +328,8 @@ void AssignAnimation(TGIFImage& image, std::vector<AnimationPicture>& pictures, 
     std::map<std::uint32_t, std::size_t> uses;
     bool seeThrough = false;
     for (const PlannedFrame& frame : frames) CountColours(frame, frame.Rect, size, uses, seeThrough);
+    if (image.ReductionMethod != reduction::None && seeThrough && uses.size() == MaxColors)
+        GiveUpOneColour(frames, uses, image.ExactColors);
     const ColourTable global = MakeColourTable(uses, seeThrough);
     const bool local = global.Size() > MaxColors;
     if (!local) LoadMap(image.Header.GlobalColorMap, global);

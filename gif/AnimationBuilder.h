@@ -20,8 +20,9 @@ struct AnimationPicture {
 };
 
 // Replaces the image's frames by the animation, reduced with the image's ReductionMethod,
-// DitherKind and ReductionBitCount; it plays the given number of times (0: without end). A picture that
-// shows the same as the one before adds its delay to it. The pictures are consumed.
+// DitherKind, ReductionBitCount and ExactColors; it plays the given number of times (0: without
+// end). A picture that shows the same as the one before adds its delay to it. The pictures are
+// consumed.
 // Fails with GIFException ColorTableOverflow when a frame without reduction has more colours
 // than a table holds.
 void AssignAnimation(TGIFImage& image, std::vector<AnimationPicture>& pictures, std::uint16_t plays);

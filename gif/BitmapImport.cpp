@@ -1,5 +1,6 @@
 #include "gif/BitmapImport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -137,7 +138,8 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
         const TGIFImage* image = frame.OwnerImage;
         indexed = MakeIndexedBitmap(source, image ? image->ReductionMethod : DefaultReductionMethod,
                                     image ? image->DitherKind : DefaultDitherKind,
-                                    image ? image->ReductionBitCount : DefaultReductionBitCount);
+                                    image ? image->ReductionBitCount : DefaultReductionBitCount,
+                                    image ? image->ExactColors : std::vector<PaletteEntry>());
         format = BitmapFormat(*indexed);
     }
     // Sized only now: the frame's pixels need not exist beside the reduction's own rows.
@@ -166,10 +168,16 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
 // come out opaque: one entry gives way. The entry fewest opaque pixels use goes (the least used
 // of those, as the table is sorted by use), at best one only transparent pixels use, which costs
 // nothing; its opaque pixels take the nearest colour left in the table.
-void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors>& opaqueUse) {
-    int gone = 0;
-    for (int i = 1; i < colors.ColorCount(); ++i) {
-        if (opaqueUse[static_cast<std::size_t>(i)] <= opaqueUse[static_cast<std::size_t>(gone)]) gone = i;
+void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors>& opaqueUse,
+                  const std::vector<PaletteEntry>& exact) {
+    // A colour the image must keep exact goes only when nothing else can, unless no opaque pixel
+    // uses it.
+    int gone = -1;
+    for (int pass = 0; pass < 2 && gone < 0; ++pass) {
+        for (int i = 0; i < colors.ColorCount(); ++i) {
+            if (pass == 0 && opaqueUse[static_cast<std::size_t>(i)] > 0 && IsOneOf(colors.ColorAt(i), exact)) continue;
+            if (gone < 0 || opaqueUse[static_cast<std::size_t>(i)] <= opaqueUse[static_cast<std::size_t>(gone)]) gone = i;
+        }
     }
     const auto distance = [&colors](int a, int b) {
         const std::uint8_t *p = colors.Triples() + a * 3, *q = colors.Triples() + b * 3;
@@ -190,6 +198,12 @@ void FreeOneEntry(TGIFColorMap& colors, const std::array<std::int64_t, MaxColors
 }
 
 }  // namespace
+
+bool IsOneOf(TColor color, const std::vector<PaletteEntry>& entries) {
+    return std::any_of(entries.begin(), entries.end(), [color](const PaletteEntry& e) {
+        return (e.Red | (static_cast<TColor>(e.Green) << 8) | (static_cast<TColor>(e.Blue) << 16)) == color;
+    });
+}
 
 int RoundedPercent(long long done, long long total) {
     if (total <= 0) return 0;
@@ -223,7 +237,8 @@ void ApplyTransparencyMask(TGIFSubImage& frame, const Bitmap& mask) {
         }
     }
     if (!found) return;
-    if (colors.ColorCount() == MaxColors) FreeOneEntry(colors, opaqueUse);
+    if (colors.ColorCount() == MaxColors)
+        FreeOneEntry(colors, opaqueUse, frame.OwnerImage ? frame.OwnerImage->ExactColors : std::vector<PaletteEntry>());
 
     const int t = colors.Append(0);
     for (int y = 0; y < frame.Height(); ++y) {
@@ -278,6 +293,7 @@ void TGIFImage::Assign(const Persistent& source) {
             DrawFlags = other->DrawFlags;
             ReductionMethod = other->ReductionMethod;
             DitherKind = other->DitherKind;
+            ExactColors = other->ExactColors;
             const int count = other->Frames.Count();
             for (int i = 0; i < count; ++i) {
                 auto frame = std::make_unique<TGIFSubImage>(this);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gif/GIFHeader.h"
 #include "gif/GIFItem.h"
@@ -100,6 +101,9 @@ public:
     std::uint8_t ReductionMethod;
     std::int32_t ReductionBitCount;
     std::uint8_t DitherKind;
+    // Colours that a bitmap assigned to the image keeps exactly where the reduction method builds
+    // its table from the bitmap (see MakeIndexedBitmap): those its picture was drawn in.
+    std::vector<PaletteEntry> ExactColors;
     std::uint8_t CompressionMethod;
     quillon::WarningHandler WarningHandler;
     std::uint32_t BackgroundFill;

@@ -12,6 +12,10 @@ namespace {
 constexpr std::array<std::uint8_t, 8> LevelMasks = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 constexpr std::size_t NodesPerBlock = 4096;
 
+std::uint32_t Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+}
+
 }  // namespace
 
 TColorQuantizer::TColorQuantizer(std::int32_t colorLimit, std::int32_t depthBits)
@@ -64,7 +68,33 @@ void TColorQuantizer::FreeSubtree(TOctreeNode* node) {
     FreeNode(node);
 }
 
+void TColorQuantizer::ReserveColors(const std::vector<PaletteEntry>& colors) {
+    for (const PaletteEntry& c : colors) {
+        if (static_cast<std::int32_t>(reserved_.size()) >= ColorLimit - 1) break;
+        const std::uint32_t rgb = Rgb(c.Red, c.Green, c.Blue);
+        const auto same = [rgb](const ReservedColor& r) { return r.Rgb == rgb; };
+        if (std::none_of(reserved_.begin(), reserved_.end(), same)) reserved_.push_back({rgb, false});
+    }
+}
+
 void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    if (!reserved_.empty()) {
+        const std::uint32_t rgb = Rgb(red, green, blue);
+        for (ReservedColor& r : reserved_) {
+            if (r.Rgb != rgb) continue;
+            if (!r.Seen) {
+                r.Seen = true;
+                ++reservedSeen_;
+                FoldToLimit();
+            }
+            return;
+        }
+    }
+    InsertColor(red, green, blue);
+    FoldToLimit();
+}
+
+void TColorQuantizer::InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     TOctreeNode** slot = &TreeRoot;
     for (int level = 0;; ++level) {
         if (!*slot) *slot = NewNode(level);
@@ -74,13 +104,41 @@ void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_
             node->SumRed += red;
             node->SumGreen += green;
             node->SumBlue += blue;
-            break;
+            return;
         }
         slot = &node->Children[ChildIndex(red, green, blue, level)];
     }
+}
+
+void TColorQuantizer::FoldToLimit() {
     // Only a tree that is a single leaf has nothing left to fold (with a limit below 1).
-    while (LeafTotal > ColorLimit && FoldDeepest()) {
+    while (LeafTotal > ColorLimit - reservedSeen_ && FoldDeepest()) {
     }
+}
+
+bool TColorQuantizer::HasRoomFor(std::uint32_t rgb) const {
+    const auto red = static_cast<std::uint8_t>(rgb >> 16), green = static_cast<std::uint8_t>(rgb >> 8),
+               blue = static_cast<std::uint8_t>(rgb);
+    const TOctreeNode* node = TreeRoot;
+    for (int level = 0; node; ++level) {
+        if (node->LeafFlag) return false;
+        node = node->Children[ChildIndex(red, green, blue, level)];
+    }
+    return true;
+}
+
+void TColorQuantizer::JoinReservedColors() {
+    for (const ReservedColor& r : reserved_) {
+        if (!r.Seen) continue;
+        if (HasRoomFor(r.Rgb)) {
+            InsertColor(static_cast<std::uint8_t>(r.Rgb >> 16), static_cast<std::uint8_t>(r.Rgb >> 8),
+                        static_cast<std::uint8_t>(r.Rgb));
+        } else {
+            besideTree_.push_back(r.Rgb);
+        }
+    }
+    reserved_.clear();
+    reservedSeen_ = 0;
 }
 
 bool TColorQuantizer::FoldDeepest() {
@@ -120,7 +178,8 @@ bool TColorQuantizer::ScanRows(TDIBReader& reader) {
     return true;
 }
 
-int TColorQuantizer::ExportColors(std::array<PaletteEntry, 256>& colors) const {
+int TColorQuantizer::ExportColors(std::array<PaletteEntry, 256>& colors) {
+    JoinReservedColors();
     int index = 0;
     // Depth first, children in index order: an explicit stack of the nodes still to visit.
     std::vector<const TOctreeNode*> pending;
@@ -143,19 +202,27 @@ int TColorQuantizer::ExportColors(std::array<PaletteEntry, 256>& colors) const {
         for (int i = 7; i >= 0; --i)
             if (node->Children[i]) pending.push_back(node->Children[i]);
     }
+    for (std::uint32_t rgb : besideTree_) {
+        if (index >= static_cast<int>(colors.size())) break;
+        colors[static_cast<std::size_t>(index++)] = PaletteEntry{
+            static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 0};
+    }
     return index;
 }
 
 PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, std::int32_t depthBits,
-                                   bool withSystemColors) {
-    return MakeQuantizedPalette(std::vector<TDIBReader*>{&reader}, colorCount, depthBits, withSystemColors);
+                                   bool withSystemColors, const std::vector<PaletteEntry>& exactColors) {
+    return MakeQuantizedPalette(std::vector<TDIBReader*>{&reader}, colorCount, depthBits, withSystemColors,
+                                exactColors);
 }
 
 PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
-                                   std::int32_t depthBits, bool withSystemColors) {
+                                   std::int32_t depthBits, bool withSystemColors,
+                                   const std::vector<PaletteEntry>& exactColors) {
     std::int32_t n = std::clamp(colorCount, 1, 256);
     std::vector<PaletteEntry> entries(static_cast<std::size_t>(n));
     std::size_t offset = 0;
+    std::vector<PaletteEntry> reserved = exactColors;
     if (withSystemColors) {
         const PaletteHandle system = MakeDefaultPalette();
         entries.assign(256, PaletteEntry{});
@@ -165,10 +232,18 @@ PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std:
         }
         n = 236;
         offset = 10;
+        // A system colour is in the palette already: its pixels find it there.
+        const auto isSystemColor = [&system](const PaletteEntry& c) {
+            return std::any_of(system->Entries().begin(), system->Entries().end(), [&c](const PaletteEntry& s) {
+                return s.Red == c.Red && s.Green == c.Green && s.Blue == c.Blue;
+            });
+        };
+        std::erase_if(reserved, isSystemColor);
     }
     std::array<PaletteEntry, 256> colors{};  // slots the tree leaves empty stay black
     {
         TColorQuantizer quantizer(n, depthBits);
+        quantizer.ReserveColors(reserved);
         for (TDIBReader* reader : readers) quantizer.ScanRows(*reader);
         quantizer.ExportColors(colors);
     }

@@ -33,11 +33,18 @@ public:
 
     // Feeds every pixel of the reader's 24-bit bitmap, top row first, each row left to right.
     bool ScanRows(TDIBReader& reader);
+    // Colours whose pixels must come out exactly, given before any pixel. Their pixels stay out
+    // of the tree, and each one that occurs takes one of the allowed colours from its leaves.
+    // At most ColorLimit - 1 are kept (the first ones), so that the tree keeps a leaf.
+    void ReserveColors(const std::vector<PaletteEntry>& colors);
     // Feeds one pixel: inserts it, then folds while there are more leaves than allowed.
     void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     // Writes the leaves' average colours in path order from entry 0; returns how many were written.
-    // Entries after them are left untouched.
-    int ExportColors(std::array<PaletteEntry, 256>& colors) const;
+    // Entries after them are left untouched. Reserved colours that occurred join the tree first
+    // where it has room for a leaf of their own, which is everywhere while it has not folded, so
+    // that a palette of no more colours than allowed is the same as without reserving; where a
+    // folded leaf covers one, it comes after the tree's colours. Nothing may be fed afterwards.
+    int ExportColors(std::array<PaletteEntry, 256>& colors);
 
     // Child index of a colour at a level: red gives bit 2, green bit 1, blue bit 0.
     static int ChildIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int level);
@@ -54,6 +61,22 @@ private:
     void FreeSubtree(TOctreeNode* node);
     // Folds one node; false when there is no inner node left.
     bool FoldDeepest();
+    void InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Folds while the leaves and the reserved colours seen are more than allowed.
+    void FoldToLimit();
+    // True when the colour's path meets no leaf: inserting it makes a leaf that holds it alone.
+    bool HasRoomFor(std::uint32_t rgb) const;
+    void JoinReservedColors();
+
+    // Colours as red << 16 | green << 8 | blue.
+    struct ReservedColor {
+        std::uint32_t Rgb;
+        bool Seen;
+    };
+    std::vector<ReservedColor> reserved_;
+    std::int32_t reservedSeen_ = 0;
+    // Reserved colours a folded leaf covers: they follow the tree's colours.
+    std::vector<std::uint32_t> besideTree_;
 
     // Nodes come from blocks owned here; freed nodes wait on a list for reuse.
     std::vector<std::unique_ptr<TOctreeNode[]>> blocks_;
@@ -64,11 +87,13 @@ private:
 // A palette of colorCount entries made from the reader's colours (8 bits per channel; depth 8 in
 // every use). With system colours the palette has 256 entries: the system default palette's first
 // ten colours in entries 0 to 9, its last ten in 246 to 255, and the tree's 236 in between. Slots
-// the tree does not fill are black.
+// the tree does not fill are black. Each of the exact colours that the pixels hold gets an entry
+// of its own (see TColorQuantizer::ReserveColors); one of the system colours needs none.
 PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, std::int32_t depthBits,
-                                   bool withSystemColors);
+                                   bool withSystemColors, const std::vector<PaletteEntry>& exactColors = {});
 // The same for the colours of several bitmaps together: one tree is fed with every reader's pixels.
 PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
-                                   std::int32_t depthBits, bool withSystemColors);
+                                   std::int32_t depthBits, bool withSystemColors,
+                                   const std::vector<PaletteEntry>& exactColors = {});
 
 }  // namespace quillon

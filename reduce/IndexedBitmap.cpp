@@ -16,7 +16,8 @@ namespace {
 // full-colour surface while the reduction runs.
 constexpr long long SmallBitmapPixels = 500000;
 
-PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount) {
+PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount,
+                               const std::vector<PaletteEntry>& exactColors) {
     switch (method) {
         case reduction::Windows20: return MakeDefaultPalette();
         case reduction::Windows256: return MakeHalftonePalette();
@@ -32,11 +33,11 @@ PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader
                 second.push_back(std::make_unique<TDIBReader>(reader->SourceBitmap, PixelFormat::Bits24));
                 pointers.push_back(second.back().get());
             }
-            return MakeQuantizedPalette(pointers, 256, 8, true);
+            return MakeQuantizedPalette(pointers, 256, 8, true, exactColors);
         }
         default: {
             const std::int32_t bits = std::clamp(bitCount, 1, 8);
-            return MakeQuantizedPalette(readers, 1 << bits, 8, false);
+            return MakeQuantizedPalette(readers, 1 << bits, 8, false, exactColors);
         }
     }
 }
@@ -82,7 +83,7 @@ std::unique_ptr<Bitmap> MapRows(Bitmap& source, TDIBReader& reader, const Palett
 }  // namespace
 
 std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
-                                          std::int32_t bitCount) {
+                                          std::int32_t bitCount, const std::vector<PaletteEntry>& exactColors) {
     if (method == reduction::None) {
         auto result = std::make_unique<Bitmap>();
         result->Assign(source);
@@ -90,18 +91,19 @@ std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, s
         return result;
     }
     TDIBReader reader(source, PixelFormat::Bits24);
-    const PaletteHandle palette = PaletteForMethod(method, {&reader}, bitCount);
+    const PaletteHandle palette = PaletteForMethod(method, {&reader}, bitCount, exactColors);
     return MapRows(source, reader, palette.get(), method, ditherKind);
 }
 
-PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount) {
+PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount,
+                                const std::vector<PaletteEntry>& exactColors) {
     std::vector<std::unique_ptr<TDIBReader>> readers;
     std::vector<TDIBReader*> pointers;
     for (Bitmap* source : sources) {
         readers.push_back(std::make_unique<TDIBReader>(*source, PixelFormat::Bits24));
         pointers.push_back(readers.back().get());
     }
-    return PaletteForMethod(method, pointers, bitCount);
+    return PaletteForMethod(method, pointers, bitCount, exactColors);
 }
 
 std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,

@@ -27,13 +27,17 @@ inline constexpr std::uint8_t QuantizeWindows = 8;
 // Codes above 8 reduce like "Quantize". Dither kind 0 maps each pixel to its nearest colour; any
 // other kind diffuses the error (Floyd-Steinberg). bitCount sets the "Quantize" palette size
 // (2^bitCount, at most 256). Reading the source converts it to 24 bits in place.
+// The methods that build their palette from the image ("Quantize", "QuantizeWindows") give each
+// of the exact colours that the source holds an entry of its own, so that with dither kind 0 its
+// pixels keep it; the fixed palettes ignore them.
 std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
-                                          std::int32_t bitCount);
+                                          std::int32_t bitCount, const std::vector<PaletteEntry>& exactColors = {});
 
 // One palette of a method (1 to 8) for several bitmaps that are shown together: the fixed
-// palettes as they are, the quantizers' tree fed with the pixels of all of them. Reading the
-// sources converts them to 24 bits in place.
-PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount);
+// palettes as they are, the quantizers' tree fed with the pixels of all of them (the exact
+// colours as MakeIndexedBitmap keeps them). Reading the sources converts them to 24 bits in place.
+PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount,
+                                const std::vector<PaletteEntry>& exactColors = {});
 // The source reduced onto a palette made by MakeSharedPalette, as MakeIndexedBitmap does it.
 std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
                                      std::uint8_t ditherKind);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "gif/GIFImage.h"
@@ -74,9 +75,11 @@ std::unique_ptr<Bitmap> PictureOf(const std::vector<std::uint32_t>& pixels, int 
     return bitmap;
 }
 
-GiflibGif Build(const std::vector<std::vector<std::uint32_t>>& screens, int width, std::uint16_t plays = 0) {
+GiflibGif Build(const std::vector<std::vector<std::uint32_t>>& screens, int width, std::uint16_t plays = 0,
+                std::uint8_t method = reduction::None, const std::vector<PaletteEntry>& exact = {}) {
     TGIFImage image;
-    image.ReductionMethod = reduction::None;
+    image.ReductionMethod = method;
+    image.ExactColors = exact;
     std::vector<AnimationPicture> pictures;
     for (const auto& screen : screens) pictures.push_back(AnimationPicture{PictureOf(screen, width), 25});
     AssignAnimation(image, pictures, plays);
@@ -147,6 +150,40 @@ TEST(AnimationBuilder, ScreensComeBackExactly) {
     EXPECT_EQ(gif.frames[1].width * gif.frames[1].height, 1);
     EXPECT_EQ(gif.frames[1].left, 7);
     EXPECT_EQ(gif.frames[1].top, 5);
+}
+
+// A grey ramp reduced to the 256 greys uses every entry of a table, and a picture that shows
+// through needs one more: the least used grey gives way to its nearest, unless the image must
+// keep it exact. Worked by hand: 255 is used once, 0 twice, every other grey three times.
+TEST(AnimationBuilder, FullReducedTableGivesUpOneColourForTransparency) {
+    constexpr int W = 32, H = 25;
+    std::vector<std::uint32_t> ramp = Filled(W, H, Clear);
+    std::size_t at = 0;
+    for (int grey = 0; grey < 256; ++grey) {
+        for (int n = 0; n < (grey == 255 ? 1 : grey == 0 ? 2 : 3); ++n) ramp[at++] = 0x010101u * static_cast<std::uint32_t>(grey);
+    }
+    const auto grey = [](std::uint8_t v) { return PaletteEntry{v, v, v, 0}; };
+    struct Case {
+        const char* name;
+        std::vector<PaletteEntry> exact;
+        std::uint32_t gone, instead;
+    };
+    const Case cases[] = {
+        {"the least used grey", {}, 0xFFFFFF, 0xFEFEFE},
+        {"the least used grey that need not stay exact", {grey(255)}, 0x000000, 0x010101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ramp blinks: shown, then only what lies beneath.
+        const GiflibGif gif = Build({ramp, Filled(W, H, Clear)}, W, 0, reduction::GrayScale, c.exact);
+        ASSERT_TRUE(gif.globalTable.has_value());
+        std::vector<std::uint32_t> expected = ramp;
+        std::replace(expected.begin(), expected.end(), c.gone, c.instead);
+        const auto shown = Compose(gif);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_TRUE(shown[0] == expected);
+        EXPECT_TRUE(shown[1] == Filled(W, H, Clear));
+    }
 }
 
 }  // namespace

@@ -209,7 +209,15 @@ struct FullTableCase {
     const char* name;
     std::vector<TColor> row;
     int changedPixels;  // opaque pixels whose colour had to go, each now one grey level off
+    std::vector<PaletteEntry> exact = {};  // the image's ExactColors, which must not change
 };
+
+// Black, (1, 0, 0) twice and every grey twice but grey 200 once: grey 200 is the least used.
+std::vector<TColor> OneGreyUsedLeast() {
+    std::vector<TColor> row{Black, 0x000001, 0x000001};
+    for (TColor g = 1; g <= 255; ++g) row.insert(row.end(), g == 200 ? 1 : 2, g * 0x010101);
+    return row;
+}
 
 const FullTableCase FullTableCases[] = {
     // Black is used only where the picture is transparent: dropping it changes nothing.
@@ -226,6 +234,15 @@ const FullTableCase FullTableCases[] = {
          row.push_back(White);
          return row;
      }(), 1},
+    // The background the user named is exact and transparent: giving up its entry costs nothing.
+    {"AnExactColourOnlyTransparentPixelsUseStillGoes", [] {
+         std::vector<TColor> row{Black};
+         for (TColor g = 1; g <= 255; ++g) row.push_back(g * 0x010101);
+         return row;
+     }(), 0, {PaletteEntry{0, 0, 0, 0}}},
+    {"TheLeastUsedGreyGoes", OneGreyUsedLeast(), 1},
+    // Kept exact, grey 200 stays; one of the greys used twice goes instead.
+    {"AnExactColourStaysWhileAnotherCanGo", OneGreyUsedLeast(), 2, {PaletteEntry{200, 200, 200, 0}}},
 };
 
 class FullTable : public testing::TestWithParam<FullTableCase> {};
@@ -235,8 +252,11 @@ TEST_P(FullTable, GivesUpOneEntryForTheTransparentBackground) {
     const int width = static_cast<int>(c.row.size());
     auto bitmap = Picture({c.row});
     bitmap->SetTransparent(true);
-    auto image = Convert(*bitmap, reduction::GrayScale);
-    TGIFSubImage& frame = *image->Frames.Frame(0);
+    TGIFImage image;
+    image.ReductionMethod = reduction::GrayScale;
+    image.ExactColors = c.exact;
+    image.Assign(*bitmap);
+    TGIFSubImage& frame = *image.Frames.Frame(0);
 
     ASSERT_NE(frame.ControlExtension, nullptr);
     const int t = frame.ControlExtension->TransparentIndex();
@@ -254,6 +274,7 @@ TEST_P(FullTable, GivesUpOneEntryForTheTransparentBackground) {
         const TColor want = c.row[static_cast<std::size_t>(x)] == 0x000001 ? Black : c.row[static_cast<std::size_t>(x)];
         const TColor got = frame.LocalColorMap.ColorAt(index);
         if (got == want) continue;
+        EXPECT_FALSE(IsOneOf(want, c.exact)) << "pixel " << x;
         ++changed;
         const int level = static_cast<int>(want & 0xFF), gotLevel = static_cast<int>(got & 0xFF);
         EXPECT_EQ(got, static_cast<TColor>(gotLevel) * 0x010101) << "pixel " << x;

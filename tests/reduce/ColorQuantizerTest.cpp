@@ -6,6 +6,7 @@
 
 #include "reduce/ColorQuantizer.h"
 #include "reduce/FixedPalettes.h"
+#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 namespace {
@@ -14,8 +15,10 @@ struct Rgb {
     int r, g, b;
 };
 
-std::vector<PaletteEntry> Quantize(int limit, const std::vector<Rgb>& pixels, std::int32_t* leaves = nullptr) {
+std::vector<PaletteEntry> Quantize(int limit, const std::vector<Rgb>& pixels, std::int32_t* leaves = nullptr,
+                                   const std::vector<PaletteEntry>& reserved = {}) {
     TColorQuantizer quantizer(limit, 8);
+    quantizer.ReserveColors(reserved);
     for (const Rgb& p : pixels) {
         quantizer.AddColor(static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g), static_cast<std::uint8_t>(p.b));
         EXPECT_LE(quantizer.LeafTotal, limit);
@@ -63,6 +66,82 @@ TEST(ColorQuantizer, FoldsAsTheWorkedExamplesShow) {
         std::int32_t leaves = 0;
         EXPECT_EQ(Quantize(c.limit, c.pixels, &leaves), c.expected) << c.name;
         EXPECT_EQ(leaves, c.leaves) << c.name;
+    }
+}
+
+TEST(ColorQuantizer, ReservedColoursAsWorkedByHand) {
+    struct Case {
+        const char* name;
+        int limit;
+        std::vector<PaletteEntry> reserved;
+        std::vector<Rgb> pixels;
+        std::vector<PaletteEntry> expected;
+    };
+    const std::vector<Rgb> nearWhite = {{0, 0, 0}, {0, 0, 1}, {255, 255, 254}, {255, 255, 255}};
+    const std::vector<Case> cases = {
+        // Colours that fit: the reserved one takes its place in path order, as without reserving.
+        {"fitting colours in path order", 4, {E(255, 0, 0)}, {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 0}},
+         {E(0, 0, 0), E(255, 0, 0), E(255, 255, 255)}},
+        // Without reserving, white arrives under the near-white level-7 node, the newest, and is
+        // folded into it (254.5 truncates to 254).
+        {"white folded without reserving", 3, {}, nearWhite, {E(0, 0, 0), E(0, 0, 1), E(255, 255, 254)}},
+        // Reserved, white leaves the tree two leaves: the near-white chain folds at level 7 without
+        // lowering the count, then the dark pair merges. The folded leaf covers white's path, so
+        // white follows the tree's colours.
+        {"white kept beside the folded tree", 3, {E(255, 255, 255)}, nearWhite,
+         {E(0, 0, 0), E(255, 255, 254), E(255, 255, 255)}},
+        {"a reserved colour the pixels lack takes no entry", 2, {E(9, 9, 9)}, {{0, 0, 0}, {255, 255, 255}},
+         {E(0, 0, 0), E(255, 255, 255)}},
+        // One of two allowed colours may be reserved: black is not, and folds with red at the root.
+        {"at most all colours but one are reserved", 2, {E(255, 255, 255), E(0, 0, 0)},
+         {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}}, {E(127, 0, 0), E(255, 255, 255)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Quantize(c.limit, c.pixels, nullptr, c.reserved), c.expected) << c.name;
+    }
+}
+
+// A block of white and one of a dark red (16 rows, 512 pixels each), then 48 rows of 3072
+// colours near white (240 to 255 in red and green, 244 to 255 in blue), white once among them.
+// The near colours come later and fold white's leaf into theirs unless it is kept.
+std::unique_ptr<Bitmap> NearWhiteBitmap() {
+    auto b = std::make_unique<Bitmap>(64, 64, PixelFormat::Bits24);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint32_t c = x < 32 ? 0xFFFFFF : 0x4020C0;  // 0x00BBGGRR
+            if (y >= 16) c = (240u + (x & 15)) | (240u + (y & 15)) << 8 | (240u + (x >> 4) + 4 * (y >> 4 & 3)) << 16;
+            b->SetPixel(x, y, c);
+        }
+    }
+    return b;
+}
+
+TEST(MakeIndexedBitmap, ExactColoursGetEntriesAndKeepTheirPixels) {
+    const std::vector<PaletteEntry> exact = {E(255, 255, 255), E(0xC0, 0x20, 0x40)};
+    for (std::uint8_t method : {reduction::Quantize, reduction::QuantizeWindows}) {
+        SCOPED_TRACE(int(method));
+        const auto source = NearWhiteBitmap();
+        const auto original = NearWhiteBitmap();
+        const auto reduced = MakeIndexedBitmap(*source, method, 0, 8, exact);
+        const Palette& palette = *reduced->GetPalette();
+        for (const PaletteEntry& want : exact) {
+            bool found = false;
+            for (std::size_t i = 0; i < palette.Count(); ++i) found |= palette.Entry(i) == want;
+            EXPECT_TRUE(found) << int(want.Red) << "," << int(want.Green) << "," << int(want.Blue);
+        }
+        TDIBReader indices(*reduced, PixelFormat::Bits8);
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const std::uint32_t c = original->GetPixel(x, y);
+                const PaletteEntry was = E(c & 0xFF, (c >> 8) & 0xFF, c >> 16);
+                if (was != exact[0] && was != exact[1]) continue;
+                ++checked;
+                wrong += palette.Entry(indices.RowAddress(y)[x]) != was;
+            }
+        }
+        EXPECT_EQ(checked, 2 * 32 * 16 + 1);
+        EXPECT_EQ(wrong, 0);
     }
 }
 
