@@ -20,8 +20,8 @@ namespace {
 // The module is found from the program's own file, never from a search path, so that the program
 // of a build folder opens the module of that build and an installed one the module installed with
 // it. The build folder holds the module below the program's folder, an installation in its own
-// library folder (QUILLON_INSTALLED_WINDOW_MODULE, e.g. ../lib/quillon/ from /usr/bin/); where
-// neither exists, the report names the installed place.
+// library folder (QUILLON_INSTALLED_WINDOW_MODULE: ../lib/x86_64-linux-gnu/quillon/ from
+// /usr/bin/ on Debian); where neither exists, the report names the installed place.
 std::string WindowModulePath() {
     const std::string folder = ExecutableFolder();
     const std::string installed = std::filesystem::path(folder + QUILLON_INSTALLED_WINDOW_MODULE).lexically_normal();
