@@ -5,6 +5,11 @@ namespace quillon::appmsg {
 
 inline constexpr const char* NoSettingsWindow =
     "this build has no settings window; give the options on the command line (quillon --help)";
+// The program with the settings window, whose window module could not be loaded: the loader's
+// reason (which names the module's file) comes between the two.
+inline constexpr const char* WindowModuleNotLoaded = "cannot open the settings window: its module could not be loaded: ";
+inline constexpr const char* WindowModuleHint =
+    " (reinstall quillon, or give the options on the command line; quillon --help)";
 inline constexpr const char* BatchNeedsOneFile =
     "--batch comes first and takes one file name (- for standard input)";
 inline constexpr const char* UnknownOption = "unknown option ";

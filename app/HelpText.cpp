@@ -52,7 +52,7 @@ Exit status:
      for a GIF, or an output file that cannot be written
   2  a mistake in the options: the error image (usage and message) was written instead;
      or an unknown option such as -x, and nothing was written
-  3  no display for the settings window
+  3  the settings window cannot open: no display, or its module is missing or broken
 
 Files:
   $XDG_CONFIG_HOME/quillon/settings.json   the settings window's settings

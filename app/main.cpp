@@ -12,23 +12,23 @@
 #include "app/ErrorReport.h"
 #include "app/HelpText.h"
 #include "app/JobOutcome.h"
-#include "app/OutOfMemoryExit.h"
 #include "app/StandardOutput.h"
 #include "engine/Version.h"
+#include "platform/shell/OutOfMemoryExit.h"
 #ifdef QUILLON_WINDOWS
-#include "ui/WindowMode.h"
+#include "app/WindowModuleLoader.h"
 #endif
 
 int main(int argc, char** argv) {
     using namespace quillon;
-    ExitOnUncaughtOutOfMemory(ProgramName);
+    ExitOnUncaughtOutOfMemory(ProgramName, ExitPlatformError);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const CommandLineRequest request = ReadCommandLine(arguments);
 
     switch (request.request) {
     case Request::WindowMode:
 #ifdef QUILLON_WINDOWS
-        return RunWindowMode(argc, argv);
+        return RunWindowModule(argc, argv);
 #else
         PrintReport(ReportLine(appmsg::NoSettingsWindow));
         return ExitOptionError;

@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place, as two install components that become the two Debian
-# packages: `windows` (package quillon: the program with its settings window, the desktop entry,
-# the icons) and `headless` (package quillon-cli: the program without Qt, for servers and
-# scripts). Both carry the manual page, the shell completions, the copyright and the changelog.
+# packages: `windows` (package quillon: the program with its settings window's module, the
+# desktop entry, the icons) and `headless` (package quillon-cli: the program without Qt, for
+# servers and scripts). Both carry the manual page, the shell completions, the copyright and the changelog.
 # A build with the windows installs `windows` by default and `headless` only when asked for it
 # (`cmake --install build --component headless`), since both install bin/quillon; a build
 # without them has only `headless`. Included after the windows' folder, whose library tells
@@ -81,6 +81,9 @@ endfunction()
 
 if(QUILLON_INSTALLS_WINDOWS)
   install(TARGETS quillon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT windows)
+  # The windows' module, where the program looks for it (a shared object is not executable).
+  install(TARGETS quillon_window LIBRARY DESTINATION ${QUILLON_WINDOW_MODULE_DIR} COMPONENT windows
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   quillon_install_common(windows quillon)
   install(FILES ${QUILLON_WINDOWS_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT windows)
   install(FILES ${QUILLON_DIST}/${QUILLON_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

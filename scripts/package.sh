@@ -18,12 +18,9 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-# Debian's own compiler and linker flags (stack protector, fortified functions, read-only
-# relocations), as a distribution's build would use them.
-export CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_GUI="$gui" \
-  -DBUILD_TESTING=OFF -DQUILLON_BENCH=OFF "${launcher[@]}" >/dev/null
+# The release preset, in a folder of its own; Debian's hardening flags are the build's own
+# (cmake/QuillonHardening.cmake), so the test build that the package test checks has them too.
+cmake --preset release -B build-package -DQUILLON_GUI="$gui" "${launcher[@]}" >/dev/null
 cmake --build build-package -j"${JOBS:-$(nproc)}"
 rm -f build-package/*.deb
 (cd build-package && cpack -G DEB >/dev/null)

@@ -151,7 +151,9 @@ void WriteInPlace(const std::string& fileName, int fd, const struct stat& old, S
     const std::int64_t size = content.Size() - content.Position();
     if (size > 0) {
         if (const int error = ::posix_fallocate(fd, 0, size); error != 0) {
-            (void)::ftruncate(fd, old.st_size);  // a reservation that failed may have lengthened the file
+            // A reservation that failed may have lengthened the file; the reservation's error is the one to report.
+            const int ignored = ::ftruncate(fd, old.st_size);
+            (void)ignored;
             CannotCreate(fileName, error);
         }
     }

@@ -59,7 +59,9 @@ bool Link(int fd, const std::string& path) {
 std::string RandomSuffix() {
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<unsigned char, 6> random{};
-    (void)::getrandom(random.data(), random.size(), 0);  // a name taken by chance is tried again
+    // A name taken by chance is tried again, so bytes that could not be read only cost attempts.
+    const ssize_t ignored = ::getrandom(random.data(), random.size(), 0);
+    (void)ignored;
     std::string suffix;
     for (unsigned char r : random) suffix += Letters[r % (sizeof Letters - 1)];
     return suffix;

@@ -62,7 +62,13 @@ std::string Environment() {
         const char* value = std::getenv(name);
         text += '\n';
         text += name;
-        text += value ? "=" + std::string(value) : " unset";
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "=" + std::string at -O3.
+        if (value) {
+            text += '=';
+            text += value;
+        } else {
+            text += " unset";
+        }
     }
     return text;
 }

@@ -11,7 +11,7 @@ source "$(dirname "$0")/installed_files.sh"
 fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
 field() { dpkg-deb -f "$deb" "$1"; }
 # Whether a comma-separated relation field names the package.
-names() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
+names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -Fxq -- "$2"; }
 
 package=$(package_of "$component")
 other=quillon
@@ -32,8 +32,6 @@ echo "$package Depends: $depends"
 for library in libc6 libfontconfig1 libfreetype6 'libharfbuzz0b' 'libfribidi0' 'libpng16-16' 'libjpeg62-turbo' fonts-liberation2; do
   names "$depends" "$library" || fail "no dependency on $library"
 done
-# The C++ runtime is linked into the program: depending on it would be a leftover.
-! grep -q "libstdc++" <<<"$depends" || fail "depends on libstdc++ although the program links it statically"
 names "$(field Recommends)" fonts-noto-color-emoji || fail "does not recommend fonts-noto-color-emoji"
 if [[ $component == windows ]]; then
   names "$depends" 'libqt6widgets6' || fail "no dependency on Qt's widgets"
@@ -41,22 +39,32 @@ if [[ $component == windows ]]; then
 else
   ! grep -qi 'qt' <<<"$depends $(field Recommends 2>/dev/null || true)" || fail "the headless package needs Qt"
 fi
-# Every shared library the program loads is covered by a dependency.
+# Every shared library the program and the window module load is covered by a dependency.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
+objects=("$tmp/usr/bin/quillon")
+[[ $component == windows ]] && objects+=("$tmp"/usr/lib/*/quillon/quillon-window.so)
+# The program links the C++ runtime into itself and no Qt: only the window module, beside Qt,
+# loads the shared runtime.
+! objdump -p "$tmp/usr/bin/quillon" | grep -Eq 'NEEDED +(libstdc\+\+|libQt)' || fail "the program links libstdc++ or Qt"
 while read -r path; do
   owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -1 | cut -d: -f1) || true
   [[ -z $owner ]] && owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
   [[ -n $owner ]] || fail "no package owns $path"
   names "$depends" "$owner" || fail "$path (from $owner) is loaded but not a dependency"
-done < <(objdump -p "$tmp/usr/bin/quillon" | awk '/NEEDED/ {print $2}' | while read -r lib; do
+done < <(for object in "${objects[@]}"; do objdump -p "$object"; done | awk '/NEEDED/ {print $2}' | sort -u | while read -r lib; do
           ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}'; done)
 
-# What a distribution's archive checks: no error and no warning (information tags are shown).
+# What a distribution's archive checks: no error and no warning (information tags are shown),
+# and none of the hardening flags missing, although lintian counts that as information only.
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports errors or warnings"
-  echo "lintian: no errors, no warnings"
+  status=0
+  report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+  [[ -z $report ]] || echo "$report"
+  [[ $status -eq 0 ]] || fail "lintian reports errors or warnings"
+  ! grep -q 'hardening-' <<<"$report" || fail "lintian finds hardening flags missing"
+  echo "lintian: no errors, no warnings, no hardening missing"
 else
   echo "SKIP lintian: not installed (apt-get install lintian)"
 fi

@@ -51,6 +51,13 @@ install_and_use() {  # PACKAGE.deb
     fail "the program of $name did not convert"
   [[ $(command -v quillon) == /usr/bin/quillon ]] || fail "quillon is not /usr/bin/quillon"
   [[ $(man -w quillon) == /usr/share/man/man1/quillon.1.gz ]] || fail "man does not find the manual page of $name"
+  # Without a display the windowed program gets as far as its window module, where dpkg put it.
+  if [[ $name == quillon ]]; then
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM quillon </dev/null >/dev/null 2>"$scratch/err" || status=$?
+    [[ $status -eq 3 ]] && grep -q "no display could be opened" "$scratch/err" ||
+      fail "the installed windowed program without a display (exit $status): $(cat "$scratch/err")"
+  fi
 }
 
 remove_and_check() {  # PACKAGE-NAME

@@ -46,14 +46,21 @@ for component in $(built_components "$gui"); do
   "$quillon" --help | grep -q "^Usage: quillon KEY='VALUE'" || fail "--help does not print the usage"
   [[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
 
-  # The headless program links no Qt and says so when started without options.
+  # Neither program links Qt; the headless one says so when started without options, the
+  # windowed one finds its window module, which links Qt's widgets, and gets as far as the
+  # missing display.
   needed=$(objdump -p "$quillon" | awk '/NEEDED/ {print $2}')
+  ! grep -q '^libQt' <<<"$needed" || fail "the $component program links Qt: $needed"
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$quillon" </dev/null >/dev/null 2>"$scratch/err" || status=$?
   if [[ $component == headless ]]; then
-    ! grep -q '^libQt' <<<"$needed" || fail "the headless program links Qt: $needed"
-    if "$quillon" </dev/null >/dev/null 2>"$scratch/err"; then fail "the headless program ran without options"; fi
+    [[ $status -eq 2 ]] || fail "the headless program without options exited with $status"
     grep -q "no settings window" "$scratch/err" || fail "the headless program without options said: $(cat "$scratch/err")"
   else
-    grep -q '^libQt6Widgets' <<<"$needed" || fail "the windowed program does not link Qt's widgets: $needed"
+    module_needed=$(objdump -p "$prefix"/lib/*/quillon/quillon-window.so | awk '/NEEDED/ {print $2}')
+    grep -q '^libQt6Widgets' <<<"$module_needed" || fail "the window module does not link Qt's widgets: $module_needed"
+    [[ $status -eq 3 ]] || fail "the windowed program without a display exited with $status"
+    grep -q "no display could be opened" "$scratch/err" || fail "the windowed program without a display said: $(cat "$scratch/err")"
   fi
 
   # The manual page renders from its compressed file without a single groff warning.

@@ -12,6 +12,7 @@ installed_files() {
     echo share/doc/$package/copyright
     echo share/doc/$package/changelog.gz
     if [[ $1 == windows ]]; then
+      echo "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillon/quillon-window.so"
       echo share/metainfo/$id.metainfo.xml
       echo share/applications/$id.desktop
       for size in 16 24 32 48 64 128 256; do echo share/icons/hicolor/${size}x${size}/apps/$id.png; done

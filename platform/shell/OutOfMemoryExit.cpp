@@ -1,4 +1,4 @@
-#include "app/OutOfMemoryExit.h"
+#include "platform/shell/OutOfMemoryExit.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,6 @@
 #include <exception>
 #include <new>
 
-#include "app/JobOutcome.h"
 #include "platform/core/CoreMessages.h"
 
 namespace quillon {
@@ -16,6 +15,7 @@ namespace {
 
 // Made before it is needed: when memory has run out, nothing more may be allocated.
 char report[256];
+int exitStatus = 1;
 
 [[noreturn]] void OnTerminate() {
     if (const std::exception_ptr current = std::current_exception()) {
@@ -24,7 +24,7 @@ char report[256];
         } catch (const std::bad_alloc&) {
             const ssize_t ignored = ::write(STDERR_FILENO, report, std::strlen(report));
             (void)ignored;
-            ::_exit(ExitPlatformError);
+            ::_exit(exitStatus);
         } catch (...) {
         }
     }
@@ -33,7 +33,8 @@ char report[256];
 
 }  // namespace
 
-void ExitOnUncaughtOutOfMemory(const std::string& programName) {
+void ExitOnUncaughtOutOfMemory(const std::string& programName, int exitCode) {
+    exitStatus = exitCode;
     const std::string text = programName.substr(0, 128) + ": " + platmsg::OutOfMemory + "\n";
     std::memcpy(report, text.c_str(), text.size() + 1);
     std::set_terminate(OnTerminate);
