@@ -138,6 +138,7 @@ std::string WriteManyAtOnce(const fs::path& dir) {
     std::thread umaskWatcher([&] {
         while (writing.load() && umaskSeen.empty()) {
             if (const std::string now = UmaskNow(); now != umaskBefore) umaskSeen = now;
+            std::this_thread::yield();
         }
     });
 
