@@ -55,7 +55,8 @@ class FontMatchCache;
 // Quillon's own aliases, so that the faces Quillon names itself resolve the same on every machine
 // whatever other fonts a package has brought along. Any number of threads may ask at once: one
 // lock covers the configuration, the cache and the colour faces (fontconfig promises nothing of a
-// configuration shared between threads); the lists it hands out are each the caller's own.
+// configuration shared between threads). The lists it hands out are the caller's own; the
+// patterns they read are fontconfig's, which it counts atomically and nobody changes.
 class FontMatcher {
 public:
     // The matcher shared by every renderer of the process, with the user's match cache.
