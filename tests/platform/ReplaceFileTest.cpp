@@ -82,11 +82,15 @@ protected:
 
 TEST_F(ReplaceFileTest, NewAndExistingFilesGetTheContentAndKeepTheirMode) {
     const fs::path fresh = dir / "fresh.gif";
-    const mode_t mask = ::umask(022);
-    Replace(fresh, "new");
-    ::umask(mask);
-    EXPECT_EQ(ReadText(fresh), "new");
-    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0644));
+    // The mask as it is when the file is made, not as the process started with it.
+    for (const auto& [umask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {002, 0664}, {077, 0600}}) {
+        fs::remove(fresh);
+        const mode_t mask = ::umask(umask);
+        Replace(fresh, "new");
+        ::umask(mask);
+        EXPECT_EQ(ReadText(fresh), "new");
+        EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(mode)) << std::oct << umask;
+    }
 
     const fs::path existing = dir / "existing.gif";
     WriteText(existing, "old content that is longer");
