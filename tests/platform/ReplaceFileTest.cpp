@@ -22,6 +22,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
+#include "tests/support/FileText.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PrivateMounts.h"
 
@@ -30,14 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using test::ReadText;
+using test::WriteText;
 
 void Replace(const fs::path& path, const std::string& text) {
     MemoryStream content(std::vector<std::uint8_t>(text.begin(), text.end()));

@@ -24,6 +24,7 @@
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
 #include "tests/support/ChildReport.h"
+#include "tests/support/FileText.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PrivateMounts.h"
 
@@ -37,14 +38,8 @@ constexpr int WritesPerThread = 12;
 // Only turns a write that never gets going into a failure; a working writer never waits for it.
 constexpr auto Guard = std::chrono::seconds(60);
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using test::ReadText;
+using test::WriteText;
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> names;
