@@ -26,7 +26,10 @@ namespace {
 
 enum class Outcome { Loads, Refused, Either };
 
-// The files whose outcome is known from elsewhere; the others must only load or be refused.
+// The files whose outcome is known from elsewhere; the others must only load or be refused, such
+// as rle-colour-table-at-end.bmp, a run-length picture whose colour table starts two bytes before
+// the end of the file: its empty table was read into a null pointer, which the sanitizer build
+// reports when the picture is decoded from memory.
 const std::map<std::string, Outcome> KnownOutcomes = {
     // The 256-entry colour table of an 8-bit picture runs past the end of the file; ImageMagick
     // refuses it too ("improper image header"). It was refused as a stream read error.
