@@ -4,8 +4,9 @@
 // ReadError at the line that holds it; the count taken when the file is opened is the number
 // of lines.
 //
-// The first byte repeats the rest up to 512 times, so that lines cross the reader's buffer and
-// pass the line limit without inputs of megabytes.
+// The first four bytes, a little-endian count, put up to two line limits of 'x' before the
+// rest, so that lines cross the reader's buffer and reach the line limit to the byte without
+// inputs of megabytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,10 +23,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillon;
-    if (size == 0) return 0;
-    const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string batch;
-    for (unsigned n = 1u << (data[0] % 10); n > 0; --n) batch += body;
+    if (size < 4) return 0;
+    const std::size_t padding = (data[0] | data[1] << 8 | data[2] << 16 | std::size_t{data[3]} << 24) %
+                                (2 * MaxBatchLineBytes + 2);
+    std::string batch(padding, 'x');
+    batch.append(reinterpret_cast<const char*>(data) + 4, size - 4);
     const std::string path =
         fuzzing::WriteScratchFile("batch.txt", reinterpret_cast<const std::uint8_t*>(batch.data()), batch.size());
 
