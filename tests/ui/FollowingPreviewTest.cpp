@@ -44,20 +44,6 @@ namespace {
 
 using Change = std::function<void(TMainform&)>;
 
-// The pause after a change, before the preview follows it: the form's timer of that interval.
-const QTimer* FollowTimer(const TMainform& form) {
-    for (const QTimer* timer : form.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-        if (timer->isSingleShot() && timer->interval() == TMainform::FollowDelayMs) return timer;
-    return nullptr;
-}
-
-// Nothing more will run without a further change: no job runs, no pause is counting down, and no
-// event that might start one is waiting.
-bool Settled(const TMainform& form) {
-    return test::HandlePostedEvents() && !form.PreviewRunning() && FollowTimer(form) != nullptr &&
-           !FollowTimer(form)->isActive();
-}
-
 }  // namespace
 
 class FollowingPreviewTest : public QObject {
@@ -100,7 +86,7 @@ private slots:
         change(form);
         QVERIFY(ended.wait(test::HangMs));
         qInfo("new picture %lld ms after the change", static_cast<long long>(sinceChange.elapsed()));
-        QVERIFY(Settled(form));  // no further run
+        QVERIFY(test::PreviewsSettled(form));  // no further run
         QCOMPARE(ended.count(), 1);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));  // typing goes on where it was
         const QImage followed = windows.GifForm.GifImage1->ShownPixels();
@@ -119,15 +105,15 @@ private slots:
         form.Text->setPlainText("A");
         QVERIFY(PressPreviewAndWait(form));
         QSignalSpy ended(&form, &TMainform::PreviewEnded);
-        QVERIFY(FollowTimer(form) != nullptr);
+        QVERIFY(test::FollowTimer(form) != nullptr);
         for (const char* text : {"AB", "ABC", "ABCD"}) {
             form.Text->setPlainText(text);
             // Each change starts a run once its pause is over, which the next change overtakes
             // if it still runs.
-            QTRY_VERIFY_WITH_TIMEOUT(!FollowTimer(form)->isActive(), test::HangMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!test::FollowTimer(form)->isActive(), test::HangMs);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!form.PreviewRunning() && ended.count() > 0, test::HangMs);
-        QVERIFY(Settled(form));
+        QVERIFY(test::PreviewsSettled(form));
         const QImage last = windows.GifForm.GifImage1->ShownPixels();
         QVERIFY(PressPreviewAndWait(form));
         QCOMPARE(windows.GifForm.GifImage1->ShownPixels(), last);
@@ -141,7 +127,7 @@ private slots:
         QSignalSpy ended(&form, &TMainform::PreviewEnded);
         form.Text->setPlainText("Hello");
         form.SP_Size->setValue(30);
-        QVERIFY(Settled(form));
+        QVERIFY(test::PreviewsSettled(form));
         QCOMPARE(ended.count(), 0);
         QVERIFY(!windows.GifForm.isVisible());
     }

@@ -122,7 +122,10 @@ private slots:
         windows.Mainform.Text->setPlainText("Hello");
         QVERIFY(PressPreviewAndWait(windows.Mainform));
         QCOMPARE(temp.Entries().size(), 1);  // the private folder
+        // With the preview window open the change previews again after a pause; the end comes
+        // once that run is over, or the run would make the private folder again after it.
         windows.Mainform.SP_BBord->setValue(7);
+        QTRY_VERIFY_WITH_TIMEOUT(test::PreviewsSettled(windows.Mainform), test::HangMs);
 
         end(session);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store), test::HangMs);
