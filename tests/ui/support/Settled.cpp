@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QTest>
 #include <QTimer>
 
@@ -10,7 +11,8 @@ namespace quillon::test {
 
 bool HandlePostedEvents() {
     bool reached = false;
-    QTimer::singleShot(0, [&reached] { reached = true; });
+    const QObject marker;  // a marker not reached in time goes with it, unheard
+    QTimer::singleShot(0, &marker, [&reached] { reached = true; });
     const QDeadlineTimer deadline(HangMs);
     while (!reached && !deadline.hasExpired()) QTest::qWait(1);
     return reached;
