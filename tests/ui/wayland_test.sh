@@ -62,8 +62,16 @@ for _ in $(seq 600); do
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.1
 done
+ended() { [[ ! -e /proc/$1 ]] || [[ $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1) == Z ]]; }
 if kill -0 "$program_pid" 2>/dev/null; then
+  if [[ $mapped != yes ]]; then
+    echo "quillon has not mapped its window; its threads wait in:"
+    for task in /proc/"$program_pid"/task/*; do echo "  $(cat "$task/comm"): $(cat "$task/wchan")"; done
+  fi
+  # On SIGTERM it stores its settings and ends; one stuck before its event loop is killed.
   kill "$program_pid"
+  for _ in $(seq 300); do ended "$program_pid" && break; sleep 0.1; done
+  ended "$program_pid" || { echo "quillon did not end on SIGTERM: killed"; kill -KILL "$program_pid"; }
   wait "$program_pid" 2>/dev/null || true
   echo "quillon ran as a Wayland client: settings window mapped: $mapped; stopped by the test"
 else
