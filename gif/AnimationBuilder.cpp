@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
+#include "gif/AnimationPlan.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
@@ -16,158 +18,159 @@ namespace quillon {
 
 namespace {
 
-// A screen pixel that shows what lies beneath (no GIF colour has the top byte set).
-constexpr std::uint32_t See = 0xFF000000;
-constexpr std::uint8_t KeepDisposal = 1;
-constexpr std::uint8_t ClearDisposal = 2;
-
-using Screen = std::vector<std::uint32_t>;
-
-struct Box {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // right and bottom exclusive
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    void Add(int x, int y) {
-        if (Empty()) {
-            *this = Box{x, y, x + 1, y + 1};
-            return;
-        }
-        Left = std::min(Left, x), Top = std::min(Top, y);
-        Right = std::max(Right, x + 1), Bottom = std::max(Bottom, y + 1);
-    }
-    void Add(const Box& other) {
-        if (other.Empty()) return;
-        Add(other.Left, other.Top);
-        Add(other.Right - 1, other.Bottom - 1);
-    }
-};
-
-struct PlannedFrame {
-    Screen Target;  // what the screen shows once the frame is drawn
-    std::uint16_t Delay = 0;
-    Box Rect;
-    std::uint8_t Disposal = KeepDisposal;
-};
+constexpr std::uint32_t See = SeeThroughPixel;
 
 struct ScreenSize {
     int Width = 0, Height = 0;
 };
+
+// Where a picture goes on the screen.
+Box PlaceOf(const AnimationPicture& p) {
+    return Box{p.Left, p.Top, p.Left + p.Picture->GetWidth(), p.Top + p.Picture->GetHeight()};
+}
 
 // The pixels a transparent picture lets through, as a mask row reader; null when it has none.
 std::unique_ptr<Bitmap> SeeThroughMask(const Bitmap& picture) {
     return picture.GetTransparent() ? picture.CreateTransparencyMask() : nullptr;
 }
 
-void MarkSeeThrough(Screen& screen, Bitmap* mask, ScreenSize size) {
-    if (!mask) return;
-    TDIBReader reader(*mask, PixelFormat::Bits8);
-    for (int y = 0; y < size.Height; ++y) {
-        const std::uint8_t* m = reader.RowAddress(y);
-        for (int x = 0; x < size.Width; ++x)
-            if (m[x] != 0) screen[static_cast<std::size_t>(y) * size.Width + x] = See;
-    }
+std::uint32_t ColourOf(const std::uint8_t* bgr) {
+    return bgr[2] | (static_cast<std::uint32_t>(bgr[1]) << 8) | (static_cast<std::uint32_t>(bgr[0]) << 16);
 }
 
-// The pictures in the colours they will have in the file.
-std::vector<PlannedFrame> ReducePictures(const TGIFImage& image, std::vector<AnimationPicture>& pictures,
-                                         ScreenSize size) {
-    std::vector<std::unique_ptr<Bitmap>> masks;
-    std::vector<Bitmap*> sources;
-    for (AnimationPicture& p : pictures) {
-        masks.push_back(SeeThroughMask(*p.Picture));
-        sources.push_back(p.Picture.get());
+std::uint32_t ColourOf(const PaletteEntry& e) {
+    return e.Red | (static_cast<std::uint32_t>(e.Green) << 8) | (static_cast<std::uint32_t>(e.Blue) << 16);
+}
+
+// The colours of all pictures in the order a reader of every whole picture, one after another,
+// meets them first, each with the number of pixels that show it over all pictures: what a colour
+// tree fed with every whole picture is made of. Each pixel is counted once for the pictures it
+// keeps its colour through. Reading converts the pictures to 24 bits.
+std::vector<ColourUse> SurveyColours(std::vector<AnimationPicture>& pictures, ScreenSize size) {
+    const std::size_t pixels = static_cast<std::size_t>(size.Width) * size.Height;
+    std::vector<std::uint32_t> shown(pixels);
+    std::vector<std::uint32_t> since(pixels);
+    std::vector<ColourUse> uses;
+    std::unordered_map<std::uint32_t, std::size_t> place;
+    const auto met = [&](std::uint32_t colour) -> ColourUse& {
+        const auto [it, added] = place.emplace(colour, uses.size());
+        if (added) uses.push_back(ColourUse{colour, 0});
+        return uses[it->second];
+    };
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const Box box = PlaceOf(pictures[k]);
+        TDIBReader reader(*pictures[k].Picture, PixelFormat::Bits24);
+        for (int y = box.Top; y < box.Bottom; ++y) {
+            const std::uint8_t* row = reader.RowAddress(y - box.Top);
+            for (int x = box.Left; x < box.Right; ++x, row += 3) {
+                const std::size_t p = static_cast<std::size_t>(y) * size.Width + x;
+                const std::uint32_t colour = ColourOf(row);
+                if (k > 0 && colour == shown[p]) continue;
+                if (k > 0) uses[place.at(shown[p])].Hits += static_cast<std::int64_t>(k - since[p]);
+                met(colour);
+                shown[p] = colour;
+                since[p] = static_cast<std::uint32_t>(k);
+            }
+        }
     }
-    const bool reduce = image.ReductionMethod != reduction::None;
-    const PaletteHandle palette = reduce ? MakeSharedPalette(sources, image.ReductionMethod, image.ReductionBitCount)
-                                         : PaletteHandle();
-    std::vector<PlannedFrame> frames;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        Bitmap& picture = *pictures[i].Picture;
-        PlannedFrame frame;
-        frame.Delay = pictures[i].Delay;
-        frame.Target.resize(static_cast<std::size_t>(size.Width) * size.Height);
-        std::unique_ptr<Bitmap> indexed;
-        if (reduce) indexed = MapToPalette(picture, *palette, image.ReductionMethod, image.DitherKind);
-        const bool indices = indexed && indexed->GetPixelFormat() == PixelFormat::Bits8;
-        TDIBReader reader(indices ? *indexed : picture, indices ? PixelFormat::Bits8 : PixelFormat::Bits24);
-        for (int y = 0; y < size.Height; ++y) {
-            const std::uint8_t* s = reader.RowAddress(y);
-            std::uint32_t* d = &frame.Target[static_cast<std::size_t>(y) * size.Width];
-            for (int x = 0; x < size.Width; ++x) {
-                if (indices) {
-                    const PaletteEntry& e = palette->Entry(s[x]);
-                    d[x] = e.Red | (static_cast<std::uint32_t>(e.Green) << 8) | (static_cast<std::uint32_t>(e.Blue) << 16);
-                } else {
-                    d[x] = s[3 * x + 2] | (static_cast<std::uint32_t>(s[3 * x + 1]) << 8) |
-                           (static_cast<std::uint32_t>(s[3 * x]) << 16);
+    for (std::size_t p = 0; p < pixels; ++p)
+        uses[place.at(shown[p])].Hits += static_cast<std::int64_t>(pictures.size() - since[p]);
+    return uses;
+}
+
+// The colours each picture has in the file, over the region of the screen it changes. With
+// indices that do not depend on where a colour stands, only the picture's own pixels are mapped;
+// otherwise (error diffusion, a search that remembers its first answers) every picture is mapped
+// whole, as a reduction of it alone would map it.
+class FileColours {
+public:
+    FileColours(const TGIFImage& image, std::vector<AnimationPicture>& pictures, ScreenSize size) : size_(size) {
+        for (AnimationPicture& p : pictures) masks_.push_back(SeeThroughMask(*p.Picture));
+        if (image.ReductionMethod == reduction::None) return;
+        method_ = image.ReductionMethod;
+        ditherKind_ = image.DitherKind;
+        const std::vector<ColourUse> uses = SurveyColours(pictures, size);
+        palette_ = MakeSharedPalette(uses, image.ReductionMethod, image.ReductionBitCount);
+        if (ditherKind_ == 0) indices_ = OrderFreeIndices(uses, *palette_, image.ReductionMethod);
+        if (!indices_) {
+            whole_ = std::make_unique<Bitmap>(size.Width, size.Height);
+            whole_->SetPixelFormat(PixelFormat::Bits24);
+        }
+    }
+
+    // The region the picture at index changes and its colours there, row by row.
+    Box Map(AnimationPicture& picture, std::size_t index, std::vector<std::uint32_t>& colours) {
+        const Box place = PlaceOf(picture);
+        TDIBReader reader(*picture.Picture, PixelFormat::Bits24);
+        Box region = place;
+        colours.clear();
+        if (whole_) {
+            for (int y = place.Top; y < place.Bottom; ++y)
+                std::copy_n(reader.RowAddress(y - place.Top), 3 * static_cast<std::size_t>(place.Width()),
+                            whole_->ScanLine(y) + 3 * static_cast<std::size_t>(place.Left));
+            region = Box{0, 0, size_.Width, size_.Height};
+            MapWhole(colours);
+        } else {
+            for (int y = place.Top; y < place.Bottom; ++y) {
+                const std::uint8_t* row = reader.RowAddress(y - place.Top);
+                for (int x = place.Left; x < place.Right; ++x, row += 3) {
+                    const std::uint32_t colour = ColourOf(row);
+                    colours.push_back(indices_ ? ColourOf(palette_->Entry(indices_->at(colour))) : colour);
                 }
             }
         }
-        MarkSeeThrough(frame.Target, masks[i].get(), size);
-        pictures[i].Picture.reset();
-        masks[i].reset();
-        if (!frames.empty() && frames.back().Target == frame.Target) {
-            frames.back().Delay = static_cast<std::uint16_t>(std::min(0xFFFF, frames.back().Delay + frame.Delay));
-            continue;
-        }
-        frames.push_back(std::move(frame));
+        MarkSeeThrough(colours, region, place, masks_[index].get());
+        masks_[index].reset();
+        picture.Picture.reset();
+        return region;
     }
-    return frames;
-}
 
-// Pixels the screen shows opaque before and must let through after: the earlier frame has to
-// clear them when it is disposed.
-Box ClearedPixels(const Screen& before, const Screen& after, ScreenSize size) {
-    Box box;
-    for (int y = 0; y < size.Height; ++y)
-        for (int x = 0; x < size.Width; ++x) {
-            const std::size_t p = static_cast<std::size_t>(y) * size.Width + x;
-            if (before[p] != See && after[p] == See) box.Add(x, y);
+private:
+    void MapWhole(std::vector<std::uint32_t>& colours) {
+        Bitmap copy;
+        copy.Assign(*whole_);
+        const std::unique_ptr<Bitmap> indexed = MapToPalette(copy, *palette_, method_, ditherKind_);
+        const bool indices = indexed && indexed->GetPixelFormat() == PixelFormat::Bits8;
+        TDIBReader reader(indices ? *indexed : copy, indices ? PixelFormat::Bits8 : PixelFormat::Bits24);
+        for (int y = 0; y < size_.Height; ++y) {
+            const std::uint8_t* s = reader.RowAddress(y);
+            for (int x = 0; x < size_.Width; ++x)
+                colours.push_back(indices ? ColourOf(palette_->Entry(s[x])) : ColourOf(s + 3 * x));
         }
-    return box;
-}
+    }
 
-// The screen a frame is drawn onto: the one before it, disposed.
-Screen ScreenBefore(const std::vector<PlannedFrame>& frames, std::size_t index, ScreenSize size) {
-    if (index == 0) return Screen(static_cast<std::size_t>(size.Width) * size.Height, See);
-    const PlannedFrame& previous = frames[index - 1];
-    Screen screen = previous.Target;
-    if (previous.Disposal == ClearDisposal) {
-        for (int y = previous.Rect.Top; y < previous.Rect.Bottom; ++y)
-            std::fill_n(&screen[static_cast<std::size_t>(y) * size.Width + previous.Rect.Left],
-                        previous.Rect.Right - previous.Rect.Left, See);
+    // Pixels of the picture's place that its mask lets through.
+    static void MarkSeeThrough(std::vector<std::uint32_t>& colours, const Box& region, const Box& place, Bitmap* mask) {
+        if (!mask) return;
+        TDIBReader reader(*mask, PixelFormat::Bits8);
+        for (int y = place.Top; y < place.Bottom; ++y) {
+            const std::uint8_t* m = reader.RowAddress(y - place.Top);
+            std::uint32_t* d = &colours[static_cast<std::size_t>(y - region.Top) * region.Width() + (place.Left - region.Left)];
+            for (int x = 0; x < place.Width(); ++x)
+                if (m[x] != 0) d[x] = See;
+        }
     }
-    return screen;
-}
 
-// Chooses each frame's rectangle and the disposal of the frame before it.
-void PlanRectangles(std::vector<PlannedFrame>& frames, ScreenSize size) {
-    frames[0].Rect = Box{0, 0, size.Width, size.Height};
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        PlannedFrame& previous = frames[i - 1];
-        const Box cleared = ClearedPixels(previous.Target, frames[i].Target, size);
-        if (!cleared.Empty()) {
-            previous.Rect.Add(cleared);
-            previous.Disposal = ClearDisposal;
-        }
-        const Screen before = ScreenBefore(frames, i, size);
-        Box changed;
-        for (int y = 0; y < size.Height; ++y)
-            for (int x = 0; x < size.Width; ++x) {
-                const std::size_t p = static_cast<std::size_t>(y) * size.Width + x;
-                if (before[p] != frames[i].Target[p]) changed.Add(x, y);
-            }
-        // A frame has at least one pixel; drawing the one the screen already shows changes nothing.
-        frames[i].Rect = changed.Empty() ? Box{0, 0, 1, 1} : changed;
+    const ScreenSize size_;
+    std::vector<std::unique_ptr<Bitmap>> masks_;
+    std::uint8_t method_ = reduction::None;
+    std::uint8_t ditherKind_ = 0;
+    PaletteHandle palette_;
+    std::optional<std::unordered_map<std::uint32_t, std::uint8_t>> indices_;
+    std::unique_ptr<Bitmap> whole_;  // the latest picture, for mapping whole
+};
+
+// The pictures as frames of the file: in the colours they will have there, each cropped to
+// the rectangle that changes.
+std::vector<PlannedFrame> PlanFrames(const TGIFImage& image, std::vector<AnimationPicture>& pictures, ScreenSize size) {
+    FileColours file(image, pictures, size);
+    AnimationPlan plan(size.Width, size.Height);
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Box region = file.Map(pictures[i], i, colours);
+        plan.Add(region, colours, pictures[i].Delay);
     }
-    // Viewers that keep the screen when they start the next play see the first frame drawn over the last.
-    if (frames.size() > 1) {
-        PlannedFrame& last = frames.back();
-        const Box cleared = ClearedPixels(last.Target, frames.front().Target, size);
-        if (!cleared.Empty()) {
-            last.Rect.Add(cleared);
-            last.Disposal = ClearDisposal;
-        }
-    }
+    return plan.Finish();
 }
 
 int BitsFor(std::size_t colours) {
@@ -194,14 +197,11 @@ ColourTable MakeColourTable(const std::map<std::uint32_t, std::size_t>& uses, bo
     return table;
 }
 
-void CountColours(const PlannedFrame& frame, const Box& box, ScreenSize size, std::map<std::uint32_t, std::size_t>& uses,
-                  bool& seeThrough) {
-    for (int y = box.Top; y < box.Bottom; ++y)
-        for (int x = box.Left; x < box.Right; ++x) {
-            const std::uint32_t c = frame.Target[static_cast<std::size_t>(y) * size.Width + x];
-            if (c == See) seeThrough = true;
-            else ++uses[c];
-        }
+void CountColours(const PlannedFrame& frame, std::map<std::uint32_t, std::size_t>& uses, bool& seeThrough) {
+    for (const std::uint32_t c : frame.Target) {
+        if (c == See) seeThrough = true;
+        else ++uses[c];
+    }
 }
 
 // The see-through entry comes first: most frames use it, and a frame whose indices are all small
@@ -219,17 +219,17 @@ std::int64_t EncodedSize(TGIFSubImage& frame) {
 
 // Fills the frame's pixels from the plan; with leaveUnchanged, pixels the screen already shows
 // take the see-through index. Returns whether any pixel has that index.
-bool FillPixels(TGIFSubImage& frame, const PlannedFrame& plan, const Screen& before, ScreenSize size,
+bool FillPixels(TGIFSubImage& frame, const PlannedFrame& plan,
                 const std::unordered_map<std::uint32_t, std::uint8_t>& indexOf, int seeThroughIndex,
                 bool leaveUnchanged) {
     bool any = false;
     const Box& r = plan.Rect;
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        std::uint8_t* d = frame.RowPointer(y - r.Top);
-        for (int x = r.Left; x < r.Right; ++x) {
-            const std::size_t p = static_cast<std::size_t>(y) * size.Width + x;
+    for (int y = 0; y < r.Bottom - r.Top; ++y) {
+        std::uint8_t* d = frame.RowPointer(y);
+        for (int x = 0; x < r.Width(); ++x) {
+            const std::size_t p = static_cast<std::size_t>(y) * r.Width() + x;
             const std::uint32_t c = plan.Target[p];
-            const bool seeThrough = c == See || (leaveUnchanged && c == before[p]);
+            const bool seeThrough = c == See || (leaveUnchanged && c == plan.Before[p]);
             any |= seeThrough;
             *d++ = seeThrough ? static_cast<std::uint8_t>(seeThroughIndex) : indexOf.at(c);
         }
@@ -245,8 +245,7 @@ void AddLoopExtension(TGIFSubImage& frame, std::uint16_t plays) {
     frame.ExtensionList.Add(std::move(loop));
 }
 
-void AddFrame(TGIFImage& image, const PlannedFrame& plan, const Screen& before, ScreenSize size,
-              const ColourTable& table, bool local, std::uint16_t plays) {
+void AddFrame(TGIFImage& image, const PlannedFrame& plan, const ColourTable& table, bool local, std::uint16_t plays) {
     auto owned = std::make_unique<TGIFSubImage>(&image);
     TGIFSubImage& frame = *owned;
     image.AddFrame(std::move(owned));
@@ -261,14 +260,14 @@ void AddFrame(TGIFImage& image, const PlannedFrame& plan, const Screen& before, 
     for (std::size_t i = 0; i < table.Colours.size(); ++i) indexOf[table.Colours[i]] = static_cast<std::uint8_t>(first + i);
     const int seeThroughIndex = table.SeeThroughEntry ? 0 : -1;
 
-    bool usesSeeThrough = FillPixels(frame, plan, before, size, indexOf, seeThroughIndex, false);
+    bool usesSeeThrough = FillPixels(frame, plan, indexOf, seeThroughIndex, false);
     if (seeThroughIndex >= 0) {
         // Runs of the see-through index usually code shorter than the pixels they stand for, but
         // not always (a dither pattern that stays put): the smaller coding wins.
         const std::int64_t exact = EncodedSize(frame);
-        const bool leftUnchanged = FillPixels(frame, plan, before, size, indexOf, seeThroughIndex, true);
+        const bool leftUnchanged = FillPixels(frame, plan, indexOf, seeThroughIndex, true);
         if (EncodedSize(frame) < exact) usesSeeThrough = leftUnchanged;
-        else FillPixels(frame, plan, before, size, indexOf, seeThroughIndex, false);
+        else FillPixels(frame, plan, indexOf, seeThroughIndex, false);
     }
 
     if (image.Frames.Count() == 1) AddLoopExtension(frame, plays);
@@ -288,26 +287,25 @@ void AssignAnimation(TGIFImage& image, std::vector<AnimationPicture>& pictures, 
     image.Clear();
     if (pictures.empty()) return;
     const ScreenSize size{pictures[0].Picture->GetWidth(), pictures[0].Picture->GetHeight()};
-    std::vector<PlannedFrame> frames = ReducePictures(image, pictures, size);
-    PlanRectangles(frames, size);
+    const std::vector<PlannedFrame> frames = PlanFrames(image, pictures, size);
 
     std::map<std::uint32_t, std::size_t> uses;
     bool seeThrough = false;
-    for (const PlannedFrame& frame : frames) CountColours(frame, frame.Rect, size, uses, seeThrough);
+    for (const PlannedFrame& frame : frames) CountColours(frame, uses, seeThrough);
     const ColourTable global = MakeColourTable(uses, seeThrough);
     const bool local = global.Size() > MaxColors;
     if (!local) LoadMap(image.Header.GlobalColorMap, global);
 
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (const PlannedFrame& frame : frames) {
         ColourTable table = global;
         if (local) {
             std::map<std::uint32_t, std::size_t> frameUses;
             bool frameSeeThrough = false;
-            CountColours(frames[i], frames[i].Rect, size, frameUses, frameSeeThrough);
+            CountColours(frame, frameUses, frameSeeThrough);
             table = MakeColourTable(frameUses, frameSeeThrough);
             if (table.Size() > MaxColors) throw GIFException(gifmsg::ColorTableOverflow);
         }
-        AddFrame(image, frames[i], ScreenBefore(frames, i, size), size, table, local, plays);
+        AddFrame(image, frame, table, local, plays);
     }
 }
 

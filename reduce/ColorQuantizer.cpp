@@ -1,6 +1,7 @@
 #include "reduce/ColorQuantizer.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "reduce/FixedPalettes.h"
@@ -64,16 +65,16 @@ void TColorQuantizer::FreeSubtree(TOctreeNode* node) {
     FreeNode(node);
 }
 
-void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t hits) {
     TOctreeNode** slot = &TreeRoot;
     for (int level = 0;; ++level) {
         if (!*slot) *slot = NewNode(level);
         TOctreeNode* node = *slot;
         if (node->LeafFlag) {
-            ++node->Hits;
-            node->SumRed += red;
-            node->SumGreen += green;
-            node->SumBlue += blue;
+            node->Hits += static_cast<std::int32_t>(hits);
+            node->SumRed += red * hits;
+            node->SumGreen += green * hits;
+            node->SumBlue += blue * hits;
             break;
         }
         slot = &node->Children[ChildIndex(red, green, blue, level)];
@@ -151,8 +152,10 @@ PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, 
     return MakeQuantizedPalette(std::vector<TDIBReader*>{&reader}, colorCount, depthBits, withSystemColors);
 }
 
-PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
-                                   std::int32_t depthBits, bool withSystemColors) {
+namespace {
+
+PaletteHandle QuantizedPalette(const std::function<void(TColorQuantizer&)>& feed, std::int32_t colorCount,
+                               std::int32_t depthBits, bool withSystemColors) {
     std::int32_t n = std::clamp(colorCount, 1, 256);
     std::vector<PaletteEntry> entries(static_cast<std::size_t>(n));
     std::size_t offset = 0;
@@ -169,7 +172,7 @@ PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std:
     std::array<PaletteEntry, 256> colors{};  // slots the tree leaves empty stay black
     {
         TColorQuantizer quantizer(n, depthBits);
-        for (TDIBReader* reader : readers) quantizer.ScanRows(*reader);
+        feed(quantizer);
         quantizer.ExportColors(colors);
     }
     for (std::int32_t i = 0; i < n; ++i) {
@@ -177,6 +180,28 @@ PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std:
         entries[offset + static_cast<std::size_t>(i)] = PaletteEntry{c.Red, c.Green, c.Blue, 0};
     }
     return std::make_unique<Palette>(std::move(entries));
+}
+
+}  // namespace
+
+PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
+                                   std::int32_t depthBits, bool withSystemColors) {
+    return QuantizedPalette(
+        [&readers](TColorQuantizer& quantizer) {
+            for (TDIBReader* reader : readers) quantizer.ScanRows(*reader);
+        },
+        colorCount, depthBits, withSystemColors);
+}
+
+PaletteHandle MakeQuantizedPalette(const std::vector<ColourUse>& uses, std::int32_t colorCount, std::int32_t depthBits,
+                                   bool withSystemColors) {
+    return QuantizedPalette(
+        [&uses](TColorQuantizer& quantizer) {
+            for (const ColourUse& use : uses)
+                quantizer.AddColor(static_cast<std::uint8_t>(use.Colour), static_cast<std::uint8_t>(use.Colour >> 8),
+                                   static_cast<std::uint8_t>(use.Colour >> 16), use.Hits);
+        },
+        colorCount, depthBits, withSystemColors);
 }
 
 }  // namespace quillon

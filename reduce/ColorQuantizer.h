@@ -34,7 +34,11 @@ public:
     // Feeds every pixel of the reader's 24-bit bitmap, top row first, each row left to right.
     bool ScanRows(TDIBReader& reader);
     // Feeds one pixel: inserts it, then folds while there are more leaves than allowed.
-    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { AddColor(red, green, blue, 1); }
+    // Feeds hits pixels of one colour. Only a colour's first insertion can add a leaf and fold,
+    // and folding never looks at the hits, so a colour fed once with all its hits, at the place
+    // of its first pixel, builds the tree its pixels one by one would.
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t hits);
     // Writes the leaves' average colours in path order from entry 0; returns how many were written.
     // Entries after them are left untouched.
     int ExportColors(std::array<PaletteEntry, 256>& colors) const;
@@ -69,6 +73,16 @@ PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, 
                                    bool withSystemColors);
 // The same for the colours of several bitmaps together: one tree is fed with every reader's pixels.
 PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
+                                   std::int32_t depthBits, bool withSystemColors);
+
+// A colour (0x00BBGGRR) and how many pixels have it.
+struct ColourUse {
+    std::uint32_t Colour = 0;
+    std::int64_t Hits = 0;
+};
+// The same for colours counted beforehand, in the order their first pixels would be fed: the
+// palette those pixels would give.
+PaletteHandle MakeQuantizedPalette(const std::vector<ColourUse>& uses, std::int32_t colorCount,
                                    std::int32_t depthBits, bool withSystemColors);
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "reduce/IndexedBitmap.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "reduce/ColorLookup.h"
 #include "reduce/ColorQuantizer.h"
@@ -16,7 +17,10 @@ namespace {
 // full-colour surface while the reduction runs.
 constexpr long long SmallBitmapPixels = 500000;
 
-PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount) {
+// The method's palette: a fixed one, or one the quantizer makes from the given source's colours,
+// where quantize(colourCount, withSystemColours) makes it.
+template <typename Quantize>
+PaletteHandle PaletteForMethod(std::uint8_t method, std::int32_t bitCount, const Quantize& quantize) {
     switch (method) {
         case reduction::Windows20: return MakeDefaultPalette();
         case reduction::Windows256: return MakeHalftonePalette();
@@ -24,21 +28,23 @@ PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader
         case reduction::Monochrome: return MakeMonochromePalette();
         case reduction::GrayScale: return MakeGrayPalette();
         case reduction::Netscape: return MakeWebPalette();
-        case reduction::QuantizeWindows: {
-            // The quantizer reads the pixels afresh, through readers of its own.
-            std::vector<std::unique_ptr<TDIBReader>> second;
-            std::vector<TDIBReader*> pointers;
-            for (TDIBReader* reader : readers) {
-                second.push_back(std::make_unique<TDIBReader>(reader->SourceBitmap, PixelFormat::Bits24));
-                pointers.push_back(second.back().get());
-            }
-            return MakeQuantizedPalette(pointers, 256, 8, true);
-        }
-        default: {
-            const std::int32_t bits = std::clamp(bitCount, 1, 8);
-            return MakeQuantizedPalette(readers, 1 << bits, 8, false);
-        }
+        case reduction::QuantizeWindows: return quantize(256, true);
+        default: return quantize(1 << std::clamp(bitCount, 1, 8), false);
     }
+}
+
+PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount) {
+    return PaletteForMethod(method, bitCount, [&readers](std::int32_t colours, bool withSystemColours) {
+        if (!withSystemColours) return MakeQuantizedPalette(readers, colours, 8, false);
+        // The quantizer reads the pixels afresh, through readers of its own.
+        std::vector<std::unique_ptr<TDIBReader>> second;
+        std::vector<TDIBReader*> pointers;
+        for (TDIBReader* reader : readers) {
+            second.push_back(std::make_unique<TDIBReader>(reader->SourceBitmap, PixelFormat::Bits24));
+            pointers.push_back(second.back().get());
+        }
+        return MakeQuantizedPalette(pointers, colours, 8, true);
+    });
 }
 
 std::unique_ptr<TColorLookup> SearchForMethod(std::uint8_t method, const Palette* palette) {
@@ -108,6 +114,35 @@ std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std
                                      std::uint8_t ditherKind) {
     TDIBReader reader(source, PixelFormat::Bits24);
     return MapRows(source, reader, &palette, method, ditherKind);
+}
+
+PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t method, std::int32_t bitCount) {
+    return PaletteForMethod(method, bitCount, [&uses](std::int32_t colours, bool withSystemColours) {
+        return MakeQuantizedPalette(uses, colours, 8, withSystemColours);
+    });
+}
+
+std::optional<std::unordered_map<std::uint32_t, std::uint8_t>> OrderFreeIndices(const std::vector<ColourUse>& colours,
+                                                                                const Palette& palette,
+                                                                                std::uint8_t method) {
+    const std::unique_ptr<TColorLookup> search = SearchForMethod(method, &palette);
+    if (search->EntryCount == 0) return std::nullopt;
+    const auto* remembering = dynamic_cast<const TFastColorLookup*>(search.get());
+    std::unordered_map<std::uint16_t, std::uint8_t> firstAnswers;
+    std::unordered_map<std::uint32_t, std::uint8_t> indices;
+    std::uint8_t red, green, blue;
+    for (const ColourUse& use : colours) {
+        const auto r = static_cast<std::uint8_t>(use.Colour), g = static_cast<std::uint8_t>(use.Colour >> 8),
+                   b = static_cast<std::uint8_t>(use.Colour >> 16);
+        if (remembering && remembering->RemembersFirstAnswer(r, g, b)) {
+            // The colours of a key the search remembers must all have the one answer.
+            const std::uint8_t nearest = remembering->Nearest(r, g, b);
+            const auto [known, added] = firstAnswers.emplace(TFastColorLookup::Key(r, g, b), nearest);
+            if (!added && known->second != nearest) return std::nullopt;
+        }
+        indices.emplace(use.Colour, search->MapColor(r, g, b, red, green, blue));
+    }
+    return indices;
 }
 
 }  // namespace quillon

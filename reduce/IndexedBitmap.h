@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/image/Bitmap.h"
+#include "reduce/ColorQuantizer.h"
 
 namespace quillon {
 
@@ -34,8 +37,18 @@ std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, s
 // palettes as they are, the quantizers' tree fed with the pixels of all of them. Reading the
 // sources converts them to 24 bits in place.
 PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount);
+// The same from the colours of the bitmaps counted beforehand, in the order their pixels would be
+// read (the first pixel of each colour decides its place): the palette the bitmaps would give.
+PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t method, std::int32_t bitCount);
 // The source reduced onto a palette made by MakeSharedPalette, as MakeIndexedBitmap does it.
 std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
                                      std::uint8_t ditherKind);
+// The index MapToPalette without error diffusion gives each of the colours wherever it stands in
+// any bitmap made of them; nothing when that may depend on the order a bitmap's pixels are met
+// (a search that remembers its first answer for a group of colours that it would answer
+// differently one by one), or when the search answers nothing.
+std::optional<std::unordered_map<std::uint32_t, std::uint8_t>> OrderFreeIndices(const std::vector<ColourUse>& colours,
+                                                                                const Palette& palette,
+                                                                                std::uint8_t method);
 
 }  // namespace quillon
