@@ -95,6 +95,7 @@ public:
         if (!indices_) {
             whole_ = std::make_unique<Bitmap>(size.Width, size.Height);
             whole_->SetPixelFormat(PixelFormat::Bits24);
+            seeThrough_.assign(static_cast<std::size_t>(size.Width) * size.Height, 0);
         }
     }
 
@@ -110,6 +111,10 @@ public:
                             whole_->ScanLine(y) + 3 * static_cast<std::size_t>(place.Left));
             region = Box{0, 0, size_.Width, size_.Height};
             MapWhole(colours);
+            // What showed through beside the picture's place still does.
+            MarkSeeThrough(seeThrough_, region, place, masks_[index].get(), false);
+            for (std::size_t p = 0; p < colours.size(); ++p)
+                if (seeThrough_[p] == See) colours[p] = See;
         } else {
             for (int y = place.Top; y < place.Bottom; ++y) {
                 const std::uint8_t* row = reader.RowAddress(y - place.Top);
@@ -118,8 +123,8 @@ public:
                     colours.push_back(indices_ ? ColourOf(palette_->Entry(indices_->at(colour))) : colour);
                 }
             }
+            MarkSeeThrough(colours, region, place, masks_[index].get());
         }
-        MarkSeeThrough(colours, region, place, masks_[index].get());
         masks_[index].reset();
         picture.Picture.reset();
         return region;
@@ -139,15 +144,19 @@ private:
         }
     }
 
-    // Pixels of the picture's place that its mask lets through.
-    static void MarkSeeThrough(std::vector<std::uint32_t>& colours, const Box& region, const Box& place, Bitmap* mask) {
-        if (!mask) return;
-        TDIBReader reader(*mask, PixelFormat::Bits8);
+    // Pixels of the picture's place that its mask lets through are See; with keepOthers, the
+    // others there lose the mark.
+    static void MarkSeeThrough(std::vector<std::uint32_t>& colours, const Box& region, const Box& place, Bitmap* mask,
+                               bool keepOthers = true) {
+        if (!mask && keepOthers) return;
+        std::unique_ptr<TDIBReader> reader = mask ? std::make_unique<TDIBReader>(*mask, PixelFormat::Bits8) : nullptr;
         for (int y = place.Top; y < place.Bottom; ++y) {
-            const std::uint8_t* m = reader.RowAddress(y - place.Top);
+            const std::uint8_t* m = reader ? reader->RowAddress(y - place.Top) : nullptr;
             std::uint32_t* d = &colours[static_cast<std::size_t>(y - region.Top) * region.Width() + (place.Left - region.Left)];
-            for (int x = 0; x < place.Width(); ++x)
-                if (m[x] != 0) d[x] = See;
+            for (int x = 0; x < place.Width(); ++x) {
+                if (m && m[x] != 0) d[x] = See;
+                else if (!keepOthers) d[x] = 0;
+            }
         }
     }
 
@@ -157,7 +166,8 @@ private:
     std::uint8_t ditherKind_ = 0;
     PaletteHandle palette_;
     std::optional<std::unordered_map<std::uint32_t, std::uint8_t>> indices_;
-    std::unique_ptr<Bitmap> whole_;  // the latest picture, for mapping whole
+    std::unique_ptr<Bitmap> whole_;           // the latest picture, for mapping whole
+    std::vector<std::uint32_t> seeThrough_;  // and which of its pixels show through (See)
 };
 
 // The pictures as frames of the file: in the colours they will have there, each cropped to

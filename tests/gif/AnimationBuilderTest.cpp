@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "gif/AnimationPlan.h"
 #include "gif/GIFImage.h"
 #include "platform/core/Stream.h"
 #include "reduce/IndexedBitmap.h"
@@ -147,6 +148,107 @@ TEST(AnimationBuilder, ScreensComeBackExactly) {
     EXPECT_EQ(gif.frames[1].width * gif.frames[1].height, 1);
     EXPECT_EQ(gif.frames[1].left, 7);
     EXPECT_EQ(gif.frames[1].top, 5);
+}
+
+// A screen that changes, step by step: a patch of new pixels each step, some of them the
+// see-through colour (magenta), one step that changes nothing and one that puts back what was.
+struct Steps {
+    int width = 0, height = 0;
+    std::vector<std::vector<std::uint32_t>> screens;
+    std::vector<Box> patches;  // where each screen after the first differs from the one before
+};
+
+Steps MakeSteps(int width, int height, std::uint32_t seed, bool manyColours) {
+    Steps steps{width, height, {}, {}};
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(width * height));
+    for (std::uint32_t& p : screen) p = manyColours ? (next() >> 8) & 0xFFFFFF : 0x303030 * ((next() >> 16) % 3);
+    steps.screens.push_back(screen);
+    const Box boxes[] = {{2, 2, 7, 5}, {0, 0, 3, 3}, {10, 4, 11, 5}, {4, 1, 9, 9}, {0, 0, 1, 1}, {width - 6, height - 4, width, height}};
+    for (std::size_t i = 0; i < 12; ++i) {
+        const Box& b = boxes[i % std::size(boxes)];
+        if (i == 7) {  // the earlier screen again
+            screen = steps.screens[steps.screens.size() - 2];
+            steps.screens.push_back(screen);
+            steps.patches.push_back(Box{0, 0, width, height});
+            continue;
+        }
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x) {
+                std::uint32_t& p = screen[static_cast<std::size_t>(y * width + x)];
+                if (i == 4) continue;  // changes nothing
+                p = (i % 3 == 2 && (x + y) % 2 == 0) ? Clear : manyColours ? (next() >> 8) & 0xFFFFFF : 0x0000C0 + 0x300000 * (i % 4);
+            }
+        steps.screens.push_back(screen);
+        steps.patches.push_back(b);
+    }
+    return steps;
+}
+
+std::vector<std::uint8_t> FileOf(const Steps& steps, bool asPatches, std::uint8_t method, std::uint8_t dither) {
+    TGIFImage image;
+    image.ReductionMethod = method;
+    image.DitherKind = dither;
+    std::vector<AnimationPicture> pictures;
+    for (std::size_t i = 0; i < steps.screens.size(); ++i) {
+        std::unique_ptr<Bitmap> whole = PictureOf(steps.screens[i], steps.width);
+        // Every picture has the one see-through colour, whether it shows or not.
+        whole->SetTransparent(true);
+        whole->SetTransparentColor(0xFF00FF);
+        if (!asPatches || i == 0) {
+            pictures.push_back(AnimationPicture{std::move(whole), 25});
+            continue;
+        }
+        const Box& b = steps.patches[i - 1];
+        auto part = std::make_unique<Bitmap>(b.Right - b.Left, b.Bottom - b.Top);
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x) part->SetPixel(x - b.Left, y - b.Top, whole->GetPixel(x, y));
+        part->SetTransparent(true);
+        part->SetTransparentColor(0xFF00FF);
+        pictures.push_back(AnimationPicture{std::move(part), 25, b.Left, b.Top});
+    }
+    AssignAnimation(image, pictures, 0);
+    MemoryStream stream;
+    image.SaveToStream(stream);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
+    stream.SetPosition(0);
+    stream.ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// Pictures given as the rectangles they change make the file the whole pictures make, byte for
+// byte, with every kind of colour reduction: a palette built from the pixels (a few colours, or
+// thousands that the tree folds), fixed palettes searched by colour or by arithmetic, and error
+// diffusion. The file shows the screens (composed here from the format alone).
+TEST(AnimationBuilder, ChangedRectanglesMakeTheFileTheWholePicturesMake) {
+    struct Case {
+        const char* name;
+        bool manyColours;
+        std::uint8_t method;
+        std::uint8_t dither;
+    };
+    const Case cases[] = {
+        {"no reduction", false, reduction::None, 0},
+        {"quantized, few colours", false, reduction::Quantize, 0},
+        {"quantized, thousands of colours", true, reduction::Quantize, 0},
+        {"quantized with system colours", true, reduction::QuantizeWindows, 0},
+        {"halftone palette", true, reduction::Windows256, 0},
+        {"web palette", true, reduction::Netscape, 0},
+        {"grey, diffused", true, reduction::GrayScale, 1},
+        {"quantized, diffused", true, reduction::Quantize, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Steps steps = MakeSteps(24, 16, 99, c.manyColours);
+        const std::vector<std::uint8_t> whole = FileOf(steps, false, c.method, c.dither);
+        EXPECT_TRUE(whole == FileOf(steps, true, c.method, c.dither));
+        if (c.method == reduction::None) {
+            std::vector<std::vector<std::uint32_t>> expected;
+            for (const auto& screen : steps.screens)
+                if (expected.empty() || expected.back() != screen) expected.push_back(screen);
+            EXPECT_TRUE(Compose(DecodeWithGiflib(whole)) == expected);
+        }
+    }
 }
 
 }  // namespace
