@@ -28,6 +28,8 @@ cases=(
   "text='مرحبا بالعالم' anim='type' size='18'"
   "text='abc שלום def' anim='type'"
   "text='Hi 😀 👍🏽 🇫🇷 ok' anim='type' size='24' colr='red' back='white'"
+  "text='Hi 😀 👍🏽 🇫🇷 see through' anim='type' size='24' tran='true'"
+  "text='Photo, see through' anim='type' size='24' tran='true' bimg='$work/photo.png'"
   "text='Café noël' anim='type' ital='true' undr='true'"
   "text='Photo background' anim='type' bimg='$work/photo.png' size='20'"
   "text='Tiny background' anim='type' bimg='$work/tiny.bmp'"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "gif/AnimationColours.h"
 #include "gif/AnimationPlan.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFMessages.h"
@@ -24,161 +25,15 @@ struct ScreenSize {
     int Width = 0, Height = 0;
 };
 
-// Where a picture goes on the screen.
-Box PlaceOf(const AnimationPicture& p) {
-    return Box{p.Left, p.Top, p.Left + p.Picture->GetWidth(), p.Top + p.Picture->GetHeight()};
-}
-
-// The pixels a transparent picture lets through, as a mask row reader; null when it has none.
-std::unique_ptr<Bitmap> SeeThroughMask(const Bitmap& picture) {
-    return picture.GetTransparent() ? picture.CreateTransparencyMask() : nullptr;
-}
-
-std::uint32_t ColourOf(const std::uint8_t* bgr) {
-    return bgr[2] | (static_cast<std::uint32_t>(bgr[1]) << 8) | (static_cast<std::uint32_t>(bgr[0]) << 16);
-}
-
-std::uint32_t ColourOf(const PaletteEntry& e) {
-    return e.Red | (static_cast<std::uint32_t>(e.Green) << 8) | (static_cast<std::uint32_t>(e.Blue) << 16);
-}
-
-// The colours of all pictures in the order a reader of every whole picture, one after another,
-// meets them first, each with the number of pixels that show it over all pictures: what a colour
-// tree fed with every whole picture is made of. Each pixel is counted once for the pictures it
-// keeps its colour through. Reading converts the pictures to 24 bits.
-std::vector<ColourUse> SurveyColours(std::vector<AnimationPicture>& pictures, ScreenSize size) {
-    const std::size_t pixels = static_cast<std::size_t>(size.Width) * size.Height;
-    std::vector<std::uint32_t> shown(pixels);
-    std::vector<std::uint32_t> since(pixels);
-    std::vector<ColourUse> uses;
-    std::unordered_map<std::uint32_t, std::size_t> place;
-    const auto met = [&](std::uint32_t colour) -> ColourUse& {
-        const auto [it, added] = place.emplace(colour, uses.size());
-        if (added) uses.push_back(ColourUse{colour, 0});
-        return uses[it->second];
-    };
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        const Box box = PlaceOf(pictures[k]);
-        TDIBReader reader(*pictures[k].Picture, PixelFormat::Bits24);
-        for (int y = box.Top; y < box.Bottom; ++y) {
-            const std::uint8_t* row = reader.RowAddress(y - box.Top);
-            for (int x = box.Left; x < box.Right; ++x, row += 3) {
-                const std::size_t p = static_cast<std::size_t>(y) * size.Width + x;
-                const std::uint32_t colour = ColourOf(row);
-                if (k > 0 && colour == shown[p]) continue;
-                if (k > 0) uses[place.at(shown[p])].Hits += static_cast<std::int64_t>(k - since[p]);
-                met(colour);
-                shown[p] = colour;
-                since[p] = static_cast<std::uint32_t>(k);
-            }
-        }
-    }
-    for (std::size_t p = 0; p < pixels; ++p)
-        uses[place.at(shown[p])].Hits += static_cast<std::int64_t>(pictures.size() - since[p]);
-    return uses;
-}
-
-// The colours each picture has in the file, over the region of the screen it changes. With
-// indices that do not depend on where a colour stands, only the picture's own pixels are mapped;
-// otherwise (error diffusion, a search that remembers its first answers) every picture is mapped
-// whole, as a reduction of it alone would map it.
-class FileColours {
-public:
-    FileColours(const TGIFImage& image, std::vector<AnimationPicture>& pictures, ScreenSize size) : size_(size) {
-        for (AnimationPicture& p : pictures) masks_.push_back(SeeThroughMask(*p.Picture));
-        if (image.ReductionMethod == reduction::None) return;
-        method_ = image.ReductionMethod;
-        ditherKind_ = image.DitherKind;
-        const std::vector<ColourUse> uses = SurveyColours(pictures, size);
-        palette_ = MakeSharedPalette(uses, image.ReductionMethod, image.ReductionBitCount);
-        if (ditherKind_ == 0) indices_ = OrderFreeIndices(uses, *palette_, image.ReductionMethod);
-        if (!indices_) {
-            whole_ = std::make_unique<Bitmap>(size.Width, size.Height);
-            whole_->SetPixelFormat(PixelFormat::Bits24);
-            seeThrough_.assign(static_cast<std::size_t>(size.Width) * size.Height, 0);
-        }
-    }
-
-    // The region the picture at index changes and its colours there, row by row.
-    Box Map(AnimationPicture& picture, std::size_t index, std::vector<std::uint32_t>& colours) {
-        const Box place = PlaceOf(picture);
-        TDIBReader reader(*picture.Picture, PixelFormat::Bits24);
-        Box region = place;
-        colours.clear();
-        if (whole_) {
-            for (int y = place.Top; y < place.Bottom; ++y)
-                std::copy_n(reader.RowAddress(y - place.Top), 3 * static_cast<std::size_t>(place.Width()),
-                            whole_->ScanLine(y) + 3 * static_cast<std::size_t>(place.Left));
-            region = Box{0, 0, size_.Width, size_.Height};
-            MapWhole(colours);
-            // What showed through beside the picture's place still does.
-            MarkSeeThrough(seeThrough_, region, place, masks_[index].get(), false);
-            for (std::size_t p = 0; p < colours.size(); ++p)
-                if (seeThrough_[p] == See) colours[p] = See;
-        } else {
-            for (int y = place.Top; y < place.Bottom; ++y) {
-                const std::uint8_t* row = reader.RowAddress(y - place.Top);
-                for (int x = place.Left; x < place.Right; ++x, row += 3) {
-                    const std::uint32_t colour = ColourOf(row);
-                    colours.push_back(indices_ ? ColourOf(palette_->Entry(indices_->at(colour))) : colour);
-                }
-            }
-            MarkSeeThrough(colours, region, place, masks_[index].get());
-        }
-        masks_[index].reset();
-        picture.Picture.reset();
-        return region;
-    }
-
-private:
-    void MapWhole(std::vector<std::uint32_t>& colours) {
-        Bitmap copy;
-        copy.Assign(*whole_);
-        const std::unique_ptr<Bitmap> indexed = MapToPalette(copy, *palette_, method_, ditherKind_);
-        const bool indices = indexed && indexed->GetPixelFormat() == PixelFormat::Bits8;
-        TDIBReader reader(indices ? *indexed : copy, indices ? PixelFormat::Bits8 : PixelFormat::Bits24);
-        for (int y = 0; y < size_.Height; ++y) {
-            const std::uint8_t* s = reader.RowAddress(y);
-            for (int x = 0; x < size_.Width; ++x)
-                colours.push_back(indices ? ColourOf(palette_->Entry(s[x])) : ColourOf(s + 3 * x));
-        }
-    }
-
-    // Pixels of the picture's place that its mask lets through are See; with keepOthers, the
-    // others there lose the mark.
-    static void MarkSeeThrough(std::vector<std::uint32_t>& colours, const Box& region, const Box& place, Bitmap* mask,
-                               bool keepOthers = true) {
-        if (!mask && keepOthers) return;
-        std::unique_ptr<TDIBReader> reader = mask ? std::make_unique<TDIBReader>(*mask, PixelFormat::Bits8) : nullptr;
-        for (int y = place.Top; y < place.Bottom; ++y) {
-            const std::uint8_t* m = reader ? reader->RowAddress(y - place.Top) : nullptr;
-            std::uint32_t* d = &colours[static_cast<std::size_t>(y - region.Top) * region.Width() + (place.Left - region.Left)];
-            for (int x = 0; x < place.Width(); ++x) {
-                if (m && m[x] != 0) d[x] = See;
-                else if (!keepOthers) d[x] = 0;
-            }
-        }
-    }
-
-    const ScreenSize size_;
-    std::vector<std::unique_ptr<Bitmap>> masks_;
-    std::uint8_t method_ = reduction::None;
-    std::uint8_t ditherKind_ = 0;
-    PaletteHandle palette_;
-    std::optional<std::unordered_map<std::uint32_t, std::uint8_t>> indices_;
-    std::unique_ptr<Bitmap> whole_;           // the latest picture, for mapping whole
-    std::vector<std::uint32_t> seeThrough_;  // and which of its pixels show through (See)
-};
-
 // The pictures as frames of the file: in the colours they will have there, each cropped to
 // the rectangle that changes.
 std::vector<PlannedFrame> PlanFrames(const TGIFImage& image, std::vector<AnimationPicture>& pictures, ScreenSize size) {
-    FileColours file(image, pictures, size);
+    AnimationColours file(image, pictures);
     AnimationPlan plan(size.Width, size.Height);
     std::vector<std::uint32_t> colours;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const Box region = file.Map(pictures[i], i, colours);
-        plan.Add(region, colours, pictures[i].Delay);
+    for (AnimationPicture& picture : pictures) {
+        const Box region = file.Map(picture, colours);
+        plan.Add(region, colours, picture.Delay);
     }
     return plan.Finish();
 }

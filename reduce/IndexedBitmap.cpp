@@ -122,25 +122,32 @@ PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t
     });
 }
 
-std::optional<std::unordered_map<std::uint32_t, std::uint8_t>> OrderFreeIndices(const std::vector<ColourUse>& colours,
-                                                                                const Palette& palette,
-                                                                                std::uint8_t method) {
+std::uint16_t SearchGroup(std::uint32_t colour) {
+    return TFastColorLookup::Key(static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                 static_cast<std::uint8_t>(colour >> 16));
+}
+
+std::optional<ColourIndices> IndicesOfColours(const std::vector<ColourUse>& colours, const Palette& palette,
+                                              std::uint8_t method) {
     const std::unique_ptr<TColorLookup> search = SearchForMethod(method, &palette);
     if (search->EntryCount == 0) return std::nullopt;
     const auto* remembering = dynamic_cast<const TFastColorLookup*>(search.get());
-    std::unordered_map<std::uint16_t, std::uint8_t> firstAnswers;
-    std::unordered_map<std::uint32_t, std::uint8_t> indices;
+    ColourIndices indices;
+    // The colours of each group the search remembers its first answer for, with their nearest entries.
+    std::unordered_map<std::uint16_t, std::vector<std::pair<std::uint32_t, std::uint8_t>>> groups;
     std::uint8_t red, green, blue;
     for (const ColourUse& use : colours) {
         const auto r = static_cast<std::uint8_t>(use.Colour), g = static_cast<std::uint8_t>(use.Colour >> 8),
                    b = static_cast<std::uint8_t>(use.Colour >> 16);
-        if (remembering && remembering->RemembersFirstAnswer(r, g, b)) {
-            // The colours of a key the search remembers must all have the one answer.
-            const std::uint8_t nearest = remembering->Nearest(r, g, b);
-            const auto [known, added] = firstAnswers.emplace(TFastColorLookup::Key(r, g, b), nearest);
-            if (!added && known->second != nearest) return std::nullopt;
-        }
-        indices.emplace(use.Colour, search->MapColor(r, g, b, red, green, blue));
+        if (remembering && remembering->RemembersFirstAnswer(r, g, b))
+            groups[SearchGroup(use.Colour)].emplace_back(use.Colour, remembering->Nearest(r, g, b));
+        else
+            indices.Fixed.emplace(use.Colour, search->MapColor(r, g, b, red, green, blue));
+    }
+    for (const auto& [group, members] : groups) {
+        const bool agree = std::all_of(members.begin(), members.end(),
+                                       [&members](const auto& m) { return m.second == members.front().second; });
+        for (const auto& [colour, nearest] : members) (agree ? indices.Fixed : indices.Nearest).emplace(colour, nearest);
     }
     return indices;
 }
