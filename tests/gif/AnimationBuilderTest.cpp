@@ -7,6 +7,8 @@
 #include "gif/AnimationPlan.h"
 #include "gif/GIFImage.h"
 #include "platform/core/Stream.h"
+#include "reduce/ColorLookup.h"
+#include "reduce/FixedPalettes.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
 
@@ -249,6 +251,51 @@ TEST(AnimationBuilder, ChangedRectanglesMakeTheFileTheWholePicturesMake) {
             EXPECT_TRUE(Compose(DecodeWithGiflib(whole)) == expected);
         }
     }
+}
+
+// Two colours a search by palette answers by whichever of them it meets first: the same key, no
+// entry of that key, different nearest entries.
+std::pair<std::uint32_t, std::uint32_t> RivalColours(const Palette& palette) {
+    const TFastColorLookup search(&palette);
+    for (int key = 0; key < 32768; ++key) {
+        const auto r = static_cast<std::uint8_t>((key & 31) << 3), g = static_cast<std::uint8_t>(((key >> 5) & 31) << 3),
+                   b = static_cast<std::uint8_t>(((key >> 10) & 31) << 3);
+        if (!search.RemembersFirstAnswer(r, g, b)) continue;
+        for (int d = 1; d < 8; ++d)
+            if (search.Nearest(r, g, b) != search.Nearest(static_cast<std::uint8_t>(r + d), g, b))
+                return {r | (g << 8) | (static_cast<std::uint32_t>(b) << 16),
+                        static_cast<std::uint32_t>(r + d) | (g << 8) | (static_cast<std::uint32_t>(b) << 16)};
+    }
+    return {0, 0};
+}
+
+// Where the search answers a colour by the first colour of its group that a picture shows, a
+// pixel that changes can change others far from it; pictures given as their rectangles still
+// make the file whole pictures make.
+TEST(AnimationBuilder, ChangingTheFirstColourOfAGroupChangesTheOthersToo) {
+    const auto [first, second] = RivalColours(*MakeHalftonePalette());
+    ASSERT_NE(first, second);
+    constexpr int W = 8, H = 4;
+    Steps steps{W, H, {}, {}};
+    std::vector<std::uint32_t> screen(W * H, 0x000000);
+    screen[1] = first;           // met first
+    screen[2 * W + 6] = second;  // met later, answered as the first
+    steps.screens.push_back(screen);
+    for (const std::uint32_t colour : {0x000000u, first, 0xFFFFFFu, second}) {
+        screen[1] = colour;
+        steps.screens.push_back(screen);
+        steps.patches.push_back(Box{1, 0, 2, 1});
+    }
+    const std::vector<std::uint8_t> whole = FileOf(steps, false, reduction::Windows256, 0);
+    EXPECT_TRUE(whole == FileOf(steps, true, reduction::Windows256, 0));
+    // The far pixel did change: a frame after the first reaches it.
+    const GiflibGif gif = DecodeWithGiflib(whole);
+    bool reached = false;
+    for (std::size_t i = 1; i < gif.frames.size(); ++i) {
+        const auto& frame = gif.frames[i];
+        reached |= frame.top <= 2 && frame.top + frame.height > 2 && frame.left <= 6 && frame.left + frame.width > 6;
+    }
+    EXPECT_TRUE(reached);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -127,6 +129,42 @@ TEST(MakeQuantizedPalette, QuantizeWindowsLimitsTheTreeTo236Colours) {
     ASSERT_EQ(palette->Count(), 256u);
     EXPECT_EQ(palette->Entry(246), system->Entry(10));
     EXPECT_EQ(palette->Entry(255), system->Entry(19));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Colours counted beforehand make the palette their pixels fed one by one make: a stream of
+// pixels from a few colours (no fold) and from hundreds (folds on the way), with and without the
+// system colours, against the tree fed pixel by pixel.
+TEST(MakeQuantizedPalette, CountedColoursMakeThePaletteOfTheirPixels) {
+    for (const int distinct : {40, 900}) {
+        for (const bool system : {false, true}) {
+            SCOPED_TRACE(std::to_string(distinct) + (system ? " with system colours" : ""));
+            Bitmap pixels(120, 50, PixelFormat::Bits24);
+            std::uint32_t seed = 5;
+            std::vector<ColourUse> uses;
+            std::map<std::uint32_t, std::size_t> place;
+            for (int y = 0; y < pixels.GetHeight(); ++y)
+                for (int x = 0; x < pixels.GetWidth(); ++x) {
+                    seed = seed * 1103515245u + 12345u;
+                    // Some colours much more often than others, so that the counts weigh.
+                    const std::uint32_t n = (seed >> 16) % static_cast<std::uint32_t>(distinct);
+                    const std::uint32_t colour = ((n * n) % static_cast<std::uint32_t>(distinct)) * 0x0A0713u & 0xFFFFFF;
+                    pixels.SetPixel(x, y, colour);
+                    if (place.emplace(colour, uses.size()).second) uses.push_back(ColourUse{colour, 0});
+                    ++uses[place[colour]].Hits;
+                }
+            TDIBReader reader(pixels, PixelFormat::Bits24);
+            const PaletteHandle fed = MakeQuantizedPalette(reader, 256, 8, system);
+            const PaletteHandle counted = MakeQuantizedPalette(uses, 256, 8, system);
+            ASSERT_EQ(fed->Count(), counted->Count());
+            for (std::size_t i = 0; i < fed->Count(); ++i) EXPECT_EQ(fed->Entry(i), counted->Entry(i)) << i;
+        }
+    }
 }
 
 }  // namespace
