@@ -67,8 +67,9 @@ private:
     std::vector<AnimationPicture> pictures_;
 };
 
-// While the frames are reduced together, each pixel of each frame is held as a picture and as a
-// composed screen, about 8 bytes; all of them together must stay within the memory limit.
+// The frames, each counted as a whole screen at 8 bytes a pixel, must stay within the memory
+// limit. They are no longer held whole while they are made (a frame holds what it changes), but
+// the limit still bounds how large an animation a job may ask for.
 constexpr std::uint64_t BytesPerFramePixel = 8;
 
 void CheckFrameMemory(std::size_t frames, const Bitmap& picture) {
