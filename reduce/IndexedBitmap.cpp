@@ -101,17 +101,6 @@ std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, s
     return MapRows(source, reader, palette.get(), method, ditherKind);
 }
 
-PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount,
-                                const std::vector<PaletteEntry>& exactColors) {
-    std::vector<std::unique_ptr<TDIBReader>> readers;
-    std::vector<TDIBReader*> pointers;
-    for (Bitmap* source : sources) {
-        readers.push_back(std::make_unique<TDIBReader>(*source, PixelFormat::Bits24));
-        pointers.push_back(readers.back().get());
-    }
-    return PaletteForMethod(method, pointers, bitCount, exactColors);
-}
-
 std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
                                      std::uint8_t ditherKind) {
     TDIBReader reader(source, PixelFormat::Bits24);

@@ -36,13 +36,10 @@ inline constexpr std::uint8_t QuantizeWindows = 8;
 std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
                                           std::int32_t bitCount, const std::vector<PaletteEntry>& exactColors = {});
 
-// One palette of a method (1 to 8) for several bitmaps that are shown together: the fixed
-// palettes as they are, the quantizers' tree fed with the pixels of all of them (the exact
-// colours as MakeIndexedBitmap keeps them). Reading the sources converts them to 24 bits in place.
-PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount,
-                                const std::vector<PaletteEntry>& exactColors = {});
-// The same from the colours of the bitmaps counted beforehand, in the order their pixels would be
-// read (the first pixel of each colour decides its place): the palette the bitmaps would give.
+// One palette of a method (1 to 8) for several bitmaps that are shown together, from their
+// colours counted beforehand in the order their pixels would be read (the first pixel of each
+// colour decides its place): the fixed palettes as they are, the quantizers' tree as the pixels
+// of all of them would make it (the exact colours as MakeIndexedBitmap keeps them).
 PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t method, std::int32_t bitCount,
                                 const std::vector<PaletteEntry>& exactColors = {});
 // The source reduced onto a palette made by MakeSharedPalette, as MakeIndexedBitmap does it.
