@@ -28,6 +28,12 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 # (560 bytes in 7 blocks, none of ours) past the end of the program; only those are let through.
 echo "leak:libwayland-client.so" >"$scratch/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
+# Qt's EGL buffer integration loads Mesa's software driver, which is unloaded before the leak
+# check with a block of its own still held: a report of an "unknown module" no suppression can
+# name. The widgets draw into shared memory either way, so a leak-checked run goes without it
+# (Qt warns once that the integration named "none" does not exist).
+session_env=()
+if [[ ${ASAN_OPTIONS:-} == *detect_leaks=1* ]]; then session_env=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none); fi
 socket=quillon-test
 
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 --height=800 \
@@ -46,7 +52,7 @@ echo "weston (pid $weston_pid) serves $socket"
 
 # The session test on the compositor: the same windows the program shows.
 status=0
-QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$session_test" >"$scratch/session.out" 2>&1 || status=$?
+env "${session_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$session_test" >"$scratch/session.out" 2>&1 || status=$?
 cat "$scratch/session.out"
 [[ $status -eq 0 ]] || fail "the window session test failed on Wayland (exit $status)"
 grep -q 'platform: wayland' "$scratch/session.out" || fail "the session test did not run on the wayland platform"
