@@ -137,8 +137,9 @@ std::optional<ColourIndices> IndicesOfColours(const std::vector<ColourUse>& colo
             indices.Fixed.emplace(use.Colour, search->MapColor(r, g, b, red, green, blue));
     }
     for (const auto& [group, members] : groups) {
-        const bool agree = std::all_of(members.begin(), members.end(),
-                                       [&members](const auto& m) { return m.second == members.front().second; });
+        const std::uint8_t first = members.front().second;
+        const bool agree =
+            std::all_of(members.begin(), members.end(), [first](const auto& m) { return m.second == first; });
         for (const auto& [colour, nearest] : members) (agree ? indices.Fixed : indices.Nearest).emplace(colour, nearest);
     }
     return indices;
