@@ -6,6 +6,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/Job.h"
 #include "engine/TextLayout.h"
+#include "engine/TypedText.h"
 #include "gif/AnimationBuilder.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
@@ -58,6 +59,7 @@ public:
         Job.WorkBitmap = std::make_unique<Bitmap>();
     }
     std::vector<AnimationPicture>& Pictures() { return pictures_; }
+    const Bitmap* Background() const { return background_.get(); }
 
 private:
     std::unique_ptr<Bitmap> background_;
@@ -65,8 +67,9 @@ private:
     std::vector<AnimationPicture> pictures_;
 };
 
-// While the frames are reduced together, each pixel of each frame is held as a picture and as a
-// composed screen, about 8 bytes; all of them together must stay within the memory limit.
+// The frames, each counted as a whole screen at 8 bytes a pixel, must stay within the memory
+// limit. They are no longer held whole while they are made (a frame holds what it changes), but
+// the limit still bounds how large an animation a job may ask for.
 constexpr std::uint64_t BytesPerFramePixel = 8;
 
 void CheckFrameMemory(std::size_t frames, const Bitmap& picture) {
@@ -104,9 +107,8 @@ void DrawAnimationAndSave() {
         case AnimationKind::Type: {
             const std::size_t count = CountTextCharacters();
             CheckFrameMemory(count, *whole);
-            const std::uint16_t delay = ValueOr(anim.Delay, TypeDelay);
-            for (std::size_t shown = 1; shown < count; ++shown) frames.Add(DrawText(shown, transparent), delay);
-            frames.Add(std::move(whole), ValueOr(anim.Hold, TypeHold));
+            frames.Pictures() = TypedPictures(frames.Background(), transparent, whole->GetTransparentColor(),
+                                              ValueOr(anim.Delay, TypeDelay), ValueOr(anim.Hold, TypeHold));
             break;
         }
         default: {

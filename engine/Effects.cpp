@@ -15,13 +15,16 @@ Gauge* EffectGauge = nullptr;
 
 namespace {
 
-// What the four edge steps see of the running Buttonize.
+// What the four edge steps see of the running Buttonize: the image's size, and the bitmap that
+// holds its pixels from (left, top) on.
 struct Bevel {
     Bitmap& result;
     int width;
     int height;
     std::int32_t bevelWidth;
     bool pressed;
+    int left = 0;
+    int top = 0;
 };
 
 // 100 at the outer edge (d = 0) down to 0 at d = bevelWidth.
@@ -30,11 +33,13 @@ int Percent(const Bevel& bevel, std::int64_t d) {
 }
 
 void Lighten(Bevel& bevel, int x, int y, std::int64_t d) {
-    bevel.result.SetPixel(x, y, LightenColour(bevel.result.GetPixel(x, y), Percent(bevel, d)));
+    const int px = x - bevel.left, py = y - bevel.top;
+    bevel.result.SetPixel(px, py, LightenColour(bevel.result.GetPixel(px, py), Percent(bevel, d)));
 }
 
 void Darken(Bevel& bevel, int x, int y, std::int64_t d) {
-    bevel.result.SetPixel(x, y, DarkenColour(bevel.result.GetPixel(x, y), Percent(bevel, d)));
+    const int px = x - bevel.left, py = y - bevel.top;
+    bevel.result.SetPixel(px, py, DarkenColour(bevel.result.GetPixel(px, py), Percent(bevel, d)));
 }
 
 // Each strip is cut off by the mitre lines running from the image's corners.
@@ -107,28 +112,28 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
     return result;
 }
 
-void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth) {
-    bitmap.SetTransparent(false);
-    const int width = bitmap.GetWidth();
-    const int height = bitmap.GetHeight();
-    // An image without pixels has nothing to lay a picture under and no edge to shade.
-    if (width == 0 || height == 0) return;
+namespace {
 
+// Buttonize's pixels of a width x height image whose key colour is key, over the part of it the
+// bitmap holds from (left, top) on; with report, a progress step after each column.
+void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, std::uint32_t key, bool buttonize,
+                     bool pressed, std::int32_t bevelWidth, bool report) {
+    const int width = part.ImageWidth, height = part.ImageHeight;
     const bool picture = bg != nullptr && !bg->GetEmpty();
     long double sx = 0, sy = 0;
     if (picture) {
         sx = RoundTo40Bits(static_cast<long double>(bg->GetWidth()) / width);
         sy = RoundTo40Bits(static_cast<long double>(bg->GetHeight()) / height);
     }
-    const std::uint32_t key = bitmap.GetPixel(0, 0);
     // A bevel width of 0 has no shading to give (its outer percentage would be 0 / 0).
     const bool shade = buttonize && bevelWidth > 0;
-    Bevel bevel{bitmap, width, height, bevelWidth, pressed};
+    Bevel bevel{bitmap, width, height, bevelWidth, pressed, part.Left, part.Top};
 
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            if (picture && bitmap.GetPixel(x, y) == key) {
-                bitmap.SetPixel(x, y, bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
+    for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
+        for (int y = part.Top; y < part.Top + bitmap.GetHeight(); ++y) {
+            if (picture && bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
+                bitmap.SetPixel(x - part.Left, y - part.Top,
+                                bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
             }
             if (!shade) continue;
             if (x <= bevelWidth) ShadeLeftEdge(bevel, x, y);
@@ -136,8 +141,27 @@ void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pre
             if (width - x <= bevelWidth) ShadeRightEdge(bevel, x, y);
             if (height - y <= bevelWidth) ShadeBottomEdge(bevel, x, y);
         }
-        ReportEffectProgress(x, width - 1);
+        if (report) ReportEffectProgress(x, width - 1);
     }
+}
+
+}  // namespace
+
+void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth) {
+    bitmap.SetTransparent(false);
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    // An image without pixels has nothing to lay a picture under and no edge to shade.
+    if (width == 0 || height == 0) return;
+    ButtonizePixels(bg, bitmap, ImagePart{0, 0, width, height}, bitmap.GetPixel(0, 0), buttonize, pressed, bevelWidth,
+                    true);
+}
+
+void ButtonizePart(const Bitmap* bg, Bitmap& part, const ImagePart& place, std::uint32_t key, bool buttonize,
+                   bool pressed, std::int32_t bevelWidth) {
+    part.SetTransparent(false);
+    if (part.GetEmpty()) return;
+    ButtonizePixels(bg, part, place, key, buttonize, pressed, bevelWidth, false);
 }
 
 std::unique_ptr<Bitmap> LoadJobBackground(int width, int height) {
@@ -154,6 +178,11 @@ void ApplyEffects(const Bitmap* background) {
     EffectGauge = JobGauge;
     // In place: a copy would double the largest block of the job.
     ButtonizeInPlace(background, *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+}
+
+void ApplyEffectsToPart(const Bitmap* background, Bitmap& part, const ImagePart& place, std::uint32_t key) {
+    if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
+    ButtonizePart(background, part, place, key, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
 }
 
 void ApplyEffects() {

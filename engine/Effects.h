@@ -30,6 +30,18 @@ std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool butt
 // Buttonize on the bitmap itself, which ends with its transparent switch off.
 void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth);
 
+// Where a bitmap lies in a larger image: its top left corner and the image's size.
+struct ImagePart {
+    int Left = 0, Top = 0;
+    int ImageWidth = 0, ImageHeight = 0;
+};
+// ButtonizeInPlace of the image, done only on the part of it the bitmap holds: the image's pixel
+// (0, 0) has the key colour. The part comes out as that part of the whole image's result.
+void ButtonizePart(const Bitmap* bg, Bitmap& part, const ImagePart& place, std::uint32_t key, bool buttonize,
+                   bool pressed, std::int32_t bevelWidth);
+// ApplyEffects for such a part, with the background picture already loaded for the whole image.
+void ApplyEffectsToPart(const Bitmap* background, Bitmap& part, const ImagePart& place, std::uint32_t key);
+
 // A scale factor stored, as the effect keeps it, as a real number of 40 significant bits (the
 // 41st bit rounds the magnitude up).
 long double RoundTo40Bits(long double value);

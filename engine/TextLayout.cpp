@@ -119,9 +119,14 @@ void FillBackground(ColourValue colour) {
     else bitmap.FloodFill(1, 1, BitmapWhite, CanvasColour(colour));
 }
 
-void DrawTextLines(std::size_t shownCharacters) {
+TextRenderer& JobTextRenderer() {
     // One renderer for every job of the process: a batch of many images loads each face once.
     static TextRenderer renderer;
+    return renderer;
+}
+
+TextPlacement PlaceTextLines() {
+    TextRenderer& renderer = JobTextRenderer();
     renderer.SetFont(Job.TextFont);
     // A negative border would crop the text; it counts as no border.
     const int border = std::max(0, Job.BorderWidth);
@@ -129,25 +134,40 @@ void DrawTextLines(std::size_t shownCharacters) {
     std::int64_t widest = 0;
     std::int64_t total = 0;
     const std::vector<LineBox> boxes = MeasureLines(renderer, border, OutputPixelLimit(), widest, total);
+    TextPlacement placement;
     if (widest > 0 && total > 0) {
-        Job.WorkBitmap->SetSize(static_cast<int>(widest + 2 * border), static_cast<int>(total + 2 * border));
+        placement.Width = static_cast<int>(widest + 2 * border);
+        placement.Height = static_cast<int>(total + 2 * border);
+    }
+    int y = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        placement.Lines.push_back(PlacedLine{LineLeft(border, static_cast<int>(widest), boxes[i].width), y + border});
+        y += boxes[i].height;
+    }
+    return placement;
+}
+
+void DrawTextLines(std::size_t shownCharacters) {
+    TextRenderer& renderer = JobTextRenderer();
+    const TextPlacement placement = PlaceTextLines();
+    if (placement.Width > 0) {
+        Job.WorkBitmap->SetSize(placement.Width, placement.Height);
         FillBackground(Job.BackColour);
     }
 
-    const int count = static_cast<int>(boxes.size());
+    const int count = static_cast<int>(placement.Lines.size());
     std::size_t budget = shownCharacters;
-    int y = 0;
     for (int i = 0; i < count; ++i) {
-        const int top = y;
-        y += boxes[i].height;
-        const std::optional<int> left = LineLeft(border, static_cast<int>(widest), boxes[i].width);
+        const PlacedLine& line = placement.Lines[static_cast<std::size_t>(i)];
         const std::string shown = ShownPart(Job.TextLines[i], budget);
-        if (left && (shownCharacters == AllCharacters || !shown.empty())) {
-            renderer.TextOut(*Job.WorkBitmap, *left, top + border, shown, CanvasColour(Job.BackColour));
+        if (line.Left && (shownCharacters == AllCharacters || !shown.empty())) {
+            renderer.TextOut(*Job.WorkBitmap, *line.Left, line.Top, shown, TextCanvasColour());
         }
         ReportProgress(i, count - 1);
     }
     if (shownCharacters == AllCharacters) ReportMissingCharacters(renderer.MissingCharacters());
 }
+
+std::uint32_t TextCanvasColour() { return CanvasColour(Job.BackColour); }
 
 }  // namespace quillon

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/Colours.h"
 
@@ -13,6 +15,29 @@ inline constexpr int MaxImageSide = 65535;
 
 // Draw every character of the text.
 inline constexpr std::size_t AllCharacters = SIZE_MAX;
+
+class TextRenderer;
+
+// Where a line is drawn: the left end of its cell (none for a justification code that draws no
+// line) and its top.
+struct PlacedLine {
+    std::optional<int> Left;
+    int Top = 0;
+};
+
+// The image's size (0 x 0 when it has no pixels) and the place of each of the job's lines.
+struct TextPlacement {
+    int Width = 0, Height = 0;
+    std::vector<PlacedLine> Lines;
+};
+
+// The renderer every job draws its text with, its font the job's once PlaceTextLines ran.
+TextRenderer& JobTextRenderer();
+// Selects the job's font and measures and places its lines as DrawTextLines does, with the same
+// refusals, without drawing.
+TextPlacement PlaceTextLines();
+// The colour of the canvas under the text, which each line's cell is painted with.
+std::uint32_t TextCanvasColour();
 
 // Sizes the job's bitmap to the widest line and the sum of the line heights plus the border on
 // every side, fills it with the background colour and draws each line at its justified place.

@@ -2,8 +2,6 @@
 // (outp=, file=, bimg=) is rewritten to a name inside the fuzzer's own scratch folder, so that no
 // run reads or writes anything outside it.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "engine/Job.h"
 #include "engine/JobState.h"
+#include "fuzz/ScratchFiles.h"
 #include "gif/GIFDefaults.h"
 #include "reduce/IndexedBitmap.h"
 #include "platform/core/Errors.h"
@@ -23,8 +22,7 @@ using namespace quillon;
 
 const std::string& ScratchFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/quillon-fuzz-XXXXXX";
-        const std::string made = mkdtemp(pattern) ? pattern : "/tmp";
+        const std::string made = fuzzing::ScratchFolder().string();
         std::ofstream(made + "/lines.txt") << "first line\r\nsecond line\n\xE9t\xE9\n";
         std::ofstream(made + "/bad.bmp") << "BM not really a bitmap";
         // A 2 x 2 picture, 24 bits, bottom-up.

@@ -14,9 +14,14 @@
 namespace quillon {
 
 struct AnimationPicture {
-    // Its transparent switch and colour say which pixels show through.
+    // Its transparent switch and colour say which pixels show through. The first picture fills
+    // the screen; a later one may be smaller and stands for the picture before it with the
+    // rectangle at (Left, Top) replaced, the rest as it was (what showed through there too), so
+    // that a picture which changes little costs little. Each has the first one's transparent
+    // switch and colour.
     std::unique_ptr<Bitmap> Picture;
     std::uint16_t Delay = 0;  // hundredths of a second
+    int Left = 0, Top = 0;
 };
 
 // Replaces the image's frames by the animation, reduced with the image's ReductionMethod,

@@ -35,6 +35,14 @@ public:
     std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override;
 
+    // Whether the colour's answer is whatever the first colour of its key met was nearest to:
+    // true for a key that holds no entry.
+    bool RemembersFirstAnswer(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
+        return !paletteKeys_.test(Key(red, green, blue));
+    }
+    // The entry nearest to the colour, the lower index on a tie.
+    std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const { return Search(red, green, blue); }
+
     static constexpr std::uint16_t NoAnswer = 0xFFFF;
     // Bits 0-4 red >> 3, bits 5-9 green >> 3, bits 10-14 blue >> 3.
     static std::uint16_t Key(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

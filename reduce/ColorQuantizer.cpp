@@ -1,6 +1,7 @@
 #include "reduce/ColorQuantizer.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "reduce/FixedPalettes.h"
@@ -77,7 +78,7 @@ void TColorQuantizer::ReserveColors(const std::vector<PaletteEntry>& colors) {
     }
 }
 
-void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t hits) {
     if (!reserved_.empty()) {
         const std::uint32_t rgb = Rgb(red, green, blue);
         for (ReservedColor& r : reserved_) {
@@ -90,20 +91,20 @@ void TColorQuantizer::AddColor(std::uint8_t red, std::uint8_t green, std::uint8_
             return;
         }
     }
-    InsertColor(red, green, blue);
+    InsertColor(red, green, blue, hits);
     FoldToLimit();
 }
 
-void TColorQuantizer::InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void TColorQuantizer::InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t hits) {
     TOctreeNode** slot = &TreeRoot;
     for (int level = 0;; ++level) {
         if (!*slot) *slot = NewNode(level);
         TOctreeNode* node = *slot;
         if (node->LeafFlag) {
-            ++node->Hits;
-            node->SumRed += red;
-            node->SumGreen += green;
-            node->SumBlue += blue;
+            node->Hits += static_cast<std::int32_t>(hits);
+            node->SumRed += red * hits;
+            node->SumGreen += green * hits;
+            node->SumBlue += blue * hits;
             return;
         }
         slot = &node->Children[ChildIndex(red, green, blue, level)];
@@ -131,8 +132,9 @@ void TColorQuantizer::JoinReservedColors() {
     for (const ReservedColor& r : reserved_) {
         if (!r.Seen) continue;
         if (HasRoomFor(r.Rgb)) {
+            // Alone in its leaf, the colour is the leaf's average however many pixels it has.
             InsertColor(static_cast<std::uint8_t>(r.Rgb >> 16), static_cast<std::uint8_t>(r.Rgb >> 8),
-                        static_cast<std::uint8_t>(r.Rgb));
+                        static_cast<std::uint8_t>(r.Rgb), 1);
         } else {
             besideTree_.push_back(r.Rgb);
         }
@@ -216,9 +218,11 @@ PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, 
                                 exactColors);
 }
 
-PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
-                                   std::int32_t depthBits, bool withSystemColors,
-                                   const std::vector<PaletteEntry>& exactColors) {
+namespace {
+
+PaletteHandle QuantizedPalette(const std::function<void(TColorQuantizer&)>& feed, std::int32_t colorCount,
+                               std::int32_t depthBits, bool withSystemColors,
+                               const std::vector<PaletteEntry>& exactColors) {
     std::int32_t n = std::clamp(colorCount, 1, 256);
     std::vector<PaletteEntry> entries(static_cast<std::size_t>(n));
     std::size_t offset = 0;
@@ -244,7 +248,7 @@ PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std:
     {
         TColorQuantizer quantizer(n, depthBits);
         quantizer.ReserveColors(reserved);
-        for (TDIBReader* reader : readers) quantizer.ScanRows(*reader);
+        feed(quantizer);
         quantizer.ExportColors(colors);
     }
     for (std::int32_t i = 0; i < n; ++i) {
@@ -252,6 +256,29 @@ PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std:
         entries[offset + static_cast<std::size_t>(i)] = PaletteEntry{c.Red, c.Green, c.Blue, 0};
     }
     return std::make_unique<Palette>(std::move(entries));
+}
+
+}  // namespace
+
+PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
+                                   std::int32_t depthBits, bool withSystemColors,
+                                   const std::vector<PaletteEntry>& exactColors) {
+    return QuantizedPalette(
+        [&readers](TColorQuantizer& quantizer) {
+            for (TDIBReader* reader : readers) quantizer.ScanRows(*reader);
+        },
+        colorCount, depthBits, withSystemColors, exactColors);
+}
+
+PaletteHandle MakeQuantizedPalette(const std::vector<ColourUse>& uses, std::int32_t colorCount, std::int32_t depthBits,
+                                   bool withSystemColors, const std::vector<PaletteEntry>& exactColors) {
+    return QuantizedPalette(
+        [&uses](TColorQuantizer& quantizer) {
+            for (const ColourUse& use : uses)
+                quantizer.AddColor(static_cast<std::uint8_t>(use.Colour), static_cast<std::uint8_t>(use.Colour >> 8),
+                                   static_cast<std::uint8_t>(use.Colour >> 16), use.Hits);
+        },
+        colorCount, depthBits, withSystemColors, exactColors);
 }
 
 }  // namespace quillon

@@ -38,7 +38,13 @@ public:
     // At most ColorLimit - 1 are kept (the first ones), so that the tree keeps a leaf.
     void ReserveColors(const std::vector<PaletteEntry>& colors);
     // Feeds one pixel: inserts it, then folds while there are more leaves than allowed.
-    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { AddColor(red, green, blue, 1); }
+    // Feeds hits pixels of one colour. Only a colour's first insertion can add a leaf and fold
+    // (a reserved colour's first one counts it among the colours taken), and folding never looks
+    // at the hits, so a colour fed once with all its hits, at the place of its first pixel, builds
+    // the tree its pixels one by one would. A reserved colour's pixels stay out of the tree,
+    // whatever their count.
+    void AddColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t hits);
     // Writes the leaves' average colours in path order from entry 0; returns how many were written.
     // Entries after them are left untouched. Reserved colours that occurred join the tree first
     // where it has room for a leaf of their own, which is everywhere while it has not folded, so
@@ -61,7 +67,7 @@ private:
     void FreeSubtree(TOctreeNode* node);
     // Folds one node; false when there is no inner node left.
     bool FoldDeepest();
-    void InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void InsertColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::int64_t hits);
     // Folds while the leaves and the reserved colours seen are more than allowed.
     void FoldToLimit();
     // True when the colour's path meets no leaf: inserting it makes a leaf that holds it alone.
@@ -93,6 +99,17 @@ PaletteHandle MakeQuantizedPalette(TDIBReader& reader, std::int32_t colorCount, 
                                    bool withSystemColors, const std::vector<PaletteEntry>& exactColors = {});
 // The same for the colours of several bitmaps together: one tree is fed with every reader's pixels.
 PaletteHandle MakeQuantizedPalette(const std::vector<TDIBReader*>& readers, std::int32_t colorCount,
+                                   std::int32_t depthBits, bool withSystemColors,
+                                   const std::vector<PaletteEntry>& exactColors = {});
+
+// A colour (0x00BBGGRR) and how many pixels have it.
+struct ColourUse {
+    std::uint32_t Colour = 0;
+    std::int64_t Hits = 0;
+};
+// The same for colours counted beforehand, in the order their first pixels would be fed: the
+// palette those pixels would give, the exact colours kept as for pixels.
+PaletteHandle MakeQuantizedPalette(const std::vector<ColourUse>& uses, std::int32_t colorCount,
                                    std::int32_t depthBits, bool withSystemColors,
                                    const std::vector<PaletteEntry>& exactColors = {});
 

@@ -1,6 +1,7 @@
 #include "reduce/IndexedBitmap.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "reduce/ColorLookup.h"
 #include "reduce/ColorQuantizer.h"
@@ -16,8 +17,10 @@ namespace {
 // full-colour surface while the reduction runs.
 constexpr long long SmallBitmapPixels = 500000;
 
-PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount,
-                               const std::vector<PaletteEntry>& exactColors) {
+// The method's palette: a fixed one, or one the quantizer makes from the given source's colours,
+// where quantize(colourCount, withSystemColours) makes it.
+template <typename Quantize>
+PaletteHandle PaletteForMethod(std::uint8_t method, std::int32_t bitCount, const Quantize& quantize) {
     switch (method) {
         case reduction::Windows20: return MakeDefaultPalette();
         case reduction::Windows256: return MakeHalftonePalette();
@@ -25,21 +28,24 @@ PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader
         case reduction::Monochrome: return MakeMonochromePalette();
         case reduction::GrayScale: return MakeGrayPalette();
         case reduction::Netscape: return MakeWebPalette();
-        case reduction::QuantizeWindows: {
-            // The quantizer reads the pixels afresh, through readers of its own.
-            std::vector<std::unique_ptr<TDIBReader>> second;
-            std::vector<TDIBReader*> pointers;
-            for (TDIBReader* reader : readers) {
-                second.push_back(std::make_unique<TDIBReader>(reader->SourceBitmap, PixelFormat::Bits24));
-                pointers.push_back(second.back().get());
-            }
-            return MakeQuantizedPalette(pointers, 256, 8, true, exactColors);
-        }
-        default: {
-            const std::int32_t bits = std::clamp(bitCount, 1, 8);
-            return MakeQuantizedPalette(readers, 1 << bits, 8, false, exactColors);
-        }
+        case reduction::QuantizeWindows: return quantize(256, true);
+        default: return quantize(1 << std::clamp(bitCount, 1, 8), false);
     }
+}
+
+PaletteHandle PaletteForMethod(std::uint8_t method, const std::vector<TDIBReader*>& readers, std::int32_t bitCount,
+                               const std::vector<PaletteEntry>& exactColors) {
+    return PaletteForMethod(method, bitCount, [&readers, &exactColors](std::int32_t colours, bool withSystemColours) {
+        if (!withSystemColours) return MakeQuantizedPalette(readers, colours, 8, false, exactColors);
+        // The quantizer reads the pixels afresh, through readers of its own.
+        std::vector<std::unique_ptr<TDIBReader>> second;
+        std::vector<TDIBReader*> pointers;
+        for (TDIBReader* reader : readers) {
+            second.push_back(std::make_unique<TDIBReader>(reader->SourceBitmap, PixelFormat::Bits24));
+            pointers.push_back(second.back().get());
+        }
+        return MakeQuantizedPalette(pointers, colours, 8, true, exactColors);
+    });
 }
 
 std::unique_ptr<TColorLookup> SearchForMethod(std::uint8_t method, const Palette* palette) {
@@ -95,21 +101,48 @@ std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, s
     return MapRows(source, reader, palette.get(), method, ditherKind);
 }
 
-PaletteHandle MakeSharedPalette(const std::vector<Bitmap*>& sources, std::uint8_t method, std::int32_t bitCount,
-                                const std::vector<PaletteEntry>& exactColors) {
-    std::vector<std::unique_ptr<TDIBReader>> readers;
-    std::vector<TDIBReader*> pointers;
-    for (Bitmap* source : sources) {
-        readers.push_back(std::make_unique<TDIBReader>(*source, PixelFormat::Bits24));
-        pointers.push_back(readers.back().get());
-    }
-    return PaletteForMethod(method, pointers, bitCount, exactColors);
-}
-
 std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
                                      std::uint8_t ditherKind) {
     TDIBReader reader(source, PixelFormat::Bits24);
     return MapRows(source, reader, &palette, method, ditherKind);
+}
+
+PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t method, std::int32_t bitCount,
+                                const std::vector<PaletteEntry>& exactColors) {
+    return PaletteForMethod(method, bitCount, [&uses, &exactColors](std::int32_t colours, bool withSystemColours) {
+        return MakeQuantizedPalette(uses, colours, 8, withSystemColours, exactColors);
+    });
+}
+
+std::uint16_t SearchGroup(std::uint32_t colour) {
+    return TFastColorLookup::Key(static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                 static_cast<std::uint8_t>(colour >> 16));
+}
+
+std::optional<ColourIndices> IndicesOfColours(const std::vector<ColourUse>& colours, const Palette& palette,
+                                              std::uint8_t method) {
+    const std::unique_ptr<TColorLookup> search = SearchForMethod(method, &palette);
+    if (search->EntryCount == 0) return std::nullopt;
+    const auto* remembering = dynamic_cast<const TFastColorLookup*>(search.get());
+    ColourIndices indices;
+    // The colours of each group the search remembers its first answer for, with their nearest entries.
+    std::unordered_map<std::uint16_t, std::vector<std::pair<std::uint32_t, std::uint8_t>>> groups;
+    std::uint8_t red, green, blue;
+    for (const ColourUse& use : colours) {
+        const auto r = static_cast<std::uint8_t>(use.Colour), g = static_cast<std::uint8_t>(use.Colour >> 8),
+                   b = static_cast<std::uint8_t>(use.Colour >> 16);
+        if (remembering && remembering->RemembersFirstAnswer(r, g, b))
+            groups[SearchGroup(use.Colour)].emplace_back(use.Colour, remembering->Nearest(r, g, b));
+        else
+            indices.Fixed.emplace(use.Colour, search->MapColor(r, g, b, red, green, blue));
+    }
+    for (const auto& [group, members] : groups) {
+        const std::uint8_t first = members.front().second;
+        const bool agree =
+            std::all_of(members.begin(), members.end(), [first](const auto& m) { return m.second == first; });
+        for (const auto& [colour, nearest] : members) (agree ? indices.Fixed : indices.Nearest).emplace(colour, nearest);
+    }
+    return indices;
 }
 
 }  // namespace quillon

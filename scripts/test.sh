@@ -27,13 +27,14 @@ fi
 echo "== build and test (build-test/) =="
 cmake --preset gui -B build-test "${launcher[@]}" >/dev/null
 cmake --build build-test -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j"$jobs"
+# Each run also fails when a test leaves anything in $HOME.
+QT_QPA_PLATFORM=offscreen ./scripts/ctest-in-empty-home.sh --test-dir build-test --output-on-failure -j"$jobs"
 if $quick; then exit 0; fi
 
 echo "== sanitizers, ASan + UBSan (build-sanitize/) =="
 cmake --preset sanitize "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j"$jobs"
-ctest --preset sanitize -j"$jobs"
+./scripts/ctest-in-empty-home.sh --preset sanitize -j"$jobs"
 
 echo "== fuzzers (build-fuzz/) =="
 ./scripts/run-fuzzers.sh

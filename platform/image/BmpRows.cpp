@@ -17,11 +17,21 @@ namespace {
 // The last row may lack up to this many bytes, its padding at most; they read as zero.
 constexpr std::size_t MissingPadding = 3;
 
+// A colour table cut off by the end of the file is damage, as rows cut off are: the picture is
+// not valid, whatever the stream's own word for a short read.
+PaletteHandle ReadColourTable(Stream& stream, const BmpHeader& header) {
+    try {
+        return ReadBmpColourTable(stream, header);
+    } catch (const ReadError&) {
+        throw InvalidGraphic(platmsg::InvalidBitmap);
+    }
+}
+
 class PlainBmpRows final : public PictureRows {
 public:
     PlainBmpRows(Stream& stream, const BmpHeader& header)
         : stream_(stream), format_(PlainBmpRowFormat(header)), row_(format_.width, 1, format_.target) {
-        if (IsIndexedFormat(format_.target)) row_.SetPalette(ReadBmpColourTable(stream, header));
+        if (IsIndexedFormat(format_.target)) row_.SetPalette(ReadColourTable(stream, header));
         if (header.PixelOffset != 0) stream.SetPosition(header.PixelOffset);
         rowsAt_ = stream.Position();
         const std::int64_t available = stream.Size() - rowsAt_;

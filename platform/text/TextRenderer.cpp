@@ -50,6 +50,8 @@ struct LoadedFace {
     // strikeScale (1 for a face that renders at any size).
     bool colour = false;
     double strikeScale = 1.0;
+    // Where each glyph drawn so far can paint, from its pixel origin; found by rendering it once.
+    std::unordered_map<unsigned, Rect> inkBoxes;
 };
 
 // Face numbers from here on stand for the installed colour faces, in FontMatcher's order.
@@ -477,46 +479,110 @@ struct TextRenderer::Impl {
 
     // An outlined box in the glyph's advance, from the baseline up to most of the ascent: many
     // faces' own missing-glyph shape is blank, and a character must never vanish unseen.
-    void DrawMissingBox(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
+    Rect MissingBox(const PlacedGlyph& placed, int originX, int baseline) const {
         const int left = originX + RoundPixels(placed.x) + 1;
         const int right = std::max(left + 3, originX + RoundPixels(placed.x + placed.advance) - 1);
-        const int top = baseline - std::max(3, current->ascent * 7 / 10);
-        const int bottom = baseline;
-        const int t = std::max(1, current->pixelSize / 20);
-        const auto fill = [&](int x0, int y0, int x1, int y1) {
-            for (int y = std::max(0, y0); y < std::min(y1, bitmap.GetHeight()); ++y) {
-                for (int x = std::max(0, x0); x < std::min(x1, bitmap.GetWidth()); ++x) bitmap.SetPixel(x, y, colour);
-            }
-        };
-        fill(left, top, right, top + t);
-        fill(left, bottom - t, right, bottom);
-        fill(left, top, left + t, bottom);
-        fill(right - t, top, right, bottom);
+        return Rect{left, baseline - std::max(3, current->ascent * 7 / 10), right, baseline};
     }
 
-    void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
-        if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline);
-        if (placed.face->colour) return DrawColourGlyph(bitmap, placed, originX, baseline);
+    void DrawMissingBox(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
+        const Rect box = MissingBox(placed, originX, baseline);
+        const int t = std::max(1, current->pixelSize / 20);
+        const auto fill = [&](int x0, int y0, int x1, int y1) {
+            for (int y = std::max(clip.Top, y0); y < std::min(y1, clip.Bottom); ++y) {
+                for (int x = std::max(clip.Left, x0); x < std::min(x1, clip.Right); ++x) bitmap.SetPixel(x, y, colour);
+            }
+        };
+        fill(box.Left, box.Top, box.Right, box.Top + t);
+        fill(box.Left, box.Bottom - t, box.Right, box.Bottom);
+        fill(box.Left, box.Top, box.Left + t, box.Bottom);
+        fill(box.Right - t, box.Top, box.Right, box.Bottom);
+    }
+
+    // The glyph loaded and rendered for drawing; false when it draws nothing.
+    static bool LoadOutline(const PlacedGlyph& placed) {
         FT_Face face = placed.face->face.get();
-        if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+        if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
         if (placed.face->syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
         if (placed.face->syntheticItalic) FT_GlyphSlot_Oblique(face->glyph);
-        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
-        DrawCoverage(bitmap, face->glyph, originX + RoundPixels(placed.x), baseline - RoundPixels(placed.y));
+        return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+    }
+
+    enum class ColourGlyphKind { None, Coverage, Picture };
+    // A colour face's glyph loaded for drawing: as coverage (a glyph without colours of its own,
+    // unscaled), as a picture, or nothing.
+    static ColourGlyphKind LoadColour(const PlacedGlyph& placed) {
+        FT_Face face = placed.face->face.get();
+        if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_COLOR) != 0) return ColourGlyphKind::None;
+        if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+            return ColourGlyphKind::None;
+        const FT_Bitmap& glyph = face->glyph->bitmap;
+        if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY && placed.face->strikeScale == 1.0) return ColourGlyphKind::Coverage;
+        if (glyph.pixel_mode != FT_PIXEL_MODE_BGRA || glyph.width == 0 || glyph.rows == 0) return ColourGlyphKind::None;
+        return ColourGlyphKind::Picture;
+    }
+
+    // Where the loaded glyph's coverage lies from its pixel origin.
+    static Rect CoverageBox(const FT_GlyphSlot slot) {
+        return Rect{slot->bitmap_left, -slot->bitmap_top, slot->bitmap_left + static_cast<int>(slot->bitmap.width),
+                    -slot->bitmap_top + static_cast<int>(slot->bitmap.rows)};
+    }
+
+    // Where the loaded colour picture lies from its pixel origin, scaled to the size.
+    static Rect PictureBox(const FT_GlyphSlot slot, double s) {
+        const int width = std::max(1, static_cast<int>(slot->bitmap.width * s + 0.5));
+        const int height = std::max(1, static_cast<int>(slot->bitmap.rows * s + 0.5));
+        const int left = static_cast<int>(slot->bitmap_left * s + 0.5);
+        const int top = -static_cast<int>(slot->bitmap_top * s + 0.5);
+        return Rect{left, top, left + width, top + height};
+    }
+
+    // The pixel origin of a glyph of the line drawn from originX on the baseline.
+    static std::pair<int, int> Origin(const PlacedGlyph& placed, int originX, int baseline) {
+        return {originX + RoundPixels(placed.x), baseline - RoundPixels(placed.y)};
+    }
+
+    // Every pixel drawing the glyph can change.
+    Rect GlyphBox(const PlacedGlyph& placed, int originX, int baseline) {
+        if (placed.missing) return MissingBox(placed, originX, baseline);
+        auto known = placed.face->inkBoxes.find(placed.glyph);
+        if (known == placed.face->inkBoxes.end()) {
+            Rect box;
+            FT_GlyphSlot slot = placed.face->face->glyph;
+            if (!placed.face->colour) {
+                if (LoadOutline(placed)) box = CoverageBox(slot);
+            } else {
+                const ColourGlyphKind kind = LoadColour(placed);
+                if (kind == ColourGlyphKind::Coverage) box = CoverageBox(slot);
+                if (kind == ColourGlyphKind::Picture) box = PictureBox(slot, placed.face->strikeScale);
+            }
+            known = placed.face->inkBoxes.emplace(placed.glyph, box).first;
+        }
+        const auto [x, y] = Origin(placed, originX, baseline);
+        const Rect& r = known->second;
+        return Rect{x + r.Left, y + r.Top, x + r.Right, y + r.Bottom};
+    }
+
+    void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
+        if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline, clip);
+        if (placed.face->colour) return DrawColourGlyph(bitmap, placed, originX, baseline, clip);
+        if (!LoadOutline(placed)) return;
+        const auto [x, y] = Origin(placed, originX, baseline);
+        DrawCoverage(bitmap, placed.face->face->glyph, x, y, clip);
     }
 
     // A rendered grey-level glyph laid over the pixels in the font colour, its origin at (x, y).
-    void DrawCoverage(Bitmap& bitmap, const FT_GlyphSlot slot, int x0, int y0) {
+    void DrawCoverage(Bitmap& bitmap, const FT_GlyphSlot slot, int x0, int y0, const Rect& clip) {
         const FT_Bitmap& glyph = slot->bitmap;
         const int left = x0 + slot->bitmap_left;
         const int top = y0 - slot->bitmap_top;
         for (unsigned row = 0; row < glyph.rows; ++row) {
             const int y = top + static_cast<int>(row);
-            if (y < 0 || y >= bitmap.GetHeight()) continue;
+            if (y < clip.Top || y >= clip.Bottom) continue;
             const unsigned char* coverage = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
             for (unsigned column = 0; column < glyph.width; ++column) {
                 const int x = left + static_cast<int>(column);
-                if (coverage[column] == 0 || x < 0 || x >= bitmap.GetWidth()) continue;
+                if (coverage[column] == 0 || x < clip.Left || x >= clip.Right) continue;
                 bitmap.SetPixel(x, y, Blend(bitmap.GetPixel(x, y), coverage[column]));
             }
         }
@@ -525,28 +591,23 @@ struct TextRenderer::Impl {
     // A glyph in its own colours: the strike's premultiplied picture scaled to the size (the
     // average over each target pixel's area when shrinking, bilinear when growing) and laid over
     // the pixels beneath, so its edges blend with the background as the text's do.
-    void DrawColourGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline) {
-        const LoadedFace& loaded = *placed.face;
-        FT_Face face = loaded.face.get();
-        if (FT_Load_Glyph(face, placed.glyph, FT_LOAD_COLOR) != 0) return;
-        if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
-        const FT_Bitmap& glyph = face->glyph->bitmap;
-        const double s = loaded.strikeScale;
+    void DrawColourGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
+        const ColourGlyphKind kind = LoadColour(placed);
+        if (kind == ColourGlyphKind::None) return;
+        const FT_GlyphSlot slot = placed.face->face->glyph;
+        const auto [x0, y0] = Origin(placed, originX, baseline);
         // A glyph of a colour face that has no colours of its own is drawn like text.
-        if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY && s == 1.0)
-            return DrawCoverage(bitmap, face->glyph, originX + RoundPixels(placed.x), baseline - RoundPixels(placed.y));
-        if (glyph.pixel_mode != FT_PIXEL_MODE_BGRA || glyph.width == 0 || glyph.rows == 0) return;
-        const int width = std::max(1, static_cast<int>(glyph.width * s + 0.5));
-        const int height = std::max(1, static_cast<int>(glyph.rows * s + 0.5));
-        const int left = originX + RoundPixels(placed.x) + static_cast<int>(face->glyph->bitmap_left * s + 0.5);
-        const int top = baseline - RoundPixels(placed.y) - static_cast<int>(face->glyph->bitmap_top * s + 0.5);
+        if (kind == ColourGlyphKind::Coverage) return DrawCoverage(bitmap, slot, x0, y0, clip);
+        const FT_Bitmap& glyph = slot->bitmap;
+        const Rect box = PictureBox(slot, placed.face->strikeScale);
+        const int width = box.Width(), height = box.Height();
         const ColourSample sample{glyph, static_cast<double>(glyph.width) / width, static_cast<double>(glyph.rows) / height};
         for (int row = 0; row < height; ++row) {
-            const int y = top + row;
-            if (y < 0 || y >= bitmap.GetHeight()) continue;
+            const int y = y0 + box.Top + row;
+            if (y < clip.Top || y >= clip.Bottom) continue;
             for (int column = 0; column < width; ++column) {
-                const int x = left + column;
-                if (x < 0 || x >= bitmap.GetWidth()) continue;
+                const int x = x0 + box.Left + column;
+                if (x < clip.Left || x >= clip.Right) continue;
                 const std::array<double, 4> bgra = sample.At(column, row);
                 if (bgra[3] <= 0.0) continue;
                 const std::uint32_t under = bitmap.GetPixel(x, y);
@@ -634,22 +695,141 @@ int TextRenderer::TextHeight() const { return impl_->current->ascent + impl_->cu
 
 int TextRenderer::Ascent() const { return impl_->current->ascent; }
 
-void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
+// One piece of a line as TextOut paints it: the cell, the glyphs over it, the underline.
+struct LinePiece {
+    Rect cell;
+    int originX = 0;
+    int baseline = 0;
+    std::vector<PlacedGlyph> glyphs;
+    std::optional<Rect> underline;
+};
+
+struct LineDrawing::Steps {
+    std::uint32_t fill = 0;
+    std::vector<LinePiece> pieces;
+};
+
+LineDrawing::LineDrawing() = default;
+LineDrawing::~LineDrawing() = default;
+LineDrawing::LineDrawing(LineDrawing&&) noexcept = default;
+LineDrawing& LineDrawing::operator=(LineDrawing&&) noexcept = default;
+
+namespace {
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Width() <= 0 || a.Height() <= 0) return b;
+    if (b.Width() <= 0 || b.Height() <= 0) return a;
+    return Rect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+// The pixels that one of two fills of the same colour paints and the other does not, as a box.
+Rect FillDifference(const Rect& a, const Rect& b) {
+    if (a == b) return Rect{};
+    if (a.Top == b.Top && a.Bottom == b.Bottom) {
+        if (a.Left == b.Left) return Rect{std::min(a.Right, b.Right), a.Top, std::max(a.Right, b.Right), a.Bottom};
+        if (a.Right == b.Right) return Rect{std::min(a.Left, b.Left), a.Top, std::max(a.Left, b.Left), a.Bottom};
+    }
+    return Union(a, b);
+}
+
+bool SameGlyph(const PlacedGlyph& a, int aOrigin, const PlacedGlyph& b, int bOrigin) {
+    return a.face == b.face && a.glyph == b.glyph && a.missing == b.missing &&
+           aOrigin + RoundPixels(a.x) == bOrigin + RoundPixels(b.x) && RoundPixels(a.y) == RoundPixels(b.y) &&
+           (!a.missing || aOrigin + RoundPixels(a.x + a.advance) == bOrigin + RoundPixels(b.x + b.advance));
+}
+
+}  // namespace
+
+LineDrawing TextRenderer::PlanTextOut(int bitmapWidth, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Impl& impl = *impl_;
     const SizedFont& sized = *impl.current;
+    LineDrawing drawing;
+    drawing.steps_ = std::make_unique<LineDrawing::Steps>();
+    drawing.steps_->fill = fillColour;
     const int baseline = y + sized.ascent;
     ForEachPiece(line, [&](const std::u32string& piece) {
-        const ShapedLine shaped = impl.Shape(piece);
+        ShapedLine shaped = impl.Shape(piece);
         if (shaped.width == 0 && shaped.glyphs.empty()) return true;
-        bitmap.FillRect(Rect{x, y, x + shaped.width, y + TextHeight()}, fillColour);
-        for (const PlacedGlyph& glyph : shaped.glyphs) impl.DrawGlyph(bitmap, glyph, x, baseline);
+        LinePiece steps{Rect{x, y, x + shaped.width, y + TextHeight()}, x, baseline, std::move(shaped.glyphs), std::nullopt};
         if (font_.Style.Underline) {
             const int top = std::min(baseline + sized.underlineOffset, y + TextHeight() - sized.underlineThickness);
-            bitmap.FillRect(Rect{x, top, x + shaped.width, top + sized.underlineThickness}, impl.colour);
+            steps.underline = Rect{x, top, x + shaped.width, top + sized.underlineThickness};
         }
+        drawing.steps_->pieces.push_back(std::move(steps));
         x += shaped.width;
-        return x < bitmap.GetWidth();  // the rest would be clipped away
+        return x < bitmapWidth;  // the rest would be clipped away
     });
+    return drawing;
+}
+
+void TextRenderer::Draw(Bitmap& bitmap, const LineDrawing& drawing, const Rect& clip) {
+    if (!drawing.steps_) return;
+    Impl& impl = *impl_;
+    const Rect within{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, bitmap.GetWidth()),
+                      std::min(clip.Bottom, bitmap.GetHeight())};
+    if (within.Width() <= 0 || within.Height() <= 0) return;
+    const Rect whole{0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
+    const auto clipped = [&within](const Rect& r) {
+        return Rect{std::max(r.Left, within.Left), std::max(r.Top, within.Top), std::min(r.Right, within.Right),
+                    std::min(r.Bottom, within.Bottom)};
+    };
+    for (const LinePiece& piece : drawing.steps_->pieces) {
+        bitmap.FillRect(clipped(piece.cell), drawing.steps_->fill);
+        for (const PlacedGlyph& glyph : piece.glyphs) {
+            // Within part of the bitmap, a glyph that cannot reach it is not even rendered.
+            if (within != whole) {
+                const Rect box = clipped(impl.GlyphBox(glyph, piece.originX, piece.baseline));
+                if (box.Width() <= 0 || box.Height() <= 0) continue;
+            }
+            impl.DrawGlyph(bitmap, glyph, piece.originX, piece.baseline, within);
+        }
+        if (piece.underline) bitmap.FillRect(clipped(*piece.underline), impl.colour);
+    }
+}
+
+Rect TextRenderer::Reach(const LineDrawing& drawing) {
+    Rect reach;
+    if (!drawing.steps_) return reach;
+    for (const LinePiece& piece : drawing.steps_->pieces) {
+        reach = Union(reach, piece.cell);
+        for (const PlacedGlyph& glyph : piece.glyphs) reach = Union(reach, impl_->GlyphBox(glyph, piece.originX, piece.baseline));
+        if (piece.underline) reach = Union(reach, *piece.underline);
+    }
+    return reach;
+}
+
+Rect TextRenderer::Difference(const LineDrawing& a, const LineDrawing& b) {
+    if (!a.steps_ || !b.steps_ || a.steps_->fill != b.steps_->fill) return Union(Reach(a), Reach(b));
+    // Both paint their pieces in order, each a cell, glyphs and an underline. Where each step of
+    // one paints a pixel as the same step of the other does, the pixel comes out the same.
+    Rect difference;
+    const auto& pa = a.steps_->pieces;
+    const auto& pb = b.steps_->pieces;
+    for (std::size_t i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        if (i >= pa.size() || i >= pb.size()) {
+            LineDrawing single;
+            single.steps_ = std::make_unique<LineDrawing::Steps>();
+            single.steps_->pieces.push_back(i < pa.size() ? pa[i] : pb[i]);
+            difference = Union(difference, Reach(single));
+            continue;
+        }
+        const LinePiece& x = pa[i];
+        const LinePiece& y = pb[i];
+        difference = Union(difference, FillDifference(x.cell, y.cell));
+        for (std::size_t g = 0; g < std::max(x.glyphs.size(), y.glyphs.size()); ++g) {
+            const bool inX = g < x.glyphs.size(), inY = g < y.glyphs.size();
+            if (inX && inY && SameGlyph(x.glyphs[g], x.originX, y.glyphs[g], y.originX) && x.baseline == y.baseline) continue;
+            if (inX) difference = Union(difference, impl_->GlyphBox(x.glyphs[g], x.originX, x.baseline));
+            if (inY) difference = Union(difference, impl_->GlyphBox(y.glyphs[g], y.originX, y.baseline));
+        }
+        if (x.underline && y.underline) difference = Union(difference, FillDifference(*x.underline, *y.underline));
+        else if (x.underline || y.underline) difference = Union(difference, x.underline ? *x.underline : *y.underline);
+    }
+    return difference;
+}
+
+void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
+    Draw(bitmap, PlanTextOut(bitmap.GetWidth(), x, y, line, fillColour), Rect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
 }
 
 }  // namespace quillon

@@ -21,6 +21,22 @@
 
 namespace quillon {
 
+// What TextOut paints for one line, step by step: for each piece of the line its cell, its glyphs
+// and its underline. Made by PlanTextOut; it stays valid while the renderer keeps its font. An
+// empty drawing (default constructed) paints nothing.
+class LineDrawing {
+public:
+    LineDrawing();
+    ~LineDrawing();
+    LineDrawing(LineDrawing&&) noexcept;
+    LineDrawing& operator=(LineDrawing&&) noexcept;
+
+private:
+    friend class TextRenderer;
+    struct Steps;
+    std::unique_ptr<Steps> steps_;
+};
+
 class TextRenderer {
 public:
     TextRenderer();
@@ -53,6 +69,18 @@ public:
     // Paints the cell (TextWidth x TextHeight) at (x, y) in fillColour, then the glyphs in the
     // font colour over it; whatever falls outside the bitmap is clipped.
     void TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour);
+
+    // What TextOut(bitmap, x, y, line, fillColour) paints on a bitmap of the given width.
+    LineDrawing PlanTextOut(int bitmapWidth, int x, int y, const std::string& line, std::uint32_t fillColour);
+    // Paints the drawing as TextOut would, changing no pixel outside clip; glyphs that cannot
+    // reach clip are not rendered, so that drawing a small part of a long line costs little.
+    void Draw(Bitmap& bitmap, const LineDrawing& drawing, const Rect& clip);
+    // Every pixel painting the drawing can change, as a box (empty for an empty drawing).
+    Rect Reach(const LineDrawing& drawing);
+    // The box outside which painting a and painting b onto the same pixels give the same pixels:
+    // where the steps of the two differ (for a line typed one character further, the new
+    // character and what it overlaps).
+    Rect Difference(const LineDrawing& a, const LineDrawing& b);
 
 private:
     struct Impl;

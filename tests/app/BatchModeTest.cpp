@@ -19,6 +19,7 @@
 #include "engine/EngineMessages.h"
 #include "tests/support/Paths.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/WaitFor.h"
 
 namespace quillon {
 namespace {
@@ -131,12 +132,8 @@ TEST_F(BatchModeTest, EachLineRunsAsSoonAsItArrives) {
         return ::write(toChild[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
     };
     ASSERT_TRUE(send("text='first' outp='first.gif'\n"));
-    bool appeared = false;
-    for (int i = 0; i < 600 && !appeared; ++i) {  // up to a minute on a busy machine
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        appeared = std::filesystem::exists(Path("first.gif"));
-    }
-    EXPECT_TRUE(appeared) << "the first line did not run before the input ended";
+    EXPECT_TRUE(test::WaitFor([&] { return std::filesystem::exists(Path("first.gif")); }))
+        << "the first line did not run before the input ended";
     EXPECT_TRUE(send("text='second' outp='second.gif'\n"));
     ::close(toChild[1]);
     int status = 0;
@@ -175,9 +172,13 @@ TEST_F(BatchModeTest, TheProgressLineIsErasedBeforeEachMessage) {
         while ((n = ::read(terminal, chunk, sizeof chunk)) > 0) seen.append(chunk, static_cast<std::size_t>(n));
     });
     const auto send = [&toChild](const std::string& line) { return ::write(toChild[1], line.data(), line.size()) > 0; };
-    // The progress line shows once the batch has run for a second.
+    // The progress line shows once the batch has run for a second. The batch started before it
+    // wrote one.gif, so a second after the image is seen it has run for more than that, however
+    // slowly it started: the wait is the program's own threshold counted from an event, not a
+    // guess at how long a start takes.
     EXPECT_TRUE(send("text='one' outp='one.gif'\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(test::WaitFor([&] { return std::filesystem::exists(Path("one.gif")); })) << "the first line never ran";
+    std::this_thread::sleep_for(std::chrono::seconds(1) + std::chrono::milliseconds(10));
     EXPECT_TRUE(send("text='two' outp='two.gif'\nbimg='none.bmp' text='three' outp='three.gif'\nbord='x' text='four'\n"));
     ::close(toChild[1]);
     int status = 0;

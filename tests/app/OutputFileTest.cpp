@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,7 @@ struct Prepared {
     fs::path stdoutAppend;    // standard output opened for appending to this file (else /dev/null)
     fs::path fd3Append;       // descriptor 3 opened for appending to this file (else closed)
     bool asOtherUser = false; // run the program as OtherUser
+    bool traced = false;      // stopped at its start for this process to trace (ptrace)
     fs::path program;         // the program to run; empty: the build's
 };
 
@@ -280,6 +282,7 @@ pid_t StartProgram(const Prepared& setup, const std::vector<std::string>& argume
         if (!setup.fd3Append.empty()) place(::open(setup.fd3Append.c_str(), O_WRONLY | O_APPEND), 3);
         if (setup.asOtherUser && (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
             ::_exit(125);
+        if (setup.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(124);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -382,66 +385,155 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 INSTANTIATE_TEST_SUITE_P(Cases, OutputFileTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// True while the process holds the new image open in folder without a name yet
-// ("FOLDER/#INODE (deleted)"): the image is being written.
-bool WritingInto(pid_t pid, const fs::path& folder) {
+// True while the process holds the new image open in folder and the image has no name yet: its
+// link count, read through the descriptor's /proc entry, is 0. The entry's own text is no guide:
+// it reads "FOLDER/#INODE (deleted)" from the open until the descriptor closes, even after the
+// image has been linked under a temporary name and renamed over the old file, and a kill between
+// those two steps leaves the temporary name. The old file (oldInode) may be held open too, and
+// has no name either once the image has replaced it.
+bool WritingUnnamedInto(pid_t pid, const fs::path& folder, ino_t oldInode) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         const fs::path open = fs::read_symlink(entry.path(), error);
-        const std::string name = open.filename().string();
-        if (!error && open.parent_path() == folder && name.front() == '#' && name.ends_with(" (deleted)")) return true;
+        if (error || open.parent_path() != folder) continue;
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0 &&
+            info.st_ino != oldInode)
+            return true;
     }
     return false;
 }
 
-// SIGKILL while the image is being written, found by watching the program's open files, and at
-// moments spread over a run: whenever it strikes, the folder holds the old file or the new one,
-// whole, and nothing else. (A kill in the instant between linking the image under a temporary
-// name and renaming that over the old file would leave the name: the watch never kills there.)
+// The program under ptrace, stopped at every entry to and exit from a system call, so that the
+// test picks the instant of a kill by what it sees at a stop rather than by the clock. A stopped
+// program does nothing until it is let go, however busy the machine.
+class TracedRun {
+public:
+    TracedRun(const Prepared& setup, const std::vector<std::string>& arguments, const fs::path& errFile) {
+        Prepared traced = setup;
+        traced.traced = true;
+        pid_ = StartProgram(traced, arguments, errFile);
+        // The first stop is the exec; a child that could not be traced has exited instead.
+        if (::waitpid(pid_, &status_, 0) != pid_ || !WIFSTOPPED(status_)) {
+            pid_ = -1;
+            return;
+        }
+        ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    }
+    ~TracedRun() {
+        if (pid_ > 0) Kill();
+    }
+    TracedRun(const TracedRun&) = delete;
+    TracedRun& operator=(const TracedRun&) = delete;
+
+    bool Traced() const { return pid_ > 0 || ended_; }
+    pid_t Pid() const { return pid_; }
+    // Lets the program run to its next system call stop; false once it has ended. Signals it
+    // gets on the way are passed on to it.
+    bool Step() {
+        int pass = 0;
+        for (;;) {
+            if (::ptrace(PTRACE_SYSCALL, pid_, nullptr, reinterpret_cast<void*>(static_cast<long>(pass))) != 0 ||
+                ::waitpid(pid_, &status_, 0) != pid_ || !WIFSTOPPED(status_)) {
+                pid_ = -1;
+                ended_ = true;
+                return false;
+            }
+            if (WSTOPSIG(status_) == (SIGTRAP | 0x80)) return true;
+            pass = WSTOPSIG(status_);
+        }
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        ended_ = true;
+    }
+    // Lets the program go on untraced to its end.
+    void Finish() {
+        ::ptrace(PTRACE_DETACH, pid_, nullptr, nullptr);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        ended_ = true;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
+// SIGKILL at system calls spread over a run: whenever it strikes, the folder holds the old file or
+// the new one, whole, and nothing else. Half the kills fall while the image is being written and
+// has no name; the others anywhere in the run where the folder holds no temporary name. (A kill in
+// the instant between linking the image under a temporary name and renaming that over the old file
+// would leave the name: no kill falls there.)
 TEST(OutputFileKill, SigkillLeavesTheOldOrTheNewFileAndNoOtherName) {
     const fs::path dir = test::ProcessTempDir("quillon-output-kill"), folder = dir / "folder";
     fs::create_directories(folder);
     const fs::path target = folder / "keep.gif";
-    // An image large enough for its writing to be caught now and then.
     const std::vector<std::string> arguments{"text=" + std::string(100, 'W') + "\r\n" + std::string(100, 'M'), "size=48",
                                              "outp=" + target.string()};
     Prepared setup;
     setup.outp = target.string();
     setup.watched = target;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(RunProgram(setup, arguments, dir / "stderr"), 0) << ReadFile(dir / "stderr");
-    const auto runTime = std::chrono::steady_clock::now() - start;
     const std::string gif = ReadFile(target);
     ASSERT_EQ(gif.substr(0, 4), "GIF8");
 
-    int caughtWriting = 0;
-    constexpr int Attempts = 12;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
+    // One traced run to the end counts its stops, in all and while the image has no name.
+    const auto writeOld = [&target] {
+        fs::remove(target);
         WriteFile(target, OldContent);
-        const pid_t child = StartProgram(setup, arguments, dir / "stderr");
-        if (attempt % 2 == 0) {
-            // Watch for the moment of writing, stop the program there and kill it if it is still
-            // writing; one that has gone on to name the image meanwhile may finish.
-            int status = 0;
-            while (::waitpid(child, &status, WNOHANG) == 0) {
-                if (!WritingInto(child, folder)) continue;
-                ::kill(child, SIGSTOP);
-                ::waitpid(child, &status, WUNTRACED);
-                const bool writing = WritingInto(child, folder);
-                ::kill(child, writing ? SIGKILL : SIGCONT);
-                caughtWriting += writing ? 1 : 0;
-                break;
-            }
-        } else {
-            std::this_thread::sleep_for(runTime * attempt / Attempts);
-            ::kill(child, SIGKILL);
+        struct stat info {};
+        ::stat(target.c_str(), &info);
+        return info.st_ino;
+    };
+    ino_t oldInode = writeOld();
+    int stops = 0, writingStops = 0;
+    {
+        TracedRun run(setup, arguments, dir / "stderr");
+        if (!run.Traced()) GTEST_SKIP() << "this system lets no process trace its child (ptrace)";
+        while (run.Step()) {
+            ++stops;
+            writingStops += WritingUnnamedInto(run.Pid(), folder, oldInode) ? 1 : 0;
         }
-        ::waitpid(child, nullptr, 0);
-        const std::string now = ReadFile(target);
-        EXPECT_TRUE(now == OldContent || now == gif) << "attempt " << attempt << ": " << now.size() << " bytes";
-        EXPECT_EQ(Names(folder), "keep.gif") << "attempt " << attempt;
     }
-    std::cout << "killed while writing " << caughtWriting << " of " << Attempts / 2 << " times\n";
+    ASSERT_EQ(ReadFile(target), gif) << "the traced run wrote another image";
+    ASSERT_GT(writingStops, 0) << "the image was never seen without a name";
+
+    constexpr int Kills = 8;
+    int killedWriting = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        oldInode = writeOld();
+        TracedRun run(setup, arguments, dir / "stderr");
+        ASSERT_TRUE(run.Traced());
+        const bool whileWriting = kill % 2 == 0;
+        // The stop to kill at: the first, the last and evenly between, of the image's unnamed
+        // stops or of all of them.
+        const int wanted = 1 + (whileWriting ? (writingStops - 1) * (kill / 2) / (Kills / 2 - 1)
+                                             : (stops - 1) * (kill / 2) / (Kills / 2 - 1));
+        int seen = 0;
+        bool killed = false;
+        while (!killed && run.Step()) {
+            const bool writing = WritingUnnamedInto(run.Pid(), folder, oldInode);
+            seen += whileWriting ? (writing ? 1 : 0) : 1;
+            if (seen < wanted) continue;
+            if (whileWriting ? !writing : Names(folder) != "keep.gif") continue;  // the next stop that may be
+            run.Kill();
+            killed = true;
+            killedWriting += writing ? 1 : 0;
+        }
+        const std::string now = ReadFile(target);
+        EXPECT_TRUE(now == OldContent || now == gif) << "kill " << kill << ": " << now.size() << " bytes";
+        if (whileWriting) {
+            EXPECT_TRUE(killed) << "kill " << kill << ": the image was not seen without a name";
+            EXPECT_TRUE(now == OldContent) << "kill " << kill << ": " << now.size() << " bytes";
+        }
+        EXPECT_EQ(Names(folder), "keep.gif") << "kill " << kill << " at stop " << wanted;
+    }
+    std::cout << stops << " stops, " << writingStops << " while writing; killed while writing " << killedWriting
+              << " of " << Kills << " times\n";
     fs::remove_all(dir);
 }
 

@@ -112,6 +112,38 @@ TEST(Buttonize, ImageWithoutPixelsSkipsThePicture) {
     EXPECT_TRUE(result->GetEmpty());
 }
 
+// A part of an image, shaded on its own with the image's key colour, comes out as the same part
+// of the whole image's result: for parts on every edge and corner, across the mitres, inside,
+// under a picture and with both looks.
+TEST(ButtonizePart, APartComesOutAsThatPartOfTheWhole) {
+    constexpr int W = 30, H = 20;
+    Bitmap image(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) image.SetPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? 0x2040C0 : 0xE0E0E0);
+    Bitmap picture(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) picture.SetPixel(x, y, static_cast<std::uint32_t>(x * 30 | (y * 50) << 8));
+    const Rect parts[] = {{0, 0, W, H}, {0, 0, 5, 5}, {25, 15, 30, 20}, {12, 0, 13, 20}, {0, 8, 30, 9}, {10, 6, 14, 9}};
+    for (const bool pressed : {false, true}) {
+        for (const Bitmap* bg : {static_cast<const Bitmap*>(nullptr), static_cast<const Bitmap*>(&picture)}) {
+            const auto whole = Buttonize(bg, image, true, pressed, 6);
+            for (const Rect& r : parts) {
+                SCOPED_TRACE(std::to_string(r.Left) + "," + std::to_string(r.Top) + " pressed " + std::to_string(pressed));
+                Bitmap part(r.Width(), r.Height());
+                part.SetTransparent(true);
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x) part.SetPixel(x - r.Left, y - r.Top, image.GetPixel(x, y));
+                ButtonizePart(bg, part, ImagePart{r.Left, r.Top, W, H}, image.GetPixel(0, 0), true, pressed, 6);
+                EXPECT_FALSE(part.GetTransparent());
+                int wrong = 0;
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x) wrong += part.GetPixel(x - r.Left, y - r.Top) != whole->GetPixel(x, y);
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
 TEST(RoundTo40Bits, TheFortyFirstBitRoundsTheMagnitudeUp) {
     EXPECT_EQ(RoundTo40Bits(0.5L), 0.5L);
     EXPECT_EQ(RoundTo40Bits(1 + std::ldexp(1.0L, -40)), 1 + std::ldexp(1.0L, -39));

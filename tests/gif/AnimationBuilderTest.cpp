@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "gif/AnimationPlan.h"
 #include "gif/GIFImage.h"
 #include "platform/core/Stream.h"
+#include "reduce/ColorLookup.h"
+#include "reduce/FixedPalettes.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
 
@@ -183,6 +186,187 @@ TEST(AnimationBuilder, FullReducedTableGivesUpOneColourForTransparency) {
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_TRUE(shown[0] == expected);
         EXPECT_TRUE(shown[1] == Filled(W, H, Clear));
+    }
+}
+
+// A screen that changes, step by step: a patch of new pixels each step, some of them the
+// see-through colour (magenta), one step that changes nothing and one that puts back what was.
+struct Steps {
+    int width = 0, height = 0;
+    std::vector<std::vector<std::uint32_t>> screens;
+    std::vector<Box> patches;  // where each screen after the first differs from the one before
+};
+
+Steps MakeSteps(int width, int height, std::uint32_t seed, bool manyColours) {
+    Steps steps{width, height, {}, {}};
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(width * height));
+    for (std::uint32_t& p : screen) p = manyColours ? (next() >> 8) & 0xFFFFFF : 0x303030 * ((next() >> 16) % 3);
+    steps.screens.push_back(screen);
+    const Box boxes[] = {{2, 2, 7, 5}, {0, 0, 3, 3}, {10, 4, 11, 5}, {4, 1, 9, 9}, {0, 0, 1, 1}, {width - 6, height - 4, width, height}};
+    for (std::size_t i = 0; i < 12; ++i) {
+        const Box& b = boxes[i % std::size(boxes)];
+        if (i == 7) {  // the earlier screen again
+            screen = steps.screens[steps.screens.size() - 2];
+            steps.screens.push_back(screen);
+            steps.patches.push_back(Box{0, 0, width, height});
+            continue;
+        }
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x) {
+                std::uint32_t& p = screen[static_cast<std::size_t>(y * width + x)];
+                if (i == 4) continue;  // changes nothing
+                p = (i % 3 == 2 && (x + y) % 2 == 0) ? Clear : manyColours ? (next() >> 8) & 0xFFFFFF : 0x0000C0 + 0x300000 * (i % 4);
+            }
+        steps.screens.push_back(screen);
+        steps.patches.push_back(b);
+    }
+    return steps;
+}
+
+std::vector<std::uint8_t> FileOf(const Steps& steps, bool asPatches, std::uint8_t method, std::uint8_t dither) {
+    TGIFImage image;
+    image.ReductionMethod = method;
+    image.DitherKind = dither;
+    std::vector<AnimationPicture> pictures;
+    for (std::size_t i = 0; i < steps.screens.size(); ++i) {
+        std::unique_ptr<Bitmap> whole = PictureOf(steps.screens[i], steps.width);
+        // Every picture has the one see-through colour, whether it shows or not.
+        whole->SetTransparent(true);
+        whole->SetTransparentColor(0xFF00FF);
+        if (!asPatches || i == 0) {
+            pictures.push_back(AnimationPicture{std::move(whole), 25});
+            continue;
+        }
+        const Box& b = steps.patches[i - 1];
+        auto part = std::make_unique<Bitmap>(b.Right - b.Left, b.Bottom - b.Top);
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x) part->SetPixel(x - b.Left, y - b.Top, whole->GetPixel(x, y));
+        part->SetTransparent(true);
+        part->SetTransparentColor(0xFF00FF);
+        pictures.push_back(AnimationPicture{std::move(part), 25, b.Left, b.Top});
+    }
+    AssignAnimation(image, pictures, 0);
+    MemoryStream stream;
+    image.SaveToStream(stream);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Size()));
+    stream.SetPosition(0);
+    stream.ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// Pictures given as the rectangles they change make the file the whole pictures make, byte for
+// byte, with every kind of colour reduction: a palette built from the pixels (a few colours, or
+// thousands that the tree folds), fixed palettes searched by colour or by arithmetic, and error
+// diffusion. The file shows the screens (composed here from the format alone).
+TEST(AnimationBuilder, ChangedRectanglesMakeTheFileTheWholePicturesMake) {
+    struct Case {
+        const char* name;
+        bool manyColours;
+        std::uint8_t method;
+        std::uint8_t dither;
+    };
+    const Case cases[] = {
+        {"no reduction", false, reduction::None, 0},
+        {"quantized, few colours", false, reduction::Quantize, 0},
+        {"quantized, thousands of colours", true, reduction::Quantize, 0},
+        {"quantized with system colours", true, reduction::QuantizeWindows, 0},
+        {"halftone palette", true, reduction::Windows256, 0},
+        {"web palette", true, reduction::Netscape, 0},
+        {"grey, diffused", true, reduction::GrayScale, 1},
+        {"quantized, diffused", true, reduction::Quantize, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Steps steps = MakeSteps(24, 16, 99, c.manyColours);
+        const std::vector<std::uint8_t> whole = FileOf(steps, false, c.method, c.dither);
+        EXPECT_TRUE(whole == FileOf(steps, true, c.method, c.dither));
+        if (c.method == reduction::None) {
+            std::vector<std::vector<std::uint32_t>> expected;
+            for (const auto& screen : steps.screens)
+                if (expected.empty() || expected.back() != screen) expected.push_back(screen);
+            EXPECT_TRUE(Compose(DecodeWithGiflib(whole)) == expected);
+        }
+    }
+}
+
+// Two colours a search by palette answers by whichever of them it meets first: the same key, no
+// entry of that key, different nearest entries.
+std::pair<std::uint32_t, std::uint32_t> RivalColours(const Palette& palette) {
+    const TFastColorLookup search(&palette);
+    for (int key = 0; key < 32768; ++key) {
+        const auto r = static_cast<std::uint8_t>((key & 31) << 3), g = static_cast<std::uint8_t>(((key >> 5) & 31) << 3),
+                   b = static_cast<std::uint8_t>(((key >> 10) & 31) << 3);
+        if (!search.RemembersFirstAnswer(r, g, b)) continue;
+        for (int d = 1; d < 8; ++d)
+            if (search.Nearest(r, g, b) != search.Nearest(static_cast<std::uint8_t>(r + d), g, b))
+                return {r | (g << 8) | (static_cast<std::uint32_t>(b) << 16),
+                        static_cast<std::uint32_t>(r + d) | (g << 8) | (static_cast<std::uint32_t>(b) << 16)};
+    }
+    return {0, 0};
+}
+
+// Where the search answers a colour by the first colour of its group that a picture shows, a
+// pixel that changes can change others far from it; pictures given as their rectangles still
+// make the file whole pictures make.
+TEST(AnimationBuilder, ChangingTheFirstColourOfAGroupChangesTheOthersToo) {
+    const auto [first, second] = RivalColours(*MakeHalftonePalette());
+    ASSERT_NE(first, second);
+    constexpr int W = 8, H = 4;
+    Steps steps{W, H, {}, {}};
+    std::vector<std::uint32_t> screen(W * H, 0x000000);
+    screen[1] = first;           // met first
+    screen[2 * W + 6] = second;  // met later, answered as the first
+    steps.screens.push_back(screen);
+    for (const std::uint32_t colour : {0x000000u, first, 0xFFFFFFu, second}) {
+        screen[1] = colour;
+        steps.screens.push_back(screen);
+        steps.patches.push_back(Box{1, 0, 2, 1});
+    }
+    const std::vector<std::uint8_t> whole = FileOf(steps, false, reduction::Windows256, 0);
+    EXPECT_TRUE(whole == FileOf(steps, true, reduction::Windows256, 0));
+    // The far pixel did change: a frame after the first reaches it.
+    const GiflibGif gif = DecodeWithGiflib(whole);
+    bool reached = false;
+    for (std::size_t i = 1; i < gif.frames.size(); ++i) {
+        const auto& frame = gif.frames[i];
+        reached |= frame.top <= 2 && frame.top + frame.height > 2 && frame.left <= 6 && frame.left + frame.width > 6;
+    }
+    EXPECT_TRUE(reached);
+}
+
+// A full table gives up its least used colour for the pixels that show through (here white:
+// every grey is drawn three times in the first picture, white once), and the file is then the
+// one the pictures make with that colour already its nearest: it is gone from what each frame
+// draws and from what the frame is drawn onto, so that a pixel that stays as it was is still
+// left to show through. The second picture changes two pixels around the white one, given whole
+// or as that rectangle.
+TEST(AnimationBuilder, AGivenUpColourLeavesTheFileOfPicturesWithoutIt) {
+    constexpr int W = 32, H = 25;
+    const auto ramp = [](std::uint32_t white) {
+        std::vector<std::uint32_t> screen = Filled(W, H, Clear);
+        for (std::size_t i = 0; i < 3 * 255; ++i) screen[i] = 0x010101u * static_cast<std::uint32_t>(i / 3);
+        screen[3 * 255] = white;
+        return screen;
+    };
+    const auto steps = [&ramp](std::uint32_t white) {
+        Steps s{W, H, {ramp(white)}, {Box{20, 21, 32, 25}}};
+        std::vector<std::uint32_t> next = s.screens[0];
+        next[21 * W + 20] = 0x808080;
+        next[24 * W + 31] = 0x808080;
+        s.screens.push_back(next);
+        return s;
+    };
+    for (const bool asPatches : {false, true}) {
+        SCOPED_TRACE(asPatches ? "as rectangles" : "whole");
+        const std::vector<std::uint8_t> file = FileOf(steps(0xFFFFFF), asPatches, reduction::GrayScale, 0);
+        EXPECT_TRUE(file == FileOf(steps(0xFEFEFE), asPatches, reduction::GrayScale, 0));
+        const GiflibGif gif = DecodeWithGiflib(file);
+        ASSERT_EQ(gif.frames.size(), 2u);
+        // The second frame lets most of its rectangle show what the first drew.
+        EXPECT_EQ(gif.frames[1].width * gif.frames[1].height, 12 * 4);
+        std::vector<std::uint32_t> expected = steps(0xFEFEFE).screens[1];
+        EXPECT_TRUE(Compose(gif).back() == expected);
     }
 }
 

@@ -38,6 +38,20 @@ def read_until_prompt(fd, seen):
     return True
 
 
+def read_until_end(fd):
+    """Reads the terminal until the shell has closed it; False when it is still open after the limit."""
+    deadline = time.monotonic() + LIMIT_SECONDS
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return False
+        try:
+            if not os.read(fd, 4096):
+                return True
+        except OSError:  # EIO: no process holds the terminal any more
+            return True
+
+
 def main():
     separator = sys.argv.index("--")
     folder, lines, shell = sys.argv[1], sys.argv[2:separator], sys.argv[separator + 1:]
@@ -53,8 +67,9 @@ def main():
         os.write(fd, line.encode().replace(b"\\t", b"\t") + b"\n")
         ok = read_until_prompt(fd, seen)
     os.write(fd, b"exit\n")
-    time.sleep(0.2)
-    os.kill(pid, 9)
+    # The shell's end closes the terminal; only one that hangs is killed.
+    if not read_until_end(fd):
+        os.kill(pid, 9)
     os.waitpid(pid, 0)
     sys.stdout.write(seen.decode(errors="replace"))
     sys.exit(0 if ok else 1)

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PrivateMounts.h"
+#include "tests/support/WaitFor.h"
 
 namespace quillon {
 namespace {
@@ -312,14 +312,18 @@ TEST_P(ReplaceFileStopTest, AStopDuringTheWriteLeavesTheOldFileAndNothingElse) {
         ReplaceFile(target.string(), content);
         ::_exit(0);
     }
+    // The content never ends, so once the unfinished file is there it stays until the signal.
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!HoldsUnfinishedFile(child, dir, {"out.gif", "slow-content"}) && ::waitpid(child, &status, WNOHANG) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bool ended = false;
+    test::WaitFor([&] {
+        ended = ended || ::waitpid(child, &status, WNOHANG) == child;
+        return ended || HoldsUnfinishedFile(child, dir, {"out.gif", "slow-content"});
+    });
     const bool writing = HoldsUnfinishedFile(child, dir, {"out.gif", "slow-content"});
-    ::kill(child, stop.signal);
-    ::waitpid(child, &status, 0);
+    if (!ended) {
+        ::kill(child, stop.signal);
+        ::waitpid(child, &status, 0);
+    }
     ::close(writer);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
     ASSERT_TRUE(writing) << "the new content never appeared";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -206,6 +209,62 @@ TEST(MakeQuantizedPalette, QuantizeWindowsLimitsTheTreeTo236Colours) {
     ASSERT_EQ(palette->Count(), 256u);
     EXPECT_EQ(palette->Entry(246), system->Entry(10));
     EXPECT_EQ(palette->Entry(255), system->Entry(19));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Colours counted beforehand make the palette their pixels fed one by one make: a stream of
+// pixels from a few colours (no fold) and from hundreds (folds on the way), with and without the
+// system colours, with and without exact colours (the most used one and one met late, whose
+// pixels stay out of the tree however many they are), against the tree fed pixel by pixel.
+TEST(MakeQuantizedPalette, CountedColoursMakeThePaletteOfTheirPixels) {
+    for (const int distinct : {40, 900}) {
+        for (const bool system : {false, true}) {
+            for (const bool withExact : {false, true}) {
+                SCOPED_TRACE(std::to_string(distinct) + (system ? " with system colours" : "") +
+                             (withExact ? " with exact colours" : ""));
+                Bitmap pixels(120, 50, PixelFormat::Bits24);
+                std::uint32_t seed = 5;
+                std::vector<ColourUse> uses;
+                std::map<std::uint32_t, std::size_t> place;
+                for (int y = 0; y < pixels.GetHeight(); ++y)
+                    for (int x = 0; x < pixels.GetWidth(); ++x) {
+                        // Some colours much more often than others, so that the counts weigh: the
+                        // smaller of two draws. An odd factor keeps the colours of the draws apart.
+                        const auto draw = [&seed, distinct] {
+                            seed = seed * 1103515245u + 12345u;
+                            return (seed >> 16) % static_cast<std::uint32_t>(distinct);
+                        };
+                        const std::uint32_t n = std::min(draw(), draw());
+                        const std::uint32_t colour = n * 0x0A0713u & 0xFFFFFF;
+                        pixels.SetPixel(x, y, colour);
+                        if (place.emplace(colour, uses.size()).second) uses.push_back(ColourUse{colour, 0});
+                        ++uses[place[colour]].Hits;
+                    }
+                std::vector<PaletteEntry> exact;
+                if (withExact) {
+                    const auto mostUsed = std::max_element(uses.begin(), uses.end(), [](const ColourUse& a, const ColourUse& b) {
+                        return a.Hits < b.Hits;
+                    });
+                    for (const std::uint32_t c : {mostUsed->Colour, uses[uses.size() * 3 / 4].Colour})
+                        exact.push_back(E(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+                }
+                // The many colours are more than a table holds: the tree folds.
+                EXPECT_EQ(uses.size() > 256, distinct > 256);
+                TDIBReader reader(pixels, PixelFormat::Bits24);
+                const PaletteHandle fed = MakeQuantizedPalette(reader, 256, 8, system, exact);
+                const PaletteHandle counted = MakeQuantizedPalette(uses, 256, 8, system, exact);
+                ASSERT_EQ(fed->Count(), counted->Count());
+                for (std::size_t i = 0; i < fed->Count(); ++i) EXPECT_EQ(fed->Entry(i), counted->Entry(i)) << i;
+                for (const PaletteEntry& e : exact)
+                    EXPECT_NE(std::find(counted->Entries().begin(), counted->Entries().end(), e), counted->Entries().end());
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // desktop's opener is missing, fails, crashes or never ends; in every case the program goes on
 // running and its event loop keeps turning.
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +14,7 @@
 
 #include "support/FakeOpener.h"
 #include "support/ModalAnswerer.h"
+#include "support/Settled.h"
 #include "ui/AboutBox.h"
 #include "ui/ClickableLabel.h"
 #include "ui/UiMessages.h"
@@ -104,17 +104,16 @@ private slots:
         connect(&pulse, &QTimer::timeout, [&] { ++beats; });
         pulse.start(10);
 
-        QElapsedTimer clock;
-        clock.start();
+        // A click that waited for the opener would never come back from the one that never ends.
         QTest::mouseClick(box->findChild<ClickableLabel*>(link), Qt::LeftButton);
-        QVERIFY2(clock.elapsed() < 2000, "the click waited for the opener");
 
         const bool started = opener == Opener::Script;
-        if (started) QTRY_VERIFY(fake.Pid() > 0 && !fake.Opened().isEmpty());
-        if (started && script != NeverEnds) QTRY_VERIFY2(test::Collected(fake.Pid()), "the opener was left defunct");
+        if (started) QTRY_VERIFY_WITH_TIMEOUT(fake.Pid() > 0 && !fake.Opened().isEmpty(), test::HangMs);
+        // The box of a failed opener opens as the opener's end is collected, before this sees it.
+        if (started && script != NeverEnds)
+            QTRY_VERIFY2_WITH_TIMEOUT(test::Collected(fake.Pid()), "the opener was left defunct", test::HangMs);
         const int beatsBefore = beats;
-        QTest::qWait(200);
-        QVERIFY2(beats >= beatsBefore + 5, "the event loop stalled");
+        QTRY_VERIFY2_WITH_TIMEOUT(beats >= beatsBefore + 5, "the event loop stalled", test::HangMs);
 
         QCOMPARE(fake.Opened(), opened);
         QCOMPARE(QUrlQuery(fake.Opened()).queryItemValue("subject", QUrl::FullyDecoded),
@@ -135,7 +134,10 @@ private slots:
             box.reset();
             ::kill(pid, SIGKILL);
             QCOMPARE(::waitpid(pid, nullptr, 0), pid);
-            QTest::qWait(50);
+            // The opener's end is there to be seen now: a watch still listening would take it,
+            // and report it, in the next turn of the event loop.
+            QVERIFY(test::HandlePostedEvents());
+            QCoreApplication::processEvents();
             QCOMPARE(answerer.Messages.size(), 0);
         }
     }

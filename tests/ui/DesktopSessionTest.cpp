@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "support/ConfigHome.h"
+#include "support/Settled.h"
 #include "ui/GifPictureView.h"
 #include "ui/ProgramWindows.h"
 
@@ -41,10 +42,10 @@ private slots:
               shown.width(), shown.height());
 
         QVERIFY(windows.GifForm.close());
-        QTRY_VERIFY(!windows.GifForm.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!windows.GifForm.isVisible(), test::HangMs);
         QVERIFY(form.close());
         QCOMPARE(closed.count(), 1);
-        QTRY_VERIFY(!form.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), test::HangMs);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -22,6 +23,7 @@
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
 #include "support/PreviewWait.h"
+#include "support/Settled.h"
 #include "support/TempHome.h"
 #include "ui/ColourSwatch.h"
 #include "ui/GifPictureView.h"
@@ -82,9 +84,9 @@ private slots:
         QElapsedTimer sinceChange;
         sinceChange.start();
         change(form);
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(test::HangMs));
         qInfo("new picture %lld ms after the change", static_cast<long long>(sinceChange.elapsed()));
-        QTest::qWait(3 * TMainform::FollowDelayMs);  // no further run
+        QVERIFY(test::PreviewsSettled(form));  // no further run
         QCOMPARE(ended.count(), 1);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));  // typing goes on where it was
         const QImage followed = windows.GifForm.GifImage1->ShownPixels();
@@ -103,13 +105,15 @@ private slots:
         form.Text->setPlainText("A");
         QVERIFY(PressPreviewAndWait(form));
         QSignalSpy ended(&form, &TMainform::PreviewEnded);
+        QVERIFY(test::FollowTimer(form) != nullptr);
         for (const char* text : {"AB", "ABC", "ABCD"}) {
             form.Text->setPlainText(text);
-            QTest::qWait(TMainform::FollowDelayMs + 10);  // each change starts a run the next one overtakes
+            // Each change starts a run once its pause is over, which the next change overtakes
+            // if it still runs.
+            QTRY_VERIFY_WITH_TIMEOUT(!test::FollowTimer(form)->isActive(), test::HangMs);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!form.PreviewRunning() && ended.count() > 0, 10000);
-        QTest::qWait(3 * TMainform::FollowDelayMs);
-        QTRY_VERIFY(!form.PreviewRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.PreviewRunning() && ended.count() > 0, test::HangMs);
+        QVERIFY(test::PreviewsSettled(form));
         const QImage last = windows.GifForm.GifImage1->ShownPixels();
         QVERIFY(PressPreviewAndWait(form));
         QCOMPARE(windows.GifForm.GifImage1->ShownPixels(), last);
@@ -123,8 +127,7 @@ private slots:
         QSignalSpy ended(&form, &TMainform::PreviewEnded);
         form.Text->setPlainText("Hello");
         form.SP_Size->setValue(30);
-        QTest::qWait(3 * TMainform::FollowDelayMs);
-        QVERIFY(!form.PreviewRunning());
+        QVERIFY(test::PreviewsSettled(form));
         QCOMPARE(ended.count(), 0);
         QVERIFY(!windows.GifForm.isVisible());
     }
@@ -144,7 +147,7 @@ private slots:
         QSignalSpy ended(&form, &TMainform::PreviewEnded);
         form.CK_BackImage->click();
         form.ED_ImageName->setText(notAPicture);
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(test::HangMs));
         QCOMPARE(answerer.Messages.size(), 0);
         QCOMPARE(windows.GifForm.GifImage1->Picture(), nullptr);
         QVERIFY(windows.GifForm.WarningText->isVisible());

@@ -14,6 +14,7 @@
 #include "reduce/GIFException.h"
 #include "platform/core/Errors.h"
 #include "support/ModalAnswerer.h"
+#include "support/Settled.h"
 #include "ui/GifForm.h"
 #include "ui/GifPictureView.h"
 #include "ui/ScreenPlacement.h"
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.GifImage1->ShownPixels().convertToFormat(QImage::Format_RGBA8888),
                  QImage(gif).convertToFormat(QImage::Format_RGBA8888));
-        QTRY_COMPARE(form.SizeText->text(), QString("100w x 40h pixels"));
+        QTRY_COMPARE_WITH_TIMEOUT(form.SizeText->text(), QString("100w x 40h pixels"), test::HangMs);
         QCOMPARE(form.frameGeometry().size(), QSize(220, 140));
         QVERIFY(form.BitBtn1->isEnabled());
     }
@@ -96,7 +97,7 @@ private slots:
         form.ShowImage(gif);
         const QImage& shown = form.GifImage1->ShownPixels();
         QCOMPARE(QColor(shown.pixel(3, 3)), QColor(Qt::red));
-        QTRY_COMPARE_WITH_TIMEOUT(QColor(form.GifImage1->ShownPixels().pixel(3, 3)), QColor(Qt::green), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(QColor(form.GifImage1->ShownPixels().pixel(3, 3)), QColor(Qt::green), test::HangMs);
     }
 
     void MissingFileIsReported() {

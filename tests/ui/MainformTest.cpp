@@ -20,6 +20,7 @@
 #include "support/ConfigHome.h"
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
+#include "support/Settled.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ErrorBox.h"
 #include "ui/MainSettingsControls.h"
@@ -327,8 +328,8 @@ private slots:
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
         // One box for the whole start, naming the file and every setting it could not read.
-        QTRY_COMPARE(answerer.Messages.size(), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.Messages.size(), 1, test::HangMs);
+        QVERIFY(test::HandlePostedEvents());  // a second box would have been posted with the first
         QCOMPARE(answerer.Messages.size(), 1);
         QCOMPARE(answerer.Messages[0].Text,
                  QString(uimsg::SettingsNotRead).arg(QDir::toNativeSeparators(SettingsStore::UserStorePath()),
@@ -354,12 +355,12 @@ private slots:
         ModalAnswerer answerer;
         {
             ProgramWindows first;
-            QTRY_COMPARE(answerer.Messages.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.Messages.size(), 1, test::HangMs);
             QCOMPARE(answerer.Messages[0].Text, uimsg::FormatMessage(uimsg::DamagedStoreCopied, path));
             QVERIFY(!first.Mainform.CK_Bold->isChecked());
             QVERIFY(first.Mainform.CK_Transparent->isChecked());
             ProgramWindows second;  // the same file in the same process is reported once
-            QTest::qWait(50);
+            QVERIFY(test::HandlePostedEvents());  // where its report would have been posted
             QCOMPARE(answerer.Messages.size(), 1);
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -379,7 +380,7 @@ private slots:
         ModalAnswerer answerer;
         {
             ProgramWindows windows;
-            QTRY_COMPARE(answerer.Messages.size(), 1);  // the start's report of the unreadable store
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.Messages.size(), 1, test::HangMs);  // the start's report of the unreadable store
             answerer.Messages.clear();
             windows.Mainform.close();
         }

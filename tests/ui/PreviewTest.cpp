@@ -17,6 +17,7 @@
 #include "support/ConfigHome.h"
 #include "support/ModalAnswerer.h"
 #include "support/PreviewWait.h"
+#include "support/Settled.h"
 #include "support/TempHome.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
@@ -47,7 +48,7 @@ QImage CommandModeImage(TMainform& form, const QString& text, const QString& fol
                                 .arg(JustifyOption(settings.Justification), QString(text).replace("\n", "\r\n"), output);
     QProcess program;
     program.start(QUILLON_PROGRAM, {options});
-    if (!program.waitForFinished(30000) || program.exitCode() != 0) {
+    if (!program.waitForFinished(test::HangMs) || program.exitCode() != 0) {
         qWarning() << program.readAllStandardError();
         return {};
     }

@@ -16,6 +16,7 @@
 #include "support/ConfigHome.h"
 #include "support/Files.h"
 #include "support/PreviewWait.h"
+#include "support/Settled.h"
 #include "support/TempHome.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SessionEnd.h"
@@ -80,10 +81,10 @@ private slots:
         program.start(QUILLON_PROGRAM, {});
         QVERIFY(program.waitForStarted());
         const quint64 wanted = Bit(SIGTERM) | Bit(SIGHUP);
-        QTRY_VERIFY_WITH_TIMEOUT((CaughtSignals(program.processId()) & wanted) == wanted, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((CaughtSignals(program.processId()) & wanted) == wanted, test::HangMs);
 
         ::kill(static_cast<pid_t>(program.processId()), signalNumber);
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(program.waitForFinished(test::HangMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         const QJsonObject stored = test::StoredKey(store, SettingsKey);
@@ -121,10 +122,13 @@ private slots:
         windows.Mainform.Text->setPlainText("Hello");
         QVERIFY(PressPreviewAndWait(windows.Mainform));
         QCOMPARE(temp.Entries().size(), 1);  // the private folder
+        // With the preview window open the change previews again after a pause; the end comes
+        // once that run is over, or the run would make the private folder again after it.
         windows.Mainform.SP_BBord->setValue(7);
+        QTRY_VERIFY_WITH_TIMEOUT(test::PreviewsSettled(windows.Mainform), test::HangMs);
 
         end(session);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store), test::HangMs);
         QCOMPARE(test::StoredKey(store, SettingsKey).value("SV_BBord").toString(), QString("7"));
         QCOMPARE(temp.Entries(), QStringList{});
         if (keepsRunning) {  // and the window goes on working

@@ -11,6 +11,7 @@
 
 #include "platform/core/Errors.h"
 #include "support/FolderFixture.h"
+#include "support/Settled.h"
 #include "tests/support/NoFileAccessOverride.h"
 #include "ui/TDirTree.h"
 #include "ui/UiMessages.h"
@@ -264,7 +265,7 @@ private slots:
         // Read on the way, but its children not yet looked into.
         QCOMPARE(sorted->child(1)->childCount(), 0);
         sorted->setExpanded(true);
-        QTRY_VERIFY(!tree_->IsReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!tree_->IsReading(), quillon::test::HangMs);
         QCOMPARE(ChildTexts(sorted), (QStringList{"Alpha", "alpha2", QString::fromUtf8("\xC3\x84rger"), "beta", "gamma9", "gamma10"}));
         QCOMPARE(sorted->child(1)->childCount(), 1);  // alpha2 holds x
         QCOMPARE(sorted->child(0)->childCount(), 0);
@@ -273,13 +274,13 @@ private slots:
         QTreeWidgetItem* disc = tree_->topLevelItem(3);
         QCOMPARE(disc->childCount(), 1);
         disc->setExpanded(true);
-        QTRY_VERIFY(!tree_->IsReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!tree_->IsReading(), quillon::test::HangMs);
         QCOMPARE(disc->childCount(), 0);
 
         // The home entry: every folder, each with an expand button only when it holds one.
         QTreeWidgetItem* home = tree_->topLevelItem(0);
         home->setExpanded(true);
-        QTRY_VERIFY(!tree_->IsReading());
+        QTRY_VERIFY_WITH_TIMEOUT(!tree_->IsReading(), quillon::test::HangMs);
         QCOMPARE(Sorted(ChildTexts(home)), Sorted(QStringList(FolderFixture::AllHomeFolders()) << "sorted"));
         for (int i = 0; i < home->childCount(); ++i) {
             const QString name = home->child(i)->text(0);

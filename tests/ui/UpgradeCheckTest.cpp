@@ -15,6 +15,7 @@
 #include "support/FakeOpener.h"
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
+#include "support/Settled.h"
 #include "ui/AboutBox.h"
 #include "ui/SettingsStore.h"
 #include "ui/TBrowseForFolderDlg.h"
@@ -165,14 +166,14 @@ private slots:
         for (const auto& message : answerer.Messages) seen << message.Text;
         QCOMPARE(seen, questions);
         QCOMPARE(browsed, browseEnd == BrowseEnd::None ? 0 : 1);
-        if (downloadOffered) QTRY_COMPARE(browser.Opened(), QUrl(UpdaterDownloadPage));
-        QTest::qWait(50);
+        // The opener and the updater are started from this process: once all it started has
+        // ended, each has left its record if it ran.
+        QTRY_VERIFY_WITH_TIMEOUT(test::StartedProcessesEnded(), test::HangMs);
         QCOMPARE(browser.Opened(), downloadOffered ? QUrl(UpdaterDownloadPage) : QUrl());
         QCOMPARE(!mainWindow.isVisible(), started);
         if (started) {
-            QTRY_COMPARE(RecordedArguments(), (QStringList{"Quillon", "4.5", QCoreApplication::applicationDirPath() + "/"}));
+            QCOMPARE(RecordedArguments(), (QStringList{"Quillon", "4.5", QCoreApplication::applicationDirPath() + "/"}));
         } else {
-            QTest::qWait(200);  // time enough for a wrongly started updater to leave its record
             QVERIFY(!QFile::exists(Record()));
         }
         // The remembered path, read back as the next start of the program reads it.
@@ -203,7 +204,7 @@ private slots:
         QTest::mouseClick(box.BitBtn1, Qt::LeftButton);
         QCOMPARE(answerer.Messages.size(), 2);
         QCOMPARE(answerer.Messages[0].Text, QString(uimsg::UpdaterMissingQuestion));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(test::StartedProcessesEnded(), test::HangMs);
         QVERIFY(!QFile::exists(Record()));
     }
 
@@ -215,7 +216,8 @@ private slots:
         UpgradeCheck check({nullptr, &saved, nullptr, {}, [&closed] { closed = true; }, folder});
         QVERIFY(check.RunUpdater());
         QVERIFY(closed);
-        QTRY_COMPARE(RecordedArguments(), (QStringList{"Quillon", "4.5", folder}));
+        QTRY_VERIFY_WITH_TIMEOUT(test::StartedProcessesEnded(), test::HangMs);
+        QCOMPARE(RecordedArguments(), (QStringList{"Quillon", "4.5", folder}));
     }
 
     void TheBrowseDialogOffersOkOnlyWhereTheUpdaterIs_data() {

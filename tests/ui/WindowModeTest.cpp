@@ -3,11 +3,11 @@
 // settings store.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/Settled.h"
 #include "ui/UiMessages.h"
 #include "ui/WindowMode.h"
 
@@ -20,7 +20,7 @@ struct Run {
     QByteArray Stderr;
 };
 
-Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environment, int timeoutMs = 20000) {
+Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environment, int timeoutMs = quillon::test::HangMs) {
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QUILLON_PROGRAM, arguments);

@@ -20,6 +20,7 @@
 
 #include "support/ConfigHome.h"
 #include "support/Files.h"
+#include "support/Settled.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SettingsStore.h"
 #include "ui/AboutBox.h"
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(box->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, box), 0);
         box->showPopup();
         QAbstractItemView* list = box->view();
-        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), test::HangMs);
         const int rowHeight = list->sizeHintForRow(0);
         const int rowsShown = list->viewport()->height() / rowHeight;
         box->hidePopup();

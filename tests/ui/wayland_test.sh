@@ -28,12 +28,19 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 # (560 bytes in 7 blocks, none of ours) past the end of the program; only those are let through.
 echo "leak:libwayland-client.so" >"$scratch/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/lsan.supp"
+# Qt's EGL buffer integration loads Mesa's software driver, which is unloaded before the leak
+# check with a block of its own still held: a report of an "unknown module" no suppression can
+# name. The widgets draw into shared memory either way, so a leak-checked run goes without it
+# (Qt warns once that the integration named "none" does not exist).
+session_env=()
+if [[ ${ASAN_OPTIONS:-} == *detect_leaks=1* ]]; then session_env=(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none); fi
 socket=quillon-test
 
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 --height=800 \
   --log="$scratch/weston.log" >/dev/null 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
+# Polled for what can be seen: the socket, or the compositor's end; the count only stops a hang.
+for _ in $(seq 600); do
   [[ -S $XDG_RUNTIME_DIR/$socket ]] && break
   kill -0 "$weston_pid" 2>/dev/null || break
   sleep 0.1
@@ -45,7 +52,7 @@ echo "weston (pid $weston_pid) serves $socket"
 
 # The session test on the compositor: the same windows the program shows.
 status=0
-QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$session_test" >"$scratch/session.out" 2>&1 || status=$?
+env "${session_env[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$session_test" >"$scratch/session.out" 2>&1 || status=$?
 cat "$scratch/session.out"
 [[ $status -eq 0 ]] || fail "the window session test failed on Wayland (exit $status)"
 grep -q 'platform: wayland' "$scratch/session.out" || fail "the session test did not run on the wayland platform"
@@ -55,14 +62,22 @@ grep -q 'platform: wayland' "$scratch/session.out" || fail "the session test did
 WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket "$quillon" 2>"$scratch/program.trace" &
 program_pid=$!
 mapped=no
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   if grep -q 'xdg_toplevel@[0-9]*\.set_title("Quillon v' "$scratch/program.trace" &&
      grep -q 'wl_surface@[0-9]*\.commit()' "$scratch/program.trace"; then mapped=yes; break; fi
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.1
 done
+ended() { [[ ! -e /proc/$1 ]] || [[ $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1) == Z ]]; }
 if kill -0 "$program_pid" 2>/dev/null; then
+  if [[ $mapped != yes ]]; then
+    echo "quillon has not mapped its window; its threads wait in:"
+    for task in /proc/"$program_pid"/task/*; do echo "  $(cat "$task/comm"): $(cat "$task/wchan")"; done
+  fi
+  # On SIGTERM it stores its settings and ends; one stuck before its event loop is killed.
   kill "$program_pid"
+  for _ in $(seq 300); do ended "$program_pid" && break; sleep 0.1; done
+  ended "$program_pid" || { echo "quillon did not end on SIGTERM: killed"; kill -KILL "$program_pid"; }
   wait "$program_pid" 2>/dev/null || true
   echo "quillon ran as a Wayland client: settings window mapped: $mapped; stopped by the test"
 else
