@@ -27,6 +27,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PrivateMounts.h"
+#include "tests/support/WaitFor.h"
 
 namespace quillon {
 namespace {
@@ -253,10 +254,10 @@ TEST_P(ReplaceFileThreadsStopTest, AStopRemovesEveryPendingTemporaryName) {
     }
     int status = 0;
     bool exited = false;
-    const auto deadline = std::chrono::steady_clock::now() + Guard;
-    while (TemporaryNames(dir).size() < Writes && !(exited = ::waitpid(child, &status, WNOHANG) == child) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    test::WaitFor([&] {
+        exited = ::waitpid(child, &status, WNOHANG) == child;
+        return exited || TemporaryNames(dir).size() == Writes;
+    });
     const std::size_t pending = TemporaryNames(dir).size();
     if (!exited) {
         ::kill(child, stopSignal);
