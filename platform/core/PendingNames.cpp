@@ -144,12 +144,19 @@ PendingName::~PendingName() { Forget(); }
 
 bool PendingName::Make(const std::string& path, const std::function<bool(const char*)>& make) {
     Forget();
-    // Installed before the name can exist, so that no stop falls between its making and its handler.
-    HoldHandlers();
     auto name = std::make_unique<char[]>(path.size() + 1);
     std::memcpy(name.get(), path.c_str(), path.size() + 1);
+    // Installed before the name can exist, so that no stop falls between its making and its handler.
+    HoldHandlers();
     const SignalsHeld held;
-    std::atomic<char*>& slot = TakeFreeSlot(BeingMade(name.get()));
+    std::atomic<char*>* taken = nullptr;
+    try {
+        taken = &TakeFreeSlot(BeingMade(name.get()));
+    } catch (...) {
+        ReleaseHandlers();  // no memory for another chunk of slots
+        throw;
+    }
+    std::atomic<char*>& slot = *taken;
     if (!make(name.get())) {
         slot.store(nullptr, std::memory_order_release);
         ReleaseHandlers();
