@@ -10,8 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -82,12 +82,29 @@ bool WriteAll(int fd, Stream& content) {
     }
 }
 
-// The permissions a newly created file would get.
-mode_t NewFileMode() {
+// The file creation mask when the process started, for a system whose /proc does not show it.
+// Reading it means setting it, and another thread could make a file meanwhile: this is read
+// before main, or as the window module is loaded, before either starts a thread.
+const mode_t StartingUmask = [] {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}();
+
+// The file creation mask as it is now, read without changing it.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        char* end = nullptr;
+        const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+        if (end != line.c_str() + 6 && mask <= 0777) return static_cast<mode_t>(mask);
+    }
+    return StartingUmask;
 }
+
+// The permissions a newly created file would get.
+mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -246,12 +263,9 @@ bool ReplaceFileFound(const std::string& fileName, Stream& content) {
 // between opening it and asking where it is; this many misses in a row mean the name never rests.
 constexpr int LooksAtTheName = 100;
 
-std::mutex replacing;  // one replacement at a time: UnfinishedFile's signal handling is process-wide
-
 }  // namespace
 
 void ReplaceFile(const std::string& fileName, Stream& content) {
-    const std::lock_guard<std::mutex> lock(replacing);
     if (const std::optional<int> held = HeldDescriptor(fileName)) {
         if (::fcntl(*held, F_GETFL) < 0 || !WriteAll(*held, content)) CannotCreate(fileName, errno);
         return;

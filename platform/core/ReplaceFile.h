@@ -24,6 +24,7 @@ namespace quillon {
 // - another writer renaming its file over the name meanwhile is no error: the last one to name
 //   its file wins, as with a shell's redirection; a file moved away or removed while the content
 //   was written is left so (FileMovedMeanwhile).
+// Any number of threads may write at once, each to its own name; none waits for another.
 // Any failure is a FileCreateError ("Cannot create file \"NAME\". REASON") naming fileName, and
 // leaves fileName as it was, except for a write that failed in place (after the reservation) or
 // to a device or held descriptor.

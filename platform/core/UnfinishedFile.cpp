@@ -2,58 +2,25 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace quillon {
 
 namespace {
 
-// The temporary name of the file in progress, for the signal handler.
-char temporaryName[PATH_MAX + 1];
-volatile sig_atomic_t haveTemporary = 0;
-constexpr std::array<int, 3> CleanupSignals{SIGINT, SIGTERM, SIGHUP};
-std::array<struct sigaction, CleanupSignals.size()> previousActions{};
-std::array<bool, CleanupSignals.size()> handled{};
-
-void RemoveTemporaryAndResignal(int signal) {
-    if (haveTemporary) ::unlink(temporaryName);
-    haveTemporary = 0;
-    for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
-        if (CleanupSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
-    }
-    ::raise(signal);
-}
-
-// Blocks the cleanup signals for its lifetime, so that the handler never sees a half-set name
-// and a stop never falls between the two steps that name an unnamed file.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int signal : CleanupSignals) sigaddset(&set, signal);
-        ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
+// How often a temporary name is drawn again when the one drawn is taken.
+constexpr int NameAttempts = 100;
 
 // An unnamed file gets its name through its /proc entry: linkat with an empty path would need a
 // privilege that ordinary users lack.
 std::string ProcEntry(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-bool Link(int fd, const std::string& path) {
-    return ::linkat(AT_FDCWD, ProcEntry(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+bool Link(int fd, const char* path) {
+    return ::linkat(AT_FDCWD, ProcEntry(fd).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
 }
 
 std::string RandomSuffix() {
@@ -80,38 +47,29 @@ UnfinishedFile::UnfinishedFile(const std::string& folder) : folder_(folder) {
 }
 
 void UnfinishedFile::MakeNamed() {
-    const std::string pattern = folder_ + "/.quillon-XXXXXX";
-    if (pattern.size() > PATH_MAX) {
-        errno = ENAMETOOLONG;
-        return;
-    }
-    const SignalsHeld held;
-    std::memcpy(temporaryName, pattern.c_str(), pattern.size() + 1);
-    fd_ = ::mkostemp(temporaryName, O_CLOEXEC);
-    if (fd_ < 0) return;
-    name_ = temporaryName;
-    haveTemporary = 1;
-    for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
-        struct sigaction action {};
-        action.sa_handler = RemoveTemporaryAndResignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(CleanupSignals[i], nullptr, &previousActions[i]);
-        // A signal the process ignores (as under nohup) stays ignored.
-        handled[i] = previousActions[i].sa_handler != SIG_IGN;
-        if (handled[i]) ::sigaction(CleanupSignals[i], &action, nullptr);
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        const std::string name = folder_ + "/.quillon-" + RandomSuffix();
+        if (name.size() > PATH_MAX) {
+            errno = ENAMETOOLONG;
+            return;
+        }
+        const bool made = pending_.Make(name, [this](const char* path) {
+            fd_ = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+            return fd_ >= 0;
+        });
+        if (made) {
+            name_ = name;
+            return;
+        }
+        if (errno != EEXIST) return;
     }
 }
 
 UnfinishedFile::~UnfinishedFile() {
     if (fd_ < 0) return;
     if (!closed_) ::close(fd_);
-    if (name_.empty()) return;
-    if (!named_) ::unlink(name_.c_str());
-    const SignalsHeld held;
-    haveTemporary = 0;
-    for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
-        if (handled[i]) ::sigaction(CleanupSignals[i], &previousActions[i], nullptr);
-    }
+    // Removed before it is forgotten, so that no stop falls between the two.
+    if (!name_.empty() && !named_) ::unlink(name_.c_str());
 }
 
 bool UnfinishedFile::GiveName(const std::string& path) {
@@ -119,21 +77,20 @@ bool UnfinishedFile::GiveName(const std::string& path) {
     // A network file system may report a failed write only when the file is closed.
     closed_ = true;
     if (::close(fd_) != 0) return false;
-    const SignalsHeld held;
     if (::rename(name_.c_str(), path.c_str()) != 0) return false;
-    haveTemporary = 0;
+    pending_.Forget();
     return named_ = true;
 }
 
 bool UnfinishedFile::LinkUnnamed(const std::string& path) {
     // A link never replaces a name: a new file gets its own at once, an existing one is replaced
-    // by renaming a temporary link over it. No stop signal but SIGKILL falls between the two.
-    if (Link(fd_, path)) return true;
+    // by renaming a temporary link over it, which a stop in between removes.
+    if (Link(fd_, path.c_str())) return true;
     if (errno != EEXIST) return false;
-    const SignalsHeld held;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         const std::string temporary = folder_ + "/.quillon-" + RandomSuffix();
-        if (!Link(fd_, temporary)) {
+        PendingName link;
+        if (!link.Make(temporary, [this](const char* name) { return Link(fd_, name); })) {
             if (errno == EEXIST) continue;
             return false;
         }

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "platform/core/PendingNames.h"
+
 namespace quillon {
 
-// One exists at a time: the signal handler of a named one is process-wide.
+// Any number may exist at once, on any threads.
 class UnfinishedFile {
 public:
     // Made in folder as an unnamed file where the file system allows it (nothing is left even
@@ -30,6 +32,7 @@ private:
 
     std::string folder_;
     std::string name_;  // empty for an unnamed file
+    PendingName pending_;  // name_ until it is given or removed
     int fd_ = -1;
     bool closed_ = false;
     bool named_ = false;

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/shell/Folders.h"
 
@@ -124,9 +126,14 @@ std::vector<BrowseRoot> BrowseRoots(const std::vector<MountEntry>& mounts, const
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return WithTrailingSlash(home);
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-        return WithTrailingSlash(entry->pw_dir);
-    }
+    // getpwuid's answer lives in a buffer that every thread shares.
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096);
+    passwd entry {};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found != nullptr && entry.pw_dir != nullptr) return WithTrailingSlash(entry.pw_dir);
     return "/";
 }
 

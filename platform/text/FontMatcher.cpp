@@ -120,6 +120,8 @@ struct FontMatcher::Configuration {
 };
 
 const FaceList& FontMatcher::ColourFaces() {
+    // Once made, the list never changes: its readers need no lock.
+    const std::lock_guard<std::mutex> lock(lock_);
     if (colourFaces_) return *colourFaces_;
     FcConfig* config = Config().get();
     PatternPointer pattern(FcPatternCreate());
@@ -145,6 +147,11 @@ FontMatcher::FontMatcher(std::optional<std::filesystem::path> cacheFile) {
 
 FontMatcher::~FontMatcher() = default;
 
+bool FontMatcher::ConfigLoaded() const {
+    const std::lock_guard<std::mutex> lock(lock_);
+    return config_ != nullptr;
+}
+
 FontMatcher::Configuration& FontMatcher::Config() {
     if (config_) return *config_;
     auto loaded = std::make_unique<Configuration>();
@@ -160,15 +167,21 @@ FontMatcher::Configuration& FontMatcher::Config() {
 }
 
 FaceList FontMatcher::Match(const std::string& family, bool bold, bool italic) {
-    if (cache_ && !ConfigLoaded()) {
+    const std::lock_guard<std::mutex> lock(lock_);
+    if (cache_ && !config_) {
         if (std::optional<FaceFile> face = cache_->Find(family, bold, italic)) return FaceList(std::move(*face));
     }
-    FaceList faces = MatchAll(family, bold, italic);
+    FaceList faces = MatchAllLocked(family, bold, italic);
     if (cache_) cache_->Store(Config().get(), family, bold, italic, faces[0]);
     return faces;
 }
 
 FaceList FontMatcher::MatchAll(const std::string& family, bool bold, bool italic) {
+    const std::lock_guard<std::mutex> lock(lock_);
+    return MatchAllLocked(family, bold, italic);
+}
+
+FaceList FontMatcher::MatchAllLocked(const std::string& family, bool bold, bool italic) {
     FcConfig* config = Config().get();
     PatternPointer pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

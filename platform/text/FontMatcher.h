@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ class FontMatchCache;
 
 // Matches families against the installed fonts. The configuration is the system's, preceded by
 // Quillon's own aliases, so that the faces Quillon names itself resolve the same on every machine
-// whatever other fonts a package has brought along.
+// whatever other fonts a package has brought along. Any number of threads may ask at once: one
+// lock covers the configuration, the cache and the colour faces (fontconfig promises nothing of a
+// configuration shared between threads). The lists it hands out are the caller's own; the
+// patterns they read are fontconfig's, which it counts atomically and nobody changes.
 class FontMatcher {
 public:
     // The matcher shared by every renderer of the process, with the user's match cache.
@@ -69,12 +73,15 @@ public:
     // The installed colour faces, the emoji faces first; looked up once. Empty when there are none.
     const FaceList& ColourFaces();
     // Whether the font configuration has been read (it is what a cached answer saves).
-    bool ConfigLoaded() const { return config_ != nullptr; }
+    bool ConfigLoaded() const;
 
 private:
     struct Configuration;  // fontconfig's, read when first needed
+    // These expect the lock held.
     Configuration& Config();
+    FaceList MatchAllLocked(const std::string& family, bool bold, bool italic);
 
+    mutable std::mutex lock_;
     std::unique_ptr<Configuration> config_;
     std::unique_ptr<FontMatchCache> cache_;
     std::unique_ptr<FaceList> colourFaces_;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/text/FontconfigPointers.h"
@@ -24,9 +25,14 @@ bool HasTrueTypeFormat(FcPattern* font) {
     return std::strcmp(text, "TrueType") == 0 || std::strcmp(text, "CFF") == 0;
 }
 
+// fontconfig may bring its default configuration up to date while it lists it, and promises
+// nothing of two threads doing so at once.
+std::mutex listing;
+
 }  // namespace
 
 std::vector<InstalledFontFamily> InstalledFontFamilies() {
+    const std::lock_guard<std::mutex> lock(listing);
     // One entry per family and format is all that is asked for, so no font file is opened.
     const PatternPointer all(FcPatternCreate());
     const std::unique_ptr<FcObjectSet, ObjectSetDeleter> wanted(FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr));

@@ -12,7 +12,8 @@ struct InstalledFontFamily {
     bool TrueType = false;
 };
 
-// Every family once, by its first (default-language) name, in no particular order.
+// Every family once, by its first (default-language) name, in no particular order. Any thread
+// may ask.
 std::vector<InstalledFontFamily> InstalledFontFamilies();
 
 }  // namespace quillon

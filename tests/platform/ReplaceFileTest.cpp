@@ -21,6 +21,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
+#include "tests/support/FileText.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/WaitFor.h"
@@ -30,14 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using test::ReadText;
+using test::WriteText;
 
 void Replace(const fs::path& path, const std::string& text) {
     MemoryStream content(std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -82,11 +77,15 @@ protected:
 
 TEST_F(ReplaceFileTest, NewAndExistingFilesGetTheContentAndKeepTheirMode) {
     const fs::path fresh = dir / "fresh.gif";
-    const mode_t mask = ::umask(022);
-    Replace(fresh, "new");
-    ::umask(mask);
-    EXPECT_EQ(ReadText(fresh), "new");
-    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0644));
+    // The mask as it is when the file is made, not as the process started with it.
+    for (const auto& [umask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {002, 0664}, {077, 0600}}) {
+        fs::remove(fresh);
+        const mode_t mask = ::umask(umask);
+        Replace(fresh, "new");
+        ::umask(mask);
+        EXPECT_EQ(ReadText(fresh), "new");
+        EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(mode)) << std::oct << umask;
+    }
 
     const fs::path existing = dir / "existing.gif";
     WriteText(existing, "old content that is longer");

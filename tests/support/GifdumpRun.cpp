@@ -18,11 +18,6 @@ namespace quillon::test {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 GifdumpOutcome RunGifdump(const std::string& arguments) {
     const fs::path tool = fs::path(BinaryDir()) / "tools" / "gifdump";
     if (!fs::exists(tool)) throw std::runtime_error("build the gifdump tool first: " + tool.string());

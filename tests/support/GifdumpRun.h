@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
+
 namespace quillon::test {
 
 struct GifdumpOutcome {
@@ -13,8 +15,6 @@ struct GifdumpOutcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadText(const std::filesystem::path& path);
 
 // Runs build/tools/gifdump with the arguments (passed through the shell as they stand).
 GifdumpOutcome RunGifdump(const std::string& arguments);
