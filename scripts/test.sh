@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build with the Qt windows
 # (build-test/), the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/), and each fuzzer for a bounded time (build-fuzz/). The window tests run on
-# Qt's offscreen platform and need no display. It never touches build/, the folder of
+# (build-sanitize/), the threaded tests under ThreadSanitizer (build-tsan/), and each fuzzer for
+# a bounded time (build-fuzz/). The window tests run on Qt's offscreen platform and need no display. It never touches build/, the folder of
 # scripts/demo.sh and of your own work.
 #   scripts/test.sh           everything, as CI runs it
 #   scripts/test.sh --quick   the normal build's tests only: the inner loop
@@ -35,6 +35,12 @@ echo "== sanitizers, ASan + UBSan (build-sanitize/) =="
 cmake --preset sanitize "${launcher[@]}" >/dev/null
 cmake --build build-sanitize -j"$jobs"
 ./scripts/ctest-in-empty-home.sh --preset sanitize -j"$jobs"
+
+echo "== threads under ThreadSanitizer (build-tsan/) =="
+# Only the tests that run the platform from many threads at once; the rest is single-threaded.
+cmake --preset tsan "${launcher[@]}" >/dev/null
+cmake --build build-tsan -j"$jobs" --target platform_tests
+./scripts/ctest-in-empty-home.sh --preset tsan -R Threads -j"$jobs"
 
 echo "== fuzzers (build-fuzz/) =="
 ./scripts/run-fuzzers.sh
