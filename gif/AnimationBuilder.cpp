@@ -63,11 +63,14 @@ ColourTable MakeColourTable(const std::map<std::uint32_t, std::size_t>& uses, bo
     return table;
 }
 
+// Counted by hash, a lookup a pixel, and merged into the ordered count once a frame.
 void CountColours(const PlannedFrame& frame, std::map<std::uint32_t, std::size_t>& uses, bool& seeThrough) {
+    std::unordered_map<std::uint32_t, std::size_t> counts;
     for (const std::uint32_t c : frame.Target) {
         if (c == See) seeThrough = true;
-        else ++uses[c];
+        else ++counts[c];
     }
+    for (const auto& [colour, count] : counts) uses[colour] += count;
 }
 
 // A table holds 256 entries and pixels that show through need one of their own. When reduced
