@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "gif/GIFImage.h"
 #include "platform/image/Bitmap.h"
@@ -48,17 +49,19 @@ const Bitmap& Picture() {
 }
 
 // Palette and mapping only: the picture is already 24 bits, so nothing is converted.
-void BM_MakeIndexedBitmap(benchmark::State& state) {
+void BM_ReduceToIndices(benchmark::State& state) {
     const auto method = static_cast<std::uint8_t>(state.range(0));
     Bitmap source;
     source.Assign(Picture());
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(Side) * Side);
     for (auto _ : state) {
-        std::unique_ptr<Bitmap> reduced = MakeIndexedBitmap(source, method, 0, 8);
-        benchmark::DoNotOptimize(reduced->ScanLine(0));
+        const PaletteHandle palette = MakeReductionPalette(source, method, 8);
+        MapToPalette(source, *palette, method, 0, indices.data());
+        benchmark::DoNotOptimize(indices.data());
     }
     state.SetItemsProcessed(state.iterations() * Side * Side);
 }
-BENCHMARK(BM_MakeIndexedBitmap)->Arg(reduction::Quantize)->Arg(reduction::Netscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReduceToIndices)->Arg(reduction::Quantize)->Arg(reduction::Netscape)->Unit(benchmark::kMillisecond);
 
 // The job's whole contact with the GIF side short of saving: a freshly drawn (device-dependent)
 // bitmap assigned to a new image, reduction and pixel import included.

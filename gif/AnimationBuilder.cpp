@@ -63,11 +63,14 @@ ColourTable MakeColourTable(const std::map<std::uint32_t, std::size_t>& uses, bo
     return table;
 }
 
+// Counted by hash, a lookup a pixel, and merged into the ordered count once a frame.
 void CountColours(const PlannedFrame& frame, std::map<std::uint32_t, std::size_t>& uses, bool& seeThrough) {
+    std::unordered_map<std::uint32_t, std::size_t> counts;
     for (const std::uint32_t c : frame.Target) {
         if (c == See) seeThrough = true;
-        else ++uses[c];
+        else ++counts[c];
     }
+    for (const auto& [colour, count] : counts) uses[colour] += count;
 }
 
 // A table holds 256 entries and pixels that show through need one of their own. When reduced
@@ -120,11 +123,21 @@ std::int64_t EncodedSize(TGIFSubImage& frame) {
     return bytes.Size();
 }
 
-// Fills the frame's pixels from the plan; with leaveUnchanged, pixels the screen already shows
+// The index of each pixel of the plan's rectangle, row by row: one table lookup a pixel.
+std::vector<std::uint8_t> IndicesOf(const PlannedFrame& plan, const std::unordered_map<std::uint32_t, std::uint8_t>& indexOf,
+                                    int seeThroughIndex) {
+    std::vector<std::uint8_t> indices(plan.Target.size());
+    for (std::size_t p = 0; p < indices.size(); ++p) {
+        const std::uint32_t c = plan.Target[p];
+        indices[p] = c == See ? static_cast<std::uint8_t>(seeThroughIndex) : indexOf.at(c);
+    }
+    return indices;
+}
+
+// Fills the frame's pixels with the indices; with leaveUnchanged, pixels the screen already shows
 // take the see-through index. Returns whether any pixel has that index.
-bool FillPixels(TGIFSubImage& frame, const PlannedFrame& plan,
-                const std::unordered_map<std::uint32_t, std::uint8_t>& indexOf, int seeThroughIndex,
-                bool leaveUnchanged) {
+bool FillPixels(TGIFSubImage& frame, const PlannedFrame& plan, const std::vector<std::uint8_t>& indices,
+                int seeThroughIndex, bool leaveUnchanged) {
     bool any = false;
     const Box& r = plan.Rect;
     for (int y = 0; y < r.Bottom - r.Top; ++y) {
@@ -134,7 +147,7 @@ bool FillPixels(TGIFSubImage& frame, const PlannedFrame& plan,
             const std::uint32_t c = plan.Target[p];
             const bool seeThrough = c == See || (leaveUnchanged && c == plan.Before[p]);
             any |= seeThrough;
-            *d++ = seeThrough ? static_cast<std::uint8_t>(seeThroughIndex) : indexOf.at(c);
+            *d++ = seeThrough ? static_cast<std::uint8_t>(seeThroughIndex) : indices[p];
         }
     }
     return any;
@@ -163,14 +176,15 @@ void AddFrame(TGIFImage& image, const PlannedFrame& plan, const ColourTable& tab
     for (std::size_t i = 0; i < table.Colours.size(); ++i) indexOf[table.Colours[i]] = static_cast<std::uint8_t>(first + i);
     const int seeThroughIndex = table.SeeThroughEntry ? 0 : -1;
 
-    bool usesSeeThrough = FillPixels(frame, plan, indexOf, seeThroughIndex, false);
+    const std::vector<std::uint8_t> indices = IndicesOf(plan, indexOf, seeThroughIndex);
+    bool usesSeeThrough = FillPixels(frame, plan, indices, seeThroughIndex, false);
     if (seeThroughIndex >= 0) {
         // Runs of the see-through index usually code shorter than the pixels they stand for, but
         // not always (a dither pattern that stays put): the smaller coding wins.
         const std::int64_t exact = EncodedSize(frame);
-        const bool leftUnchanged = FillPixels(frame, plan, indexOf, seeThroughIndex, true);
+        const bool leftUnchanged = FillPixels(frame, plan, indices, seeThroughIndex, true);
         if (EncodedSize(frame) < exact) usesSeeThrough = leftUnchanged;
-        else FillPixels(frame, plan, indexOf, seeThroughIndex, false);
+        else FillPixels(frame, plan, indices, seeThroughIndex, false);
     }
 
     if (image.Frames.Count() == 1) AddLoopExtension(frame, plays);

@@ -169,13 +169,15 @@ Box AnimationColours::Map(AnimationPicture& picture, std::vector<std::uint32_t>&
 void AnimationColours::MapWhole(std::vector<std::uint32_t>& colours) {
     Bitmap copy;
     copy.Assign(*whole_);
-    const std::unique_ptr<Bitmap> indexed = MapToPalette(copy, *palette_, method_, ditherKind_);
-    const bool indices = indexed && indexed->GetPixelFormat() == PixelFormat::Bits8;
-    TDIBReader reader(indices ? *indexed : copy, indices ? PixelFormat::Bits8 : PixelFormat::Bits24);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(width_) * height_);
+    const bool mapped = MapToPalette(copy, *palette_, method_, ditherKind_, indices.data());
+    TDIBReader reader(copy, PixelFormat::Bits24);
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* s = reader.RowAddress(y);
-        for (int x = 0; x < width_; ++x)
-            colours.push_back(seeThrough_[At(x, y)] ? See : indices ? ColourOf(palette_->Entry(s[x])) : ColourOf(s + 3 * x));
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t p = At(x, y);
+            colours.push_back(seeThrough_[p] ? See : mapped ? ColourOf(palette_->Entry(indices[p])) : ColourOf(s + 3 * x));
+        }
     }
 }
 

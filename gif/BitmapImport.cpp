@@ -10,7 +10,6 @@
 #include "gif/GIFMessages.h"
 #include "platform/core/Errors.h"
 #include "platform/image/ImageMessages.h"
-#include "platform/core/Stream.h"
 #include "platform/image/PixelCodec.h"
 #include "reduce/DIB.h"
 #include "reduce/GIFException.h"
@@ -33,16 +32,14 @@ void ReportRow(const TGIFSubImage& frame, int y) {
 }
 
 // Indexed rows keep their indices, one byte each in the frame, and the bitmap's colour table
-// becomes the frame's (a reduced bitmap's table has all 256 entries; the platform keeps it as the
-// palette). unpackRow(source row, frame row, width) widens one row.
+// becomes the frame's. unpackRow(source row, frame row, width) widens one row.
 template <typename UnpackRow>
-void ImportIndexedRows(TGIFSubImage& frame, TDIBReader& reader, UnpackRow unpackRow) {
-    frame.LocalColorMap.LoadFromPalette(frame.FrameBitmap->GetPalette());
+void ImportIndexedRows(TGIFSubImage& frame, const Bitmap& source, UnpackRow unpackRow) {
+    frame.LocalColorMap.LoadFromPalette(source.GetPalette());
     const int width = frame.Width();
     for (int y = 0; y < frame.Height(); ++y) {
         ReportRow(frame, y);
-        const std::uint8_t* s = reader.RowAddress(y);
-        unpackRow(s, frame.RowPointer(y), width);
+        unpackRow(source.ScanLine(y), frame.RowPointer(y), width);
     }
 }
 
@@ -82,25 +79,36 @@ void ImportTrueColorRows(TGIFSubImage& frame, TDIBReader& reader) {
     }
 }
 
-void ImportRows(TGIFSubImage& frame, TDIBReader& reader, PixelFormat format) {
-    switch (format) {
+void ImportIndexedRows(TGIFSubImage& frame, const Bitmap& source) {
+    switch (source.GetPixelFormat()) {
         case PixelFormat::Bits1:
-            ImportIndexedRows(frame, reader, [](const std::uint8_t* s, std::uint8_t* d, int width) {
+            ImportIndexedRows(frame, source, [](const std::uint8_t* s, std::uint8_t* d, int width) {
                 for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
             });
             break;
         case PixelFormat::Bits4:
-            ImportIndexedRows(frame, reader, [](const std::uint8_t* s, std::uint8_t* d, int width) {
+            ImportIndexedRows(frame, source, [](const std::uint8_t* s, std::uint8_t* d, int width) {
                 for (int x = 0; x < width; ++x) d[x] = (x & 1) ? (s[x >> 1] & 0x0F) : (s[x >> 1] >> 4);
             });
             break;
-        case PixelFormat::Bits8:
-            ImportIndexedRows(frame, reader, [](const std::uint8_t* s, std::uint8_t* d, int width) {
+        default:
+            ImportIndexedRows(frame, source, [](const std::uint8_t* s, std::uint8_t* d, int width) {
                 std::memcpy(d, s, static_cast<std::size_t>(width));
             });
             break;
-        default: ImportTrueColorRows(frame, reader); break;
     }
+}
+
+// The reduction maps the pixels straight into the frame's own buffer, and its palette, padded
+// with black to 256 entries, becomes the frame's colour table.
+void ImportReducedRows(TGIFSubImage& frame, Bitmap& source, const Palette& palette, std::uint8_t method,
+                       std::uint8_t ditherKind) {
+    frame.EnsurePixels();
+    const auto reportRow = [&frame](int y) { ReportRow(frame, y); };
+    // A palette the search cannot answer from leaves the frame without rows to fill.
+    if (!MapToPalette(source, palette, method, ditherKind, frame.PixelData.get(), reportRow))
+        throw InvalidGraphicOperation(platmsg::ScanLineOutOfRange);
+    frame.LocalColorMap.LoadFromPalette(ReducedColourTable(palette).get());
 }
 
 void AssignFromFrame(TGIFSubImage& frame, const TGIFSubImage& source) {
@@ -108,20 +116,12 @@ void AssignFromFrame(TGIFSubImage& frame, const TGIFSubImage& source) {
     if (source.IsEmpty()) return;
     frame.Descriptor = source.Descriptor;
     frame.HasTransparency = source.HasTransparency;
-    frame.AllocatePixels();
+    frame.AllocatePixels(false);
     std::memcpy(frame.PixelData.get(), source.PixelData.get(), frame.PixelDataSize);
     frame.LocalColorMap.Assign(source.LocalColorMap);
-    if (source.ExtensionList.Count() > 0) {
-        // Writing and reading back makes independent copies and sets ControlExtension.
-        MemoryStream copy;
-        const_cast<TGIFExtensionList&>(source.ExtensionList).SaveToStream(copy);
-        copy.SetPosition(0);
-        frame.ExtensionList.LoadFromStream(copy, frame);
-    }
-    if (source.FrameBitmap) {
-        frame.FrameBitmap = std::make_unique<Bitmap>();
-        frame.FrameBitmap->Assign(*source.FrameBitmap);
-    }
+    for (int i = 0; i < source.ExtensionList.Count(); ++i)
+        frame.ExtensionList.Add(source.ExtensionList.Extension(i)->CopyFor(frame));
+    // A rendering of the source is not copied: the frame renders its own when it is drawn.
 }
 
 void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
@@ -129,30 +129,34 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
     if (source.GetEmpty()) return;
     if (source.GetWidth() > MaxFrameSide || source.GetHeight() > MaxFrameSide)
         throw GIFException(platmsg::InvalidImageDimensions);
-    PixelFormat format = BitmapFormat(source);
-    std::unique_ptr<Bitmap> indexed;
-    if (IsIndexedFormat(format)) {
-        indexed = std::make_unique<Bitmap>();
-        indexed->Assign(source);
-    } else {
-        const TGIFImage* image = frame.OwnerImage;
-        indexed = MakeIndexedBitmap(source, image ? image->ReductionMethod : DefaultReductionMethod,
-                                    image ? image->DitherKind : DefaultDitherKind,
-                                    image ? image->ReductionBitCount : DefaultReductionBitCount,
-                                    image ? image->ExactColors : std::vector<PaletteEntry>());
-        format = BitmapFormat(*indexed);
+    const TGIFImage* image = frame.OwnerImage;
+    const std::uint8_t method = image ? image->ReductionMethod : DefaultReductionMethod;
+    const std::uint8_t ditherKind = image ? image->DitherKind : DefaultDitherKind;
+    const bool indexed = IsIndexedFormat(BitmapFormat(source));
+    // Method 0 reads the exact colours from a 24-bit copy, which leaves the source as it is; the
+    // other methods read the source as 24 bits, as the platform's bitmap would be read.
+    std::unique_ptr<Bitmap> trueColour;
+    PaletteHandle palette;
+    if (!indexed && method == reduction::None) {
+        trueColour = std::make_unique<Bitmap>();
+        trueColour->Assign(source);
+        trueColour->SetPixelFormat(PixelFormat::Bits24);
+    } else if (!indexed) {
+        palette = MakeReductionPalette(source, method, image ? image->ReductionBitCount : DefaultReductionBitCount,
+                                       image ? image->ExactColors : std::vector<PaletteEntry>());
     }
-    // Sized only now: the frame's pixels need not exist beside the reduction's own rows.
+    // Sized only now: the frame's pixels need not exist beside the quantizer's tree.
     frame.SetWidth(static_cast<std::uint16_t>(source.GetWidth()));
     frame.SetHeight(static_cast<std::uint16_t>(source.GetHeight()));
-    frame.FrameBitmap = std::move(indexed);
     Report(frame, ProgressStage::Starting, 0);
     try {
-        if (!IsIndexedFormat(format)) format = PixelFormat::Bits24;
-        {
-            TDIBReader reader(*frame.FrameBitmap, format);
-            ImportRows(frame, reader, format);
+        if (indexed) ImportIndexedRows(frame, source);
+        else if (palette) ImportReducedRows(frame, source, *palette, method, ditherKind);
+        else {
+            TDIBReader reader(*trueColour, PixelFormat::Bits24);
+            ImportTrueColorRows(frame, reader);
         }
+        trueColour.reset();
         if (source.GetTransparent()) {
             const std::unique_ptr<Bitmap> mask = source.CreateTransparencyMask();
             if (mask) ApplyTransparencyMask(frame, *mask);

@@ -23,4 +23,13 @@ void WriteDataBlocks(Stream& stream, const TGIFBlocks& blocks) {
     stream.WriteByte(0x00);
 }
 
+TGIFBlocks CopyDataBlocks(const TGIFBlocks& blocks) {
+    TGIFBlocks copies;
+    for (const std::unique_ptr<TGIFBlock>& block : blocks) {
+        copies.push_back(std::make_unique<TGIFBlock>(block->BlockLength()));
+        copies.back()->BlockBytes = block->BlockBytes;
+    }
+    return copies;
+}
+
 }  // namespace quillon

@@ -15,5 +15,7 @@ using TGIFBlocks = std::vector<std::unique_ptr<TGIFBlock>>;
 void ReadDataBlocks(Stream& stream, TGIFBlocks& blocks);
 // Writes the non-empty blocks and the terminator.
 void WriteDataBlocks(Stream& stream, const TGIFBlocks& blocks);
+// Independent copies of the blocks.
+TGIFBlocks CopyDataBlocks(const TGIFBlocks& blocks);
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gif/DataBlocks.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
@@ -75,6 +76,39 @@ TGIFIdentity MakeIdentity(const char (&text)[12]) {
 
 TGIFAppExtNSLoop::TGIFAppExtNSLoop(TGIFSubImage& frame) : TGIFApplicationExtension(frame) {
     Identity = MakeIdentity("NETSCAPE2.0");
+}
+
+std::unique_ptr<TGIFExtension> TGIFGraphicControlExtension::CopyFor(TGIFSubImage& frame) const {
+    return CopyOf<TGIFGraphicControlExtension>(frame, [this, &frame](TGIFGraphicControlExtension& copy) {
+        copy.ControlBlock = ControlBlock;
+        if (copy.TransparentFlag()) frame.HasTransparency = true;
+    });
+}
+
+std::unique_ptr<TGIFExtension> TGIFPlainTextExtension::CopyFor(TGIFSubImage& frame) const {
+    return CopyOf<TGIFPlainTextExtension>(frame, [this](TGIFPlainTextExtension& copy) {
+        copy.TextBlock = TextBlock;
+        copy.PlainTextLines = PlainTextLines;
+    });
+}
+
+std::unique_ptr<TGIFExtension> TGIFCommentExtension::CopyFor(TGIFSubImage& frame) const {
+    return CopyOf<TGIFCommentExtension>(frame, [this](TGIFCommentExtension& copy) { copy.CommentLines = CommentLines; });
+}
+
+std::unique_ptr<TGIFExtension> TGIFAppExtNSLoop::CopyFor(TGIFSubImage& frame) const {
+    return CopyOf<TGIFAppExtNSLoop>(frame, [this](TGIFAppExtNSLoop& copy) {
+        copy.Identity = Identity;
+        copy.LoopCount = LoopCount;
+        copy.BufferSizeHint = BufferSizeHint;
+    });
+}
+
+std::unique_ptr<TGIFExtension> TGIFUnknownAppExtension::CopyFor(TGIFSubImage& frame) const {
+    return CopyOf<TGIFUnknownAppExtension>(frame, [this](TGIFUnknownAppExtension& copy) {
+        copy.Identity = Identity;
+        copy.DataBlocks = CopyDataBlocks(DataBlocks);
+    });
 }
 
 }  // namespace quillon

@@ -34,6 +34,9 @@ public:
     GIFVersion NeededVersion() const override { return Version89a; }
     virtual std::uint8_t ExtensionLabel() const = 0;
     virtual const TGIFExtensionClass& ExtensionClass() const = 0;
+    // An independent copy for another frame, as writing this one and reading it back there would
+    // make it (a graphic control extension becomes that frame's ControlExtension if it has none).
+    virtual std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const = 0;
     std::string ClassName() const override { return "TGIFExtension"; }
 
     TGIFSubImage* const OwnerFrame;
@@ -48,6 +51,7 @@ public:
 
     std::uint8_t ExtensionLabel() const override { return 0xF9; }
     const TGIFExtensionClass& ExtensionClass() const override { return Class; }
+    std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const override;
     void SaveToStream(Stream& stream) override;
     void LoadFromStream(Stream& stream) override;
     std::string ClassName() const override { return "TGIFGraphicControlExtension"; }
@@ -75,6 +79,7 @@ public:
 
     std::uint8_t ExtensionLabel() const override { return 0x01; }
     const TGIFExtensionClass& ExtensionClass() const override { return Class; }
+    std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const override;
     void SaveToStream(Stream& stream) override;
     void LoadFromStream(Stream& stream) override;
     std::string ClassName() const override { return "TGIFPlainTextExtension"; }
@@ -91,12 +96,21 @@ public:
 
     std::uint8_t ExtensionLabel() const override { return 0xFE; }
     const TGIFExtensionClass& ExtensionClass() const override { return Class; }
+    std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const override;
     void SaveToStream(Stream& stream) override;
     void LoadFromStream(Stream& stream) override;
     std::string ClassName() const override { return "TGIFCommentExtension"; }
 
     StringList CommentLines;
 };
+
+// A new extension of the class for the frame, its fields set by copyFields (the CopyFor of each class).
+template <typename Extension, typename CopyFields>
+std::unique_ptr<TGIFExtension> CopyOf(TGIFSubImage& frame, const CopyFields& copyFields) {
+    auto copy = std::make_unique<Extension>(frame);
+    copyFields(*copy);
+    return copy;
+}
 
 using TGIFIdentity = std::array<std::uint8_t, 11>;
 TGIFIdentity MakeIdentity(const char (&text)[12]);
@@ -124,6 +138,7 @@ public:
     explicit TGIFAppExtNSLoop(TGIFSubImage& frame);
 
     const TGIFExtensionClass& ExtensionClass() const override { return Class; }
+    std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const override;
     void WritePayload(Stream& stream) override;
     void ReadPayload(Stream& stream) override;
     std::string ClassName() const override { return "TGIFAppExtNSLoop"; }
@@ -145,6 +160,7 @@ public:
     using TGIFApplicationExtension::TGIFApplicationExtension;
 
     const TGIFExtensionClass& ExtensionClass() const override { return Class; }
+    std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const override;
     void WritePayload(Stream& stream) override;
     void ReadPayload(Stream& stream) override;
     std::string ClassName() const override { return "TGIFUnknownAppExtension"; }

@@ -102,7 +102,7 @@ public:
     std::int32_t ReductionBitCount;
     std::uint8_t DitherKind;
     // Colours that a bitmap assigned to the image keeps exactly where the reduction method builds
-    // its table from the bitmap (see MakeIndexedBitmap): those its picture was drawn in.
+    // its table from the bitmap (see MakeReductionPalette): those its picture was drawn in.
     std::vector<PaletteEntry> ExactColors;
     std::uint8_t CompressionMethod;
     quillon::WarningHandler WarningHandler;

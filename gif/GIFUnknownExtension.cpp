@@ -26,4 +26,11 @@ void TGIFUnknownExtension::SaveToStream(Stream& stream) {
     WriteDataBlocks(stream, DataBlocks);
 }
 
+std::unique_ptr<TGIFExtension> TGIFUnknownExtension::CopyFor(TGIFSubImage& frame) const {
+    return CopyOf<TGIFUnknownExtension>(frame, [this](TGIFUnknownExtension& copy) {
+        copy.Label = Label;
+        copy.DataBlocks = CopyDataBlocks(DataBlocks);
+    });
+}
+
 }  // namespace quillon

@@ -3,6 +3,7 @@
 // understand, so the block is kept as it came (label and sub-blocks) and written back on save.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "gif/DataBlocks.h"
@@ -17,6 +18,7 @@ public:
 
     std::uint8_t ExtensionLabel() const override { return Label; }
     const TGIFExtensionClass& ExtensionClass() const override { return Class; }
+    std::unique_ptr<TGIFExtension> CopyFor(TGIFSubImage& frame) const override;
     // Takes whatever label the block has.
     void LoadFromStream(Stream& stream) override;
     void SaveToStream(Stream& stream) override;

@@ -1,6 +1,6 @@
 #pragma once
 // The one exception class of the GIF and colour code. It lives with the colour reduction, the
-// lowest layer that raises it; each layer keeps its own texts (ReduceMessages.h, GIFMessages.h).
+// lowest layer that raises it; each layer keeps its own texts (GIFMessages.h).
 
 #include <string>
 

@@ -13,9 +13,8 @@ namespace quillon {
 
 namespace {
 
-// Above this many pixels the result bitmap waits at 1 bit per pixel, so that it holds no
-// full-colour surface while the reduction runs.
-constexpr long long SmallBitmapPixels = 500000;
+// A reduced picture's colour table always has this many entries, unused ones black.
+constexpr std::size_t ReducedTableEntries = 256;
 
 // The method's palette: a fixed one, or one the quantizer makes from the given source's colours,
 // where quantize(colourCount, withSystemColours) makes it.
@@ -62,49 +61,40 @@ std::unique_ptr<TDitherEngine> EngineForKind(std::uint8_t ditherKind, std::int32
     return std::make_unique<TFloydSteinbergDitherer>(width, search);
 }
 
-// The source's pixels mapped onto the palette through the method's search and the dither kind.
-std::unique_ptr<Bitmap> MapRows(Bitmap& source, TDIBReader& reader, const Palette* palette, std::uint8_t method,
-                                std::uint8_t ditherKind) {
-    auto result = std::make_unique<Bitmap>();
+}  // namespace
+
+PaletteHandle MakeReductionPalette(Bitmap& source, std::uint8_t method, std::int32_t bitCount,
+                                   const std::vector<PaletteEntry>& exactColors) {
+    TDIBReader reader(source, PixelFormat::Bits24);
+    return PaletteForMethod(method, {&reader}, bitCount, exactColors);
+}
+
+PaletteHandle ReducedColourTable(const Palette& palette) {
+    std::vector<PaletteEntry> entries(ReducedTableEntries, PaletteEntry{0, 0, 0, 0});
+    for (std::size_t i = 0; i < palette.Count() && i < entries.size(); ++i) {
+        const PaletteEntry& e = palette.Entry(i);
+        entries[i] = PaletteEntry{e.Red, e.Green, e.Blue, 0};
+    }
+    return std::make_unique<Palette>(entries);
+}
+
+bool MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method, std::uint8_t ditherKind,
+                  std::uint8_t* indices, const std::function<void(int)>& beforeRow) {
+    const std::unique_ptr<TColorLookup> search = SearchForMethod(method, &palette);
+    if (search->EntryCount == 0) return false;
+    TDIBReader reader(source, PixelFormat::Bits24);
     const int width = source.GetWidth(), height = source.GetHeight();
-    if (static_cast<long long>(width) * height > SmallBitmapPixels) result->SetPixelFormat(PixelFormat::Bits1);
-
-    const std::unique_ptr<TColorLookup> search = SearchForMethod(method, palette);
-    if (search->EntryCount == 0) return result;
     const std::unique_ptr<TDitherEngine> engine = EngineForKind(ditherKind, width, *search);
-
-    TDIBWriter writer(*result, PixelFormat::Bits8, width, height, palette);
     std::uint8_t outRed, outGreen, outBlue;
     for (int y = 0; y < height; ++y) {
+        if (beforeRow) beforeRow(y);
         const std::uint8_t* s = reader.RowAddress(y);
-        std::uint8_t* d = writer.RowAddress(y);
+        std::uint8_t* d = indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int c = engine->Column; c >= 0 && c < width; c = engine->Column)
             d[c] = engine->MapPixel(s[3 * c + 2], s[3 * c + 1], s[3 * c], outRed, outGreen, outBlue);
         engine->AdvanceRow();
     }
-    writer.Finish();
-    return result;
-}
-
-}  // namespace
-
-std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
-                                          std::int32_t bitCount, const std::vector<PaletteEntry>& exactColors) {
-    if (method == reduction::None) {
-        auto result = std::make_unique<Bitmap>();
-        result->Assign(source);
-        result->SetPixelFormat(PixelFormat::Bits24);
-        return result;
-    }
-    TDIBReader reader(source, PixelFormat::Bits24);
-    const PaletteHandle palette = PaletteForMethod(method, {&reader}, bitCount, exactColors);
-    return MapRows(source, reader, palette.get(), method, ditherKind);
-}
-
-std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
-                                     std::uint8_t ditherKind) {
-    TDIBReader reader(source, PixelFormat::Bits24);
-    return MapRows(source, reader, &palette, method, ditherKind);
+    return true;
 }
 
 PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t method, std::int32_t bitCount,

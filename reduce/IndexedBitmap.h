@@ -1,7 +1,9 @@
 #pragma once
-// Colour reduction of a bitmap to at most 256 colours by one of the reduction methods.
+// Colour reduction of a bitmap to at most 256 colours by one of the reduction methods: a palette,
+// and the pixels' indices on it, written where the caller wants them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -25,26 +27,30 @@ inline constexpr std::uint8_t Quantize = 7;
 inline constexpr std::uint8_t QuantizeWindows = 8;
 }  // namespace reduction
 
-// A new bitmap, owned by the caller. Method 0: a 24-bit copy of the source. Methods 1 to 8: an
-// 8-bit bitmap whose colour table is the method's palette followed by black up to 256 entries.
-// Codes above 8 reduce like "Quantize". Dither kind 0 maps each pixel to its nearest colour; any
-// other kind diffuses the error (Floyd-Steinberg). bitCount sets the "Quantize" palette size
-// (2^bitCount, at most 256). Reading the source converts it to 24 bits in place.
+// The palette a method (1 to 8) reduces the source to: a fixed one, or one the quantizer makes
+// from the source's colours ("Quantize" of 2^bitCount colours, at most 256; codes above 8 reduce
+// like "Quantize"). Reading the source converts it to 24 bits in place.
 // The methods that build their palette from the image ("Quantize", "QuantizeWindows") give each
 // of the exact colours that the source holds an entry of its own, so that with dither kind 0 its
 // pixels keep it; the fixed palettes ignore them.
-std::unique_ptr<Bitmap> MakeIndexedBitmap(Bitmap& source, std::uint8_t method, std::uint8_t ditherKind,
-                                          std::int32_t bitCount, const std::vector<PaletteEntry>& exactColors = {});
+PaletteHandle MakeReductionPalette(Bitmap& source, std::uint8_t method, std::int32_t bitCount,
+                                   const std::vector<PaletteEntry>& exactColors = {});
+// The colour table of a reduced picture: the palette followed by black up to 256 entries.
+PaletteHandle ReducedColourTable(const Palette& palette);
 
 // One palette of a method (1 to 8) for several bitmaps that are shown together, from their
 // colours counted beforehand in the order their pixels would be read (the first pixel of each
 // colour decides its place): the fixed palettes as they are, the quantizers' tree as the pixels
-// of all of them would make it (the exact colours as MakeIndexedBitmap keeps them).
+// of all of them would make it (the exact colours as MakeReductionPalette keeps them).
 PaletteHandle MakeSharedPalette(const std::vector<ColourUse>& uses, std::uint8_t method, std::int32_t bitCount,
                                 const std::vector<PaletteEntry>& exactColors = {});
-// The source reduced onto a palette made by MakeSharedPalette, as MakeIndexedBitmap does it.
-std::unique_ptr<Bitmap> MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method,
-                                     std::uint8_t ditherKind);
+// The source's pixels mapped onto the palette by the method's search, into indices (width x
+// height bytes, top row first, rows back to back). Dither kind 0 maps each pixel to its nearest
+// colour; any other kind diffuses the error (Floyd-Steinberg). Reading the source converts it to
+// 24 bits in place. beforeRow, when given, is called with each row's number before it is mapped.
+// False, with nothing written, when the search has no colours to answer with.
+bool MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method, std::uint8_t ditherKind,
+                  std::uint8_t* indices, const std::function<void(int)>& beforeRow = {});
 // How MapToPalette without error diffusion indexes the colours of bitmaps made of some colours.
 struct ColourIndices {
     // The index of each colour that has it wherever it stands.

@@ -78,8 +78,8 @@ TEST(BitmapImport, FixedPalettesArePaddedWithBlackTo256Entries) {
     EXPECT_EQ(image->Header.Width(), 3);
     EXPECT_EQ(image->Header.Height(), 2);
     EXPECT_EQ(frame.ExtensionList.Count(), 0);
-    ASSERT_NE(frame.FrameBitmap, nullptr);
-    EXPECT_EQ(frame.FrameBitmap->GetPixelFormat(), PixelFormat::Bits8);
+    // The indices live in the frame alone: no reduced bitmap is kept beside them.
+    EXPECT_EQ(frame.FrameBitmap, nullptr);
     // The job's bitmap was read as 24 bits and stays so.
     EXPECT_EQ(bitmap->GetPixelFormat(), PixelFormat::Bits24);
 
@@ -100,7 +100,7 @@ TEST(BitmapImport, EveryMethodGivesAnEightBitFrameOf256Colours) {
         auto image = Convert(*Picture({{Red, Green, Blue, 0x808080}}), method);
         const TGIFSubImage& frame = *image->Frames.Frame(0);
         EXPECT_EQ(frame.LocalColorMap.ColorCount(), 256) << int(method);
-        EXPECT_EQ(frame.FrameBitmap->GetPixelFormat(), PixelFormat::Bits8) << int(method);
+        EXPECT_EQ(frame.FrameBitmap, nullptr) << int(method);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(BitmapImport, MethodZeroKeepsExactColoursInOrderOfFirstAppearance) {
     const TGIFSubImage& frame = *image->Frames.Frame(0);
     EXPECT_EQ(Table(frame.LocalColorMap), (std::vector<TColor>{Green, Red, Blue}));
     EXPECT_EQ(Pixels(frame), (std::vector<std::uint8_t>{0, 0, 1, 2, 1, 0}));
-    EXPECT_EQ(frame.FrameBitmap->GetPixelFormat(), PixelFormat::Bits24);
+    EXPECT_EQ(frame.FrameBitmap, nullptr);
 
     // More than eight colours in turn: the recent-colour cache must not confuse them.
     std::vector<TColor> row;
@@ -386,14 +386,20 @@ TEST(ImageAssign, CopiesAnotherImageWithIndependentFrames) {
     EXPECT_NE(copy.ReductionBitCount, 5);
     ASSERT_EQ(copy.Frames.Count(), 1);
     TGIFSubImage& frame = *copy.Frames.Frame(0);
-    const TGIFSubImage& original = *source->Frames.Frame(0);
+    TGIFSubImage& original = *source->Frames.Frame(0);
     EXPECT_EQ(Pixels(frame), Pixels(original));
     EXPECT_EQ(Table(frame.LocalColorMap), Table(original.LocalColorMap));
     ASSERT_NE(frame.ControlExtension, nullptr);
     EXPECT_NE(frame.ControlExtension, original.ControlExtension);
     EXPECT_EQ(frame.ControlExtension->ControlBlock, original.ControlExtension->ControlBlock);
-    ASSERT_NE(frame.FrameBitmap, nullptr);
-    EXPECT_NE(frame.FrameBitmap.get(), original.FrameBitmap.get());
+    // Each renders a bitmap of its own, with the same pixels.
+    const Bitmap* rendered = frame.GetFrameBitmap();
+    const Bitmap* originalRendered = original.GetFrameBitmap();
+    ASSERT_NE(rendered, nullptr);
+    ASSERT_NE(originalRendered, nullptr);
+    EXPECT_NE(rendered, originalRendered);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(rendered->GetPixel(x, y), originalRendered->GetPixel(x, y));
     EXPECT_EQ(Saved(copy), Saved(*source));
 
     copy.Assign(copy);  // itself: nothing happens

@@ -9,6 +9,7 @@
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
+#include "gif/GIFUnknownExtension.h"
 #include "platform/core/Stream.h"
 
 namespace quillon {
@@ -168,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReadsBackWhatWasWritten, ::testing::ValuesIn(Fr
                                     (c.method == 1 ? "_rle" : "_lzw");
                          });
 
-TEST(ReadsBackWhatWasWritten, FramesWithEveryExtensionAndBothKindsOfTable) {
-    TGIFImage image;
+// Three frames that carry every kind of extension, with a global table and local ones.
+void AddFramesWithEveryExtension(TGIFImage& image) {
     for (int i = 0; i < 32; ++i) image.Header.GlobalColorMap.Append(static_cast<TColor>(i * 0x070503));
 
     TGIFSubImage& first = AddFrame(image, 0, 0, 20, 10, 0, 1);
@@ -195,6 +196,11 @@ TEST(ReadsBackWhatWasWritten, FramesWithEveryExtensionAndBothKindsOfTable) {
         std::copy(data.begin(), data.end(), unknown.DataBlocks.back()->BlockBytes.begin());
     }
     AddFrame(image, 30, 1, 3, 3, 0, 3);
+}
+
+TEST(ReadsBackWhatWasWritten, FramesWithEveryExtensionAndBothKindsOfTable) {
+    TGIFImage image;
+    AddFramesWithEveryExtension(image);
 
     // A last frame of extensions only, as before the trailer.
     auto owned = std::make_unique<TGIFSubImage>(&image);
@@ -202,6 +208,36 @@ TEST(ReadsBackWhatWasWritten, FramesWithEveryExtensionAndBothKindsOfTable) {
     image.AddFrame(std::move(owned));
 
     ExpectRoundTrip(image);
+}
+
+TEST(ImageCopy, FramesCarryIndependentCopiesOfEveryExtension) {
+    TGIFImage image;
+    AddFramesWithEveryExtension(image);
+    auto& unlabelled = AddExtension<TGIFUnknownExtension>(*image.Frames.Frame(2));
+    unlabelled.Label = 0x42;
+    unlabelled.DataBlocks.push_back(std::make_unique<TGIFBlock>(2));
+    unlabelled.DataBlocks.back()->BlockBytes = {7, 8};
+
+    TGIFImage copy;
+    copy.Assign(image);
+    EXPECT_EQ(ImageText(copy), ImageText(image));
+    EXPECT_EQ(Save(copy), Save(image));
+    ASSERT_EQ(copy.Frames.Count(), image.Frames.Count());
+    for (int i = 0; i < copy.Frames.Count(); ++i) {
+        TGIFSubImage& frame = *copy.Frames.Frame(i);
+        ASSERT_EQ(frame.ExtensionList.Count(), image.Frames.Frame(i)->ExtensionList.Count());
+        for (int e = 0; e < frame.ExtensionList.Count(); ++e) {
+            EXPECT_EQ(frame.ExtensionList.Extension(e)->OwnerFrame, &frame);
+            EXPECT_NE(frame.ExtensionList.Extension(e), image.Frames.Frame(i)->ExtensionList.Extension(e));
+        }
+    }
+    EXPECT_EQ(copy.Frames.Frame(0)->ControlExtension, copy.Frames.Frame(0)->ExtensionList.Extension(0));
+
+    // The copies do not share their blocks: changing the source leaves them as they were.
+    const Bytes saved = Save(copy);
+    unlabelled.DataBlocks.back()->BlockBytes[0] = 9;
+    dynamic_cast<TGIFCommentExtension&>(*image.Frames.Frame(0)->ExtensionList.Extension(2)).CommentLines = StringList{"x"};
+    EXPECT_EQ(Save(copy), saved);
 }
 
 }  // namespace

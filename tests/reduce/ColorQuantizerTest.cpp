@@ -119,20 +119,21 @@ std::unique_ptr<Bitmap> NearWhiteBitmap() {
     return b;
 }
 
-TEST(MakeIndexedBitmap, ExactColoursGetEntriesAndKeepTheirPixels) {
+TEST(MakeReductionPalette, ExactColoursGetEntriesAndKeepTheirPixels) {
     const std::vector<PaletteEntry> exact = {E(255, 255, 255), E(0xC0, 0x20, 0x40)};
     for (std::uint8_t method : {reduction::Quantize, reduction::QuantizeWindows}) {
         SCOPED_TRACE(int(method));
         const auto source = NearWhiteBitmap();
         const auto original = NearWhiteBitmap();
-        const auto reduced = MakeIndexedBitmap(*source, method, 0, 8, exact);
-        const Palette& palette = *reduced->GetPalette();
+        const PaletteHandle reduced = MakeReductionPalette(*source, method, 8, exact);
+        std::vector<std::uint8_t> indices(64 * 64);
+        ASSERT_TRUE(MapToPalette(*source, *reduced, method, 0, indices.data()));
+        const Palette& palette = *reduced;
         for (const PaletteEntry& want : exact) {
             bool found = false;
             for (std::size_t i = 0; i < palette.Count(); ++i) found |= palette.Entry(i) == want;
             EXPECT_TRUE(found) << int(want.Red) << "," << int(want.Green) << "," << int(want.Blue);
         }
-        TDIBReader indices(*reduced, PixelFormat::Bits8);
         int checked = 0, wrong = 0;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
@@ -140,7 +141,7 @@ TEST(MakeIndexedBitmap, ExactColoursGetEntriesAndKeepTheirPixels) {
                 const PaletteEntry was = E(c & 0xFF, (c >> 8) & 0xFF, c >> 16);
                 if (was != exact[0] && was != exact[1]) continue;
                 ++checked;
-                wrong += palette.Entry(indices.RowAddress(y)[x]) != was;
+                wrong += palette.Entry(indices[static_cast<std::size_t>(y) * 64 + x]) != was;
             }
         }
         EXPECT_EQ(checked, 2 * 32 * 16 + 1);
