@@ -95,20 +95,12 @@ void MakeGif(const std::string& options, const StringList* lines, const std::str
 }
 
 void MakeGif(const std::string& options, const StringList* lines, const JobSettings& settings) {
+    const ParsedOptions parsed = ParseJobOptions(options, lines, settings);
     const JobRelease release;
-    ResetJob(options, settings);
-    ParseOptions(Job.OptionText);
+    ResetJob(parsed.Request, parsed.Errors);
 
     // The background never takes the text's colour; white text gets 0x1000000, drawn as black.
     if (Job.TextFont.Color == Job.BackColour) Job.BackColour = Job.TextFont.Color + 1;
-
-    if (Job.TextLines.Empty()) {
-        if (lines != nullptr) {
-            for (const std::string& line : *lines) Job.TextLines.Add(line);
-        } else if (!Job.ErrorFlag) {
-            SplitLines(Utf8OrWindows1252(Job.OptionText));
-        }
-    }
     if (Job.ErrorFlag) MakeErrorImage();
     // A relative name: the default lands in the current folder. The program's own folder
     // (/usr/bin once installed) belongs to the system and is not the user's to write in.

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/Colours.h"
+#include "engine/JobRequest.h"
+#include "engine/OptionErrors.h"
 #include "platform/image/Bitmap.h"
 #include "platform/text/Font.h"
 #include "platform/core/Errors.h"
@@ -19,49 +21,9 @@
 
 namespace quillon {
 
-// Justification codes.
-inline constexpr std::uint8_t JustifyRight = 0;
-inline constexpr std::uint8_t JustifyCentre = 1;
-inline constexpr std::uint8_t JustifyLeft = 2;
-
-// The settings a caller gives a job directly, besides the option string and the lines.
-struct JobSettings {
-    std::string BackgroundImage;
-    bool Buttonize = false;
-    bool Pressed = false;
-    std::int32_t BevelWidth = 10;
-    std::uint8_t Justification = JustifyLeft;
-    // Values that need no option string: a path or a face name may hold an apostrophe, which
-    // would end an option's value. Empty means the usual default; an option given overrides them.
-    std::string OutputName;
-    std::string FontName;
-};
-
-// What the anim key asks for: one still image, or the text blinking, typed out or scrolling.
-enum class AnimationKind { None, Blink, Type, Scroll };
-
-// The animation keys; a negative delay or hold stands for the kind's default.
-struct AnimationSettings {
-    AnimationKind Kind = AnimationKind::None;
-    std::int32_t Delay = -1;  // hundredths of a second per frame
-    std::int32_t Hold = -1;   // hundredths the last frame of a typed text stays
-    std::int32_t Loop = 0;    // plays; 0 without end
-};
-
-struct JobState {
-    std::string OptionText;
+// A running job: its request, the bitmap it draws, and whether its options were wrong.
+struct JobState : JobRequest {
     std::unique_ptr<Bitmap> WorkBitmap;
-    Font TextFont;  // the font of WorkBitmap's canvas
-    StringList TextLines;
-    ColourValue BackColour = 0;
-    std::int32_t BorderWidth = 10;
-    std::string BackgroundImageName;
-    bool ButtonEffect = false;
-    bool PressedLook = false;
-    std::int32_t BevelWidth = 10;
-    std::uint8_t Justification = JustifyLeft;
-    std::string OutputName;
-    AnimationSettings Animation;
     bool ErrorFlag = false;
     std::string ErrorMessage;  // only meaningful while ErrorFlag is set
 };
@@ -96,14 +58,11 @@ public:
     const char* Kind() const noexcept override { return "EAbort"; }
 };
 
-// Starts a job: clears the error flag and the output name, gives the job a new empty bitmap and
-// line list, and sets the defaults (lime "Times New Roman" 12 on black, border 10) and the
-// caller's settings. ErrorMessage keeps its old text.
-void ResetJob(const std::string& options, const JobSettings& settings);
+// Starts a job on the request: a new empty bitmap, its transparent switch the request's, and the
+// option errors the request was parsed with.
+void ResetJob(const JobRequest& request, const OptionErrors& errors = {});
 // Releases the job's bitmap and lines.
 void ReleaseJob();
-// Records an option error; the latest message wins.
-void RecordError(const std::string& message);
 // Passes the message to the handler of the innermost JobWarningScope, if any.
 void ReportWarning(const std::string& message);
 // Raises JobCancelled when JobCancel is set.

@@ -154,7 +154,7 @@ TEST(RoundTo40Bits, TheFortyFirstBitRoundsTheMagnitudeUp) {
 class ApplyEffectsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetJob("", {});
+        ResetJob({});
         Job.WorkBitmap = Plain(30, 30, Grey(128));
         Job.WorkBitmap->SetTransparent(true);
     }
@@ -241,7 +241,7 @@ TEST_P(PictureAccess, OnlyAMissingPictureIsLeftOutWithAWarning) {
     const int outcome = InChild([&] {
         std::vector<std::string> warnings;
         const JobWarningScope listen([&warnings](const std::string& message) { warnings.push_back(message); });
-        ResetJob("", {});
+        ResetJob({});
         Job.WorkBitmap = Plain(8, 8, Grey(128));
         Job.BackgroundImageName = picture;
         try {
@@ -315,7 +315,7 @@ TEST_P(PictureSides, EachPixelTakesTheNearestPicturePixel) {
         FileStream out(file, FileMode::Create);
         picture.SaveToStream(out);
     }
-    ResetJob("", {});
+    ResetJob({});
     Job.WorkBitmap = Plain(Width, Height, Grey(128));
     Job.BackgroundImageName = file;
     ApplyEffects();

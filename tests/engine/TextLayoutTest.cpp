@@ -22,7 +22,7 @@ constexpr ColourValue Ink = 0x0000FF;
 class TextLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetJob("", {});
+        ResetJob({});
         Job.TextFont.Color = Ink;
         Job.BackColour = Back;
         renderer.SetFont(Job.TextFont);
@@ -70,7 +70,7 @@ TEST_F(TextLayoutTest, RightAndCentreJustified) {
     const int wide = renderer.TextWidth("Hello world");
     Lay(lines, JustifyRight, 4);
     for (int i = 0; i < 3; ++i) ExpectLineAt(lines[i], 4 + wide - renderer.TextWidth(lines[i]), 4 + i * cell);
-    ResetJob("", {});
+    ResetJob({});
     Job.TextFont.Color = Ink;
     Job.BackColour = Back;
     Lay(lines, JustifyCentre, 4);
@@ -85,7 +85,7 @@ TEST_F(TextLayoutTest, EmptyLineTakesAFullLineHeight) {
 
 TEST_F(TextLayoutTest, BorderZeroAndNegativeBorder) {
     for (int border : {0, -7}) {
-        ResetJob("", {});
+        ResetJob({});
         Job.TextFont.Color = Ink;
         Job.BackColour = Back;
         Lay({"Hello"}, JustifyLeft, border);
@@ -167,7 +167,7 @@ TEST_F(PixelLimitTest, TheLimitIsTheLargestImageAllowed) {
     EXPECT_EQ(Refusal(), "");
     EXPECT_EQ(Job.WorkBitmap->GetWidth(), width);
 
-    ResetJob("", {});
+    ResetJob({});
     Job.TextLines = {"Hello"};
     SetLimit(std::to_string(exact - 1));
     const std::string message = Refusal();

@@ -37,10 +37,9 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     void SetUpJob(const std::string& options, const JobSettings& settings) {
-        ResetJob(options, settings);
-        ParseOptions(Job.OptionText);
-        ASSERT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
-        if (Job.TextLines.Empty()) SplitLines(Job.OptionText);
+        const ParsedOptions parsed = ParseJobOptions(options, nullptr, settings);
+        ASSERT_FALSE(parsed.Errors.Any) << parsed.Errors.Message;
+        ResetJob(parsed.Request);
     }
 
     // Each picture laid over the ones before, compared with the whole drawing of as many
