@@ -29,6 +29,7 @@ struct AnimationSettings {
     std::int32_t Delay = -1;  // hundredths of a second per frame
     std::int32_t Hold = -1;   // hundredths the last frame of a typed text stays
     std::int32_t Loop = 0;    // plays; 0 without end
+    bool operator==(const AnimationSettings&) const = default;
 };
 
 // The settings a caller gives a job directly, besides the option string and the lines.
@@ -42,6 +43,7 @@ struct JobSettings {
     // would end an option's value. Empty means the usual default; an option given overrides them.
     std::string OutputName;
     std::string FontName;
+    std::uint8_t ReductionMethod = reduction::Quantize;
 };
 
 struct JobRequest {
@@ -62,6 +64,8 @@ struct JobRequest {
     std::uint8_t ReductionMethod = reduction::Quantize;
     // The file the GIF is meant for; empty for the default name.
     std::string OutputName;
+
+    bool operator==(const JobRequest&) const = default;
 };
 
 }  // namespace quillon

@@ -1,55 +1,44 @@
 #include "engine/JobState.h"
 
-#include <utility>
-
 #include "engine/EngineMessages.h"
+#include "platform/text/TextRenderer.h"
 
 namespace quillon {
 
-JobState Job;
-Gauge* JobGauge = nullptr;
-const std::atomic<bool>* JobCancel = nullptr;
-
 JobCancelled::JobCancelled() : PlatformError(engmsg::Cancelled) {}
 
-namespace {
-JobWarningHandler JobWarnings;
-}  // namespace
-
-JobWarningScope::JobWarningScope(JobWarningHandler handler) : installed_(JobWarnings, std::move(handler)) {}
-
-void ResetJob(const JobRequest& request, const OptionErrors& errors) {
-    static_cast<JobRequest&>(Job) = request;
-    Job.ErrorFlag = errors.Any;
-    Job.ErrorMessage = errors.Message;
-    Job.WorkBitmap = std::make_unique<Bitmap>();
+JobState::JobState(const JobRequest& request, const JobContext& context, const OptionErrors& errors)
+    : JobRequest(request),
+      WorkBitmap(std::make_unique<Bitmap>()),
+      ErrorFlag(errors.Any),
+      ErrorMessage(errors.Message),
+      context_(context),
+      ownRenderer_(context.Renderer == nullptr ? std::make_unique<TextRenderer>() : nullptr),
+      renderer_(context.Renderer != nullptr ? context.Renderer : ownRenderer_.get()) {
     // The reduction reads 24-bit rows, so a bitmap drawn in 24 bits is never converted, and it
     // holds three bytes a pixel instead of four: for a large image the largest block of the job.
-    Job.WorkBitmap->SetPixelFormat(PixelFormat::Bits24);
-    Job.WorkBitmap->SetTransparent(request.Transparent);
+    WorkBitmap->SetPixelFormat(PixelFormat::Bits24);
+    WorkBitmap->SetTransparent(request.Transparent);
 }
 
-void ReleaseJob() {
-    Job.WorkBitmap.reset();
-    Job.TextLines.Clear();
+JobState::~JobState() = default;
+
+void JobState::ReportWarning(const std::string& message) {
+    if (context_.Warnings) context_.Warnings(message);
+    Warnings.push_back(message);
 }
 
-void ReportWarning(const std::string& message) {
-    if (JobWarnings) JobWarnings(message);
+void JobState::StopIfCancelled() const {
+    if (context_.Cancel != nullptr && context_.Cancel->load(std::memory_order_relaxed)) throw JobCancelled();
 }
 
-void StopIfCancelled() {
-    if (JobCancel != nullptr && JobCancel->load(std::memory_order_relaxed)) throw JobCancelled();
-}
-
-void ReportProgressTo(Gauge* gauge, int position, int maximum) {
+void JobState::ReportProgress(int position, int maximum) const {
     StopIfCancelled();
+    Gauge* gauge = context_.Progress;
     if (gauge == nullptr) return;
     gauge->SetMaxValue(maximum);
     gauge->SetProgress(position);
     if (position == maximum) gauge->SetProgress(0);
 }
-
-void ReportProgress(int position, int maximum) { ReportProgressTo(JobGauge, position, maximum); }
 
 }  // namespace quillon

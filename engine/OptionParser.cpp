@@ -128,6 +128,7 @@ JobRequest RequestFromSettings(const JobSettings& settings) {
     request.BevelWidth = settings.BevelWidth;
     request.Justification = settings.Justification;
     request.OutputName = settings.OutputName;
+    request.ReductionMethod = settings.ReductionMethod;
     return request;
 }
 

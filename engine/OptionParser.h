@@ -20,7 +20,8 @@ struct ParsedOptions {
 };
 
 // The request the caller's settings give before any option is applied: lime "Times New Roman"
-// 12 on black, border 10, the caller's picture, bevel, justification, output path and face.
+// 12 on black, border 10, the caller's picture, bevel, justification, output path, face and
+// reduction method.
 JobRequest RequestFromSettings(const JobSettings& settings);
 
 // Parses the whole option string over the caller's settings; the lines of a file= option are

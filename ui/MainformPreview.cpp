@@ -87,9 +87,8 @@ void TMainform::StartPreview(bool following) {
     // The job reads the method when it writes the image; a change of the list while it runs
     // waits for the next job.
     DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
-    const PreviewJobInput job = PreviewJob(ReadControls(*this), scratchFile_);
     ShowPreviewRunning(true);
-    preview_->Start(PreviewRequest{job.Options, ScreenLines(Text), job.Settings});
+    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, ScreenLines(Text)));
 }
 
 void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
