@@ -21,6 +21,7 @@ struct JobState : JobRequest {
     JobState(const JobState&) = delete;
     JobState& operator=(const JobState&) = delete;
 
+    // Its transparent switch is the job's from here on: the error image and the bevel turn it off.
     std::unique_ptr<Bitmap> WorkBitmap;
     bool ErrorFlag = false;
     std::string ErrorMessage;  // only meaningful while ErrorFlag is set
