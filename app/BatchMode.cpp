@@ -8,11 +8,10 @@
 #include "app/BatchProgress.h"
 #include "app/ErrorReport.h"
 #include "app/JobOutcome.h"
-#include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
+#include "engine/JobContext.h"
 #include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
-#include "reduce/IndexedBitmap.h"
+#include "platform/text/TextRenderer.h"
 
 namespace quillon {
 
@@ -53,13 +52,16 @@ int RunBatchMode(const std::string& source) {
         return ExitPlatformError;
     }
 
-    DefaultReductionMethod = reduction::Quantize;
     BatchProgress progress(input->TotalLines());
     BatchReport report(source, progress);
     std::size_t lineNumber = 0;
-    const JobWarningScope warnings([&report, &lineNumber](const std::string& message) {
+    // One renderer for every line: a batch of many images loads each face once.
+    TextRenderer renderer;
+    JobContext context;
+    context.Renderer = &renderer;
+    context.Warnings = [&report, &lineNumber](const std::string& message) {
         report.Print(WarningLine(message, report.Place(lineNumber)));
-    });
+    };
     bool optionError = false, platformError = false;
     for (;;) {
         std::optional<BatchLine> line;
@@ -80,7 +82,7 @@ int RunBatchMode(const std::string& source) {
             report.Print(ReportLine(appmsg::BatchLineTooLong, report.Place(lineNumber)));
             platformError = true;
         } else if (const std::optional<std::string> options = BatchLineOptions(std::move(line->text))) {
-            const JobOutcome outcome = RunOptionJob(*options);
+            const JobOutcome outcome = RunOptionJob(*options, context);
             platformError |= outcome.ExitCode == ExitPlatformError;
             optionError |= outcome.ExitCode == ExitOptionError;
             report.Print(OutcomeReport(outcome, report.Place(lineNumber)));

@@ -4,9 +4,6 @@
 
 #include "app/ErrorReport.h"
 #include "app/JobOutcome.h"
-#include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
-#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
@@ -30,11 +27,11 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 }
 
 int RunCommandMode(const std::vector<std::string>& arguments) {
-    DefaultReductionMethod = reduction::Quantize;
-    const JobWarningScope warnings([](const std::string& message) { PrintReport(WarningLine(message)); });
+    JobContext context;
+    context.Warnings = [](const std::string& message) { PrintReport(WarningLine(message)); };
     // An option error has still written the error image, unless the report says why not; a
     // script must learn all the same that the request failed.
-    const JobOutcome outcome = RunOptionJob(JoinArguments(arguments));
+    const JobOutcome outcome = RunOptionJob(JoinArguments(arguments), context);
     PrintReport(OutcomeReport(outcome));
     return outcome.ExitCode;
 }

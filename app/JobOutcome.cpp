@@ -4,15 +4,19 @@
 #include <new>
 
 #include "engine/Job.h"
-#include "engine/JobState.h"
+#include "engine/OptionParser.h"
 #include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
 
 namespace quillon {
 
-JobOutcome RunOptionJob(const std::string& options) {
+JobOutcome RunOptionJob(const std::string& options, const JobContext& context) {
+    JobResult result;
     try {
-        MakeGif(options, nullptr, "", false, false, 10, JustifyLeft);
+        ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
+        parsed.Request.ReductionMethod = reduction::Quantize;
+        result = MakeGif(parsed.Request, context, parsed.Errors);
+        WriteGif(result);
     } catch (const ErrorImageUnavailable& error) {
         return {ExitOptionError, "", error.what(), error.Reason()};
     } catch (const PlatformError& error) {
@@ -22,7 +26,7 @@ JobOutcome RunOptionJob(const std::string& options) {
     } catch (const std::exception& error) {
         return {ExitPlatformError, "Exception", error.what(), ""};
     }
-    if (Job.ErrorFlag) return {ExitOptionError, "", Job.ErrorMessage, ""};
+    if (result.Errors.Any) return {ExitOptionError, "", result.Errors.Message, ""};
     return {};
 }
 

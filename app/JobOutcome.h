@@ -1,8 +1,10 @@
 #pragma once
 // One command-line conversion and how it ended, shared by the command mode and the batch mode.
 
+#include <cstdint>
 #include <string>
 
+#include "engine/JobContext.h"
 #include "platform/core/FullStop.h"  // the reports print a platform error's message with it
 
 namespace quillon {
@@ -20,7 +22,7 @@ struct JobOutcome {
 };
 
 // Runs one job on an option string, as the command line does (no lines, no background image,
-// no bevel, left justification). An option error still writes the error image.
-JobOutcome RunOptionJob(const std::string& options);
+// no bevel, left justification, the Quantize method). An option error still writes the error image.
+JobOutcome RunOptionJob(const std::string& options, const JobContext& context);
 
 }  // namespace quillon

@@ -24,11 +24,11 @@ std::uint16_t ValueOr(std::int32_t value, std::uint16_t fallback) {
 }
 
 // The job's text drawn on a fresh bitmap with that many characters shown, before the effects.
-std::unique_ptr<Bitmap> DrawText(std::size_t shownCharacters, bool transparent) {
-    Job.WorkBitmap = std::make_unique<Bitmap>();
-    Job.WorkBitmap->SetTransparent(transparent);
-    DrawTextLines(shownCharacters);
-    return std::move(Job.WorkBitmap);
+std::unique_ptr<Bitmap> DrawText(JobState& job, std::size_t shownCharacters, bool transparent) {
+    job.WorkBitmap = std::make_unique<Bitmap>();
+    job.WorkBitmap->SetTransparent(transparent);
+    DrawTextLines(job, shownCharacters);
+    return std::move(job.WorkBitmap);
 }
 
 // The text bitmap turned left by offset pixels: what leaves on the left comes back on the right.
@@ -47,21 +47,24 @@ std::unique_ptr<Bitmap> Rotated(const Bitmap& text, int offset) {
 
 class FrameMaker {
 public:
-    explicit FrameMaker(const Bitmap& wholeText)
-        : background_(LoadJobBackground(wholeText.GetWidth(), wholeText.GetHeight())), transparentColour_(wholeText.GetTransparentColor()) {}
+    FrameMaker(JobState& job, const Bitmap& wholeText)
+        : job_(job),
+          background_(LoadJobBackground(job, wholeText.GetWidth(), wholeText.GetHeight())),
+          transparentColour_(wholeText.GetTransparentColor()) {}
 
     // The finished frame of a text bitmap: effects applied, its see-through colour the whole text's.
     void Add(std::unique_ptr<Bitmap> text, std::uint16_t delay) {
-        Job.WorkBitmap = std::move(text);
-        ApplyEffects(background_.get());
-        Job.WorkBitmap->SetTransparentColor(transparentColour_);
-        pictures_.push_back(AnimationPicture{std::move(Job.WorkBitmap), delay});
-        Job.WorkBitmap = std::make_unique<Bitmap>();
+        job_.WorkBitmap = std::move(text);
+        ApplyEffects(job_, background_.get());
+        job_.WorkBitmap->SetTransparentColor(transparentColour_);
+        pictures_.push_back(AnimationPicture{std::move(job_.WorkBitmap), delay});
+        job_.WorkBitmap = std::make_unique<Bitmap>();
     }
     std::vector<AnimationPicture>& Pictures() { return pictures_; }
     const Bitmap* Background() const { return background_.get(); }
 
 private:
+    JobState& job_;
     std::unique_ptr<Bitmap> background_;
     std::uint32_t transparentColour_;
     std::vector<AnimationPicture> pictures_;
@@ -89,30 +92,30 @@ std::vector<int> ScrollOffsets(int width, int emPixels) {
     return offsets;
 }
 
-void DrawAnimationAndSave() {
-    const AnimationSettings& anim = Job.Animation;
-    const bool transparent = Job.WorkBitmap->GetTransparent();
-    std::unique_ptr<Bitmap> whole = DrawText(AllCharacters, transparent);
+std::vector<std::uint8_t> DrawAnimation(JobState& job) {
+    const AnimationSettings& anim = job.Animation;
+    const bool transparent = job.WorkBitmap->GetTransparent();
+    std::unique_ptr<Bitmap> whole = DrawText(job, AllCharacters, transparent);
     if (whole->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
-    FrameMaker frames(*whole);
+    FrameMaker frames(job, *whole);
 
     switch (anim.Kind) {
         case AnimationKind::Blink: {
             CheckFrameMemory(2, *whole);
             const std::uint16_t delay = ValueOr(anim.Delay, BlinkDelay);
             frames.Add(std::move(whole), delay);
-            frames.Add(DrawText(0, transparent), delay);
+            frames.Add(DrawText(job, 0, transparent), delay);
             break;
         }
         case AnimationKind::Type: {
-            const std::size_t count = CountTextCharacters();
+            const std::size_t count = CountTextCharacters(job);
             CheckFrameMemory(count, *whole);
-            frames.Pictures() = TypedPictures(frames.Background(), transparent, whole->GetTransparentColor(),
+            frames.Pictures() = TypedPictures(job, frames.Background(), transparent, whole->GetTransparentColor(),
                                               ValueOr(anim.Delay, TypeDelay), ValueOr(anim.Hold, TypeHold));
             break;
         }
         default: {
-            const std::vector<int> offsets = ScrollOffsets(whole->GetWidth(), TextRenderer::PixelSize(Job.TextFont.Size));
+            const std::vector<int> offsets = ScrollOffsets(whole->GetWidth(), TextRenderer::PixelSize(job.TextFont.Size));
             CheckFrameMemory(offsets.size(), *whole);
             const std::uint16_t delay = ValueOr(anim.Delay, ScrollDelay);
             whole->SetPixelFormat(PixelFormat::Device);
@@ -121,9 +124,10 @@ void DrawAnimationAndSave() {
         }
     }
     TGIFImage image;
-    image.ExactColors = NamedColours();
+    image.ReductionMethod = job.ReductionMethod;
+    image.ExactColors = NamedColours(job);
     AssignAnimation(image, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
-    SaveGifImage(image, Job.OutputName);
+    return EncodeGif(image);
 }
 
 }  // namespace quillon

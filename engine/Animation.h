@@ -17,10 +17,10 @@ inline constexpr std::uint16_t ScrollDelay = 5;
 inline constexpr std::uint16_t TypeHold = 200;
 
 // Draws the frames of the job's animation, each with the background picture and the bevel, and
-// writes them to the job's output path. Fails like a still image would (an image without pixels,
+// gives them as an animated GIF's bytes. Fails like a still image would (an image without pixels,
 // one too large), and with GIFException PixelMemoryLimit when all frames together would need more
 // memory than PixelMemoryLimit allows.
-void DrawAnimationAndSave();
+std::vector<std::uint8_t> DrawAnimation(JobState& job);
 
 // How far the text of a scrolling image of the given width has moved, in pixels, at each frame:
 // about an eighth of the font's em per frame, in steps that add up to exactly the width.

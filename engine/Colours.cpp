@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/EngineMessages.h"
-#include "engine/JobState.h"
 #include "platform/core/IntegerText.h"
 
 namespace quillon {
@@ -38,10 +37,10 @@ std::int64_t DivideRoundingHalfEven(std::int64_t numerator, std::int64_t denomin
     return quotient;
 }
 
-ColourValue ColourFromText(const std::string& text) {
+ColourValue ColourFromText(const std::string& text, OptionErrors& errors) {
     if (!text.empty() && text[0] == '$') {
         if (text.size() != 7) {
-            RecordError(engmsg::BadHexCode);
+            errors.Record(engmsg::BadHexCode);
             return 0;
         }
         const int red = TextToInteger(HexToDecimal(text.substr(1, 2)));
@@ -52,7 +51,7 @@ ColourValue ColourFromText(const std::string& text) {
     for (const auto& [name, value] : ColourNames) {
         if (text == name) return value;
     }
-    RecordError(engmsg::BadColour);
+    errors.Record(engmsg::BadColour);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/OptionErrors.h"
+
 namespace quillon {
 
 using ColourValue = std::uint32_t;
@@ -15,9 +17,9 @@ struct ColourChannels {
     int Blue = 0;
 };
 
-// A colour name or a "$RRGGBB" code. Text it cannot read records an option error and gives 0;
+// A colour name or a "$RRGGBB" code. Text it cannot read records an option error in errors and gives 0;
 // a non-hexadecimal digit in a seven-character code fails with the platform's ConvertError.
-ColourValue ColourFromText(const std::string& text);
+ColourValue ColourFromText(const std::string& text, OptionErrors& errors);
 // The decimal writing of a string of hexadecimal digits ("FF" gives "255").
 std::string HexToDecimal(const std::string& digits);
 // "$RRGGBB", upper case.

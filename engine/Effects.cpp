@@ -11,7 +11,6 @@
 
 namespace quillon {
 
-Gauge* EffectGauge = nullptr;
 
 namespace {
 
@@ -61,7 +60,6 @@ void ShadeBottomEdge(Bevel& b, int x, int y) {
     if (d <= x && d <= b.width - x) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
 }
 
-void ReportEffectProgress(int position, int maximum) { ReportProgressTo(EffectGauge, position, maximum); }
 
 // The picture coordinate for an image coordinate; a sample one past the picture's last column
 // or row takes the edge pixel.
@@ -117,7 +115,7 @@ namespace {
 // Buttonize's pixels of a width x height image whose key colour is key, over the part of it the
 // bitmap holds from (left, top) on; with report, a progress step after each column.
 void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, std::uint32_t key, bool buttonize,
-                     bool pressed, std::int32_t bevelWidth, bool report) {
+                     bool pressed, std::int32_t bevelWidth, const EffectProgress& progress) {
     const int width = part.ImageWidth, height = part.ImageHeight;
     const bool picture = bg != nullptr && !bg->GetEmpty();
     long double sx = 0, sy = 0;
@@ -141,53 +139,55 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
             if (width - x <= bevelWidth) ShadeRightEdge(bevel, x, y);
             if (height - y <= bevelWidth) ShadeBottomEdge(bevel, x, y);
         }
-        if (report) ReportEffectProgress(x, width - 1);
+        if (progress) progress(x, width - 1);
     }
 }
 
 }  // namespace
 
-void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth) {
+void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth,
+                      const EffectProgress& progress) {
     bitmap.SetTransparent(false);
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
     // An image without pixels has nothing to lay a picture under and no edge to shade.
     if (width == 0 || height == 0) return;
     ButtonizePixels(bg, bitmap, ImagePart{0, 0, width, height}, bitmap.GetPixel(0, 0), buttonize, pressed, bevelWidth,
-                    true);
+                    progress);
 }
 
 void ButtonizePart(const Bitmap* bg, Bitmap& part, const ImagePart& place, std::uint32_t key, bool buttonize,
                    bool pressed, std::int32_t bevelWidth) {
     part.SetTransparent(false);
     if (part.GetEmpty()) return;
-    ButtonizePixels(bg, part, place, key, buttonize, pressed, bevelWidth, false);
+    ButtonizePixels(bg, part, place, key, buttonize, pressed, bevelWidth, {});
 }
 
-std::unique_ptr<Bitmap> LoadJobBackground(int width, int height) {
-    if (Job.BackgroundImageName.empty()) return nullptr;
+std::unique_ptr<Bitmap> LoadJobBackground(JobState& job, int width, int height) {
+    if (job.BackgroundImageName.empty()) return nullptr;
     // The picture's transparent parts show the background colour, as they would in a viewer.
-    if (PictureFileExists(Job.BackgroundImageName))
-        return LoadStretchedPicture(Job.BackgroundImageName, width, height, Job.BackColour & 0xFFFFFF);
-    ReportWarning(engmsg::PictureNotFound + Job.BackgroundImageName);
+    if (PictureFileExists(job.BackgroundImageName))
+        return LoadStretchedPicture(job.BackgroundImageName, width, height, job.BackColour & 0xFFFFFF);
+    job.ReportWarning(engmsg::PictureNotFound + job.BackgroundImageName);
     return nullptr;
 }
 
-void ApplyEffects(const Bitmap* background) {
-    if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
-    EffectGauge = JobGauge;
+void ApplyEffects(JobState& job, const Bitmap* background) {
+    if (!job.ButtonEffect && job.BackgroundImageName.empty()) return;
     // In place: a copy would double the largest block of the job.
-    ButtonizeInPlace(background, *Job.WorkBitmap, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+    ButtonizeInPlace(background, *job.WorkBitmap, job.ButtonEffect, job.PressedLook, job.BevelWidth,
+                     [&job](int position, int maximum) { job.ReportProgress(position, maximum); });
 }
 
-void ApplyEffectsToPart(const Bitmap* background, Bitmap& part, const ImagePart& place, std::uint32_t key) {
-    if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
-    ButtonizePart(background, part, place, key, Job.ButtonEffect, Job.PressedLook, Job.BevelWidth);
+void ApplyEffectsToPart(const JobState& job, const Bitmap* background, Bitmap& part, const ImagePart& place,
+                        std::uint32_t key) {
+    if (!job.ButtonEffect && job.BackgroundImageName.empty()) return;
+    ButtonizePart(background, part, place, key, job.ButtonEffect, job.PressedLook, job.BevelWidth);
 }
 
-void ApplyEffects() {
-    if (!Job.ButtonEffect && Job.BackgroundImageName.empty()) return;
-    ApplyEffects(LoadJobBackground(Job.WorkBitmap->GetWidth(), Job.WorkBitmap->GetHeight()).get());
+void ApplyEffects(JobState& job) {
+    if (!job.ButtonEffect && job.BackgroundImageName.empty()) return;
+    ApplyEffects(job, LoadJobBackground(job, job.WorkBitmap->GetWidth(), job.WorkBitmap->GetHeight()).get());
 }
 
 }  // namespace quillon

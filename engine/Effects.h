@@ -2,25 +2,26 @@
 // The background picture laid under the text and the button bevel shaded into the image's edges.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "engine/JobState.h"
 #include "platform/image/Bitmap.h"
-#include "platform/core/Gauge.h"
 
 namespace quillon {
 
-// The gauge the effect reports to; set from JobGauge each time ApplyEffects runs.
-extern Gauge* EffectGauge;
+// Told after each shaded column: the column and the last one.
+using EffectProgress = std::function<void(int position, int maximum)>;
 
 // When the job asks for a bevel or a background picture, replaces the job's bitmap by its
 // shaded copy. A picture name that names no file is ignored; a file that is no readable picture
 // fails with InvalidGraphic ("Bitmap image is not valid").
-void ApplyEffects();
+void ApplyEffects(JobState& job);
 // The job's background picture decoded straight to width x height, or null when it names none
 // or no file (with a warning).
-std::unique_ptr<Bitmap> LoadJobBackground(int width, int height);
+std::unique_ptr<Bitmap> LoadJobBackground(JobState& job, int width, int height);
 // ApplyEffects with the picture already loaded, for jobs that shade many bitmaps.
-void ApplyEffects(const Bitmap* background);
+void ApplyEffects(JobState& job, const Bitmap* background);
 
 // A new bitmap: src with every pixel of the colour of its pixel (0, 0) taken from bg stretched
 // over it (when bg is given), then, when buttonize is on, the edges lightened and darkened over
@@ -28,7 +29,8 @@ void ApplyEffects(const Bitmap* background);
 std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool buttonize, bool pressed,
                                   std::int32_t bevelWidth);
 // Buttonize on the bitmap itself, which ends with its transparent switch off.
-void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth);
+void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth,
+                      const EffectProgress& progress = {});
 
 // Where a bitmap lies in a larger image: its top left corner and the image's size.
 struct ImagePart {
@@ -40,7 +42,8 @@ struct ImagePart {
 void ButtonizePart(const Bitmap* bg, Bitmap& part, const ImagePart& place, std::uint32_t key, bool buttonize,
                    bool pressed, std::int32_t bevelWidth);
 // ApplyEffects for such a part, with the background picture already loaded for the whole image.
-void ApplyEffectsToPart(const Bitmap* background, Bitmap& part, const ImagePart& place, std::uint32_t key);
+void ApplyEffectsToPart(const JobState& job, const Bitmap* background, Bitmap& part, const ImagePart& place,
+                        std::uint32_t key);
 
 // A scale factor stored, as the effect keeps it, as a real number of 40 significant bits (the
 // 41st bit rounds the magnitude up).

@@ -20,29 +20,24 @@ namespace {
 
 constexpr ColourValue Lime = 0x00FF00;
 
-// Releases the job's bitmap and lines on every way out of the job.
-struct JobRelease {
-    ~JobRelease() { ReleaseJob(); }
-};
-
-void MakeErrorImage() {
-    Job.TextFont.Name = "courier";
-    Job.TextFont.Size = 10;
-    Job.TextFont.Color = Lime;
-    Job.BackColour = 0;
-    Job.WorkBitmap->SetTransparent(false);
-    for (const std::string& line : UsageLines()) Job.TextLines.Add(line);
-    Job.TextLines.Add(Job.ErrorMessage);
+void MakeErrorImage(JobState& job) {
+    job.TextFont.Name = "courier";
+    job.TextFont.Size = 10;
+    job.TextFont.Color = Lime;
+    job.BackColour = 0;
+    job.WorkBitmap->SetTransparent(false);
+    for (const std::string& line : UsageLines()) job.TextLines.Add(line);
+    job.TextLines.Add(job.ErrorMessage);
 }
 
-void DrawAndSave() {
+std::vector<std::uint8_t> Draw(JobState& job) {
     // The error image is always a still one.
-    if (Job.Animation.Kind != AnimationKind::None && !Job.ErrorFlag) return DrawAnimationAndSave();
-    DrawTextLines();
-    ApplyEffects();
+    if (job.Animation.Kind != AnimationKind::None && !job.ErrorFlag) return DrawAnimation(job);
+    DrawTextLines(job);
+    ApplyEffects(job);
     // A file without pixels would pass for a result while showing nothing.
-    if (Job.WorkBitmap->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
-    SaveAsGif(std::move(Job.WorkBitmap), Job.OutputName, NamedColours());
+    if (job.WorkBitmap->GetEmpty()) throw InvalidGraphic(engmsg::NoPixels);
+    return EncodeStill(job);
 }
 
 }  // namespace
@@ -58,23 +53,20 @@ StringList UsageLines() {
     };
 }
 
-void SaveAsGif(std::unique_ptr<Bitmap> bitmap, const std::string& path, const std::vector<PaletteEntry>& exactColours) {
+std::vector<std::uint8_t> EncodeStill(JobState& job) {
     TGIFImage image;
-    image.ExactColors = exactColours;
-    // Reduction and encoding are the long steps of a large image. The ends of a step are left
-    // alone: they are reported while a failed step unwinds.
-    image.OnProgress = [](const Object*, ProgressStage stage, int, bool, const Rect&, const std::string&) {
-        if (stage != ProgressStage::Ending) StopIfCancelled();
-    };
-    image.Assign(*bitmap);
-    bitmap.reset();
-    SaveGifImage(image, path);
+    image.ReductionMethod = job.ReductionMethod;
+    image.ExactColors = NamedColours(job);
+    StopWhenCancelled(image, job);
+    image.Assign(*job.WorkBitmap);
+    job.WorkBitmap.reset();
+    return EncodeGif(image);
 }
 
-std::vector<PaletteEntry> NamedColours() {
+std::vector<PaletteEntry> NamedColours(const JobState& job) {
     std::vector<PaletteEntry> colours;
     // As drawn: a background of 0x1000000 (white text on white) is black.
-    for (const ColourValue colour : {Job.TextFont.Color, Job.BackColour}) {
+    for (const ColourValue colour : {job.TextFont.Color, job.BackColour}) {
         const ColourChannels c = SplitColour(colour & 0xFFFFFF);
         colours.push_back(PaletteEntry{static_cast<std::uint8_t>(c.Red), static_cast<std::uint8_t>(c.Green),
                                        static_cast<std::uint8_t>(c.Blue), 0});
@@ -82,44 +74,57 @@ std::vector<PaletteEntry> NamedColours() {
     return colours;
 }
 
-void SaveGifImage(TGIFImage& image, const std::string& path) {
+void StopWhenCancelled(TGIFImage& image, const JobState& job) {
+    // Reduction and encoding are the long steps of a large image. The ends of a step are left
+    // alone: they are reported while a failed step unwinds.
+    image.OnProgress = [&job](const Object*, ProgressStage stage, int, bool, const Rect&, const std::string&) {
+        if (stage != ProgressStage::Ending) job.StopIfCancelled();
+    };
+}
+
+std::vector<std::uint8_t> EncodeGif(TGIFImage& image) {
     MemoryStream bytes;
     image.SaveToStream(bytes);
-    bytes.SetPosition(0);
-    ReplaceFile(path, bytes);
+    return std::move(bytes.Bytes());
 }
 
-void MakeGif(const std::string& options, const StringList* lines, const std::string& backgroundImage, bool buttonize,
-             bool pressed, std::int32_t bevelWidth, std::uint8_t justification) {
-    MakeGif(options, lines, JobSettings{backgroundImage, buttonize, pressed, bevelWidth, justification, {}, {}});
+void WriteGif(JobResult& result) {
+    // The stream borrows the bytes for the write: a copy would double the largest block of a job.
+    MemoryStream bytes(std::move(result.Gif));
+    const struct GiveBack {
+        JobResult& result;
+        MemoryStream& bytes;
+        ~GiveBack() { result.Gif = std::move(bytes.Bytes()); }
+    } giveBack{result, bytes};
+    ReplaceFile(result.OutputName, bytes);
 }
 
-void MakeGif(const std::string& options, const StringList* lines, const JobSettings& settings) {
-    const JobRelease release;
-    ResetJob(options, settings);
-    ParseOptions(Job.OptionText);
-
+JobResult MakeGif(const JobRequest& request, const JobContext& context, const OptionErrors& errors) {
+    JobState job(request, context, errors);
     // The background never takes the text's colour; white text gets 0x1000000, drawn as black.
-    if (Job.TextFont.Color == Job.BackColour) Job.BackColour = Job.TextFont.Color + 1;
-
-    if (Job.TextLines.Empty()) {
-        if (lines != nullptr) {
-            for (const std::string& line : *lines) Job.TextLines.Add(line);
-        } else if (!Job.ErrorFlag) {
-            SplitLines(Utf8OrWindows1252(Job.OptionText));
-        }
-    }
-    if (Job.ErrorFlag) MakeErrorImage();
+    if (job.TextFont.Color == job.BackColour) job.BackColour = job.TextFont.Color + 1;
+    if (job.ErrorFlag) MakeErrorImage(job);
+    JobResult result;
+    result.Errors = errors;
     // A relative name: the default lands in the current folder. The program's own folder
     // (/usr/bin once installed) belongs to the system and is not the user's to write in.
-    if (Job.OutputName.empty()) Job.OutputName = DefaultOutputName;
-
-    if (!Job.ErrorFlag) return DrawAndSave();
+    result.OutputName = job.OutputName.empty() ? DefaultOutputName : job.OutputName;
     try {
-        DrawAndSave();
+        result.Gif = Draw(job);
     } catch (const GIFException& error) {
-        throw ErrorImageUnavailable(Job.ErrorMessage, error.what());
+        if (!job.ErrorFlag) throw;
+        throw ErrorImageUnavailable(job.ErrorMessage, error.what());
     }
+    result.Warnings = std::move(job.Warnings);
+    return result;
+}
+
+JobResult MakeGifFile(const std::string& options, const StringList* lines, const JobSettings& settings,
+                      const JobContext& context) {
+    const ParsedOptions parsed = ParseJobOptions(options, lines, settings);
+    JobResult result = MakeGif(parsed.Request, context, parsed.Errors);
+    WriteGif(result);
+    return result;
 }
 
 }  // namespace quillon

@@ -5,7 +5,6 @@
 
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
-#include "engine/JobState.h"
 #include "engine/TextLayout.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/TextFile.h"
@@ -16,58 +15,58 @@ namespace {
 
 bool BooleanFromText(const std::string& value) { return value == "true"; }
 
-AnimationKind AnimationFromText(const std::string& value) {
+AnimationKind AnimationFromText(const std::string& value, OptionErrors& errors) {
     if (value == "none") return AnimationKind::None;
     if (value == "blink") return AnimationKind::Blink;
     if (value == "type") return AnimationKind::Type;
     if (value == "scroll") return AnimationKind::Scroll;
-    RecordError(engmsg::BadAnimation + value);
+    errors.Record(engmsg::BadAnimation + value);
     return AnimationKind::None;
 }
 
 // Delays and play counts are 16-bit fields of the GIF file.
-std::int32_t AnimationNumberFromText(const std::string& key, const std::string& value) {
+std::int32_t AnimationNumberFromText(const std::string& key, const std::string& value, OptionErrors& errors) {
     const std::int32_t number = TextToInteger(value);
     if (number < 0 || number > 0xFFFF) {
-        RecordError(engmsg::BadAnimationNumber + key + "='" + value + "'");
+        errors.Record(engmsg::BadAnimationNumber + key + "='" + value + "'");
         return 0;
     }
     return number;
 }
 
-using OptionSetter = std::function<void(const std::string& value)>;
+using OptionSetter = std::function<void(const std::string& value, JobRequest& request, OptionErrors& errors)>;
 
 const std::map<std::string, OptionSetter>& OptionTable() {
     static const std::map<std::string, OptionSetter> table{
-        {"size", [](const std::string& v) { Job.TextFont.Size = TextToInteger(v); }},
-        {"outp", [](const std::string& v) { Job.OutputName = v; }},
-        {"font", [](const std::string& v) { Job.TextFont.Name = v; }},
-        {"colr", [](const std::string& v) { Job.TextFont.Color = ColourFromText(v); }},
-        {"back", [](const std::string& v) { Job.BackColour = ColourFromText(v); }},
-        {"tran", [](const std::string& v) { Job.WorkBitmap->SetTransparent(BooleanFromText(v)); }},
+        {"size", [](const auto& v, auto& r, auto&) { r.TextFont.Size = TextToInteger(v); }},
+        {"outp", [](const auto& v, auto& r, auto&) { r.OutputName = v; }},
+        {"font", [](const auto& v, auto& r, auto&) { r.TextFont.Name = v; }},
+        {"colr", [](const auto& v, auto& r, auto& e) { r.TextFont.Color = ColourFromText(v, e); }},
+        {"back", [](const auto& v, auto& r, auto& e) { r.BackColour = ColourFromText(v, e); }},
+        {"tran", [](const auto& v, auto& r, auto&) { r.Transparent = BooleanFromText(v); }},
         // A line is at least a pixel high, so more lines than a GIF has rows can never fit.
-        {"file", [](const std::string& v) { Job.TextLines = LoadTextFile(v, {.MaxLines = MaxImageSide}); }},
-        {"bord", [](const std::string& v) { Job.BorderWidth = TextToInteger(v); }},
-        {"bimg", [](const std::string& v) { Job.BackgroundImageName = v; }},
-        {"butn", [](const std::string& v) { Job.ButtonEffect = BooleanFromText(v); }},
-        {"prsd", [](const std::string& v) { Job.PressedLook = BooleanFromText(v); }},
-        {"bbrd", [](const std::string& v) { Job.BevelWidth = TextToInteger(v); }},
-        {"just", [](const std::string& v) { Job.Justification = JustificationFromText(v); }},
+        {"file", [](const auto& v, auto& r, auto&) { r.TextLines = LoadTextFile(v, {.MaxLines = MaxImageSide}); }},
+        {"bord", [](const auto& v, auto& r, auto&) { r.BorderWidth = TextToInteger(v); }},
+        {"bimg", [](const auto& v, auto& r, auto&) { r.BackgroundImageName = v; }},
+        {"butn", [](const auto& v, auto& r, auto&) { r.ButtonEffect = BooleanFromText(v); }},
+        {"prsd", [](const auto& v, auto& r, auto&) { r.PressedLook = BooleanFromText(v); }},
+        {"bbrd", [](const auto& v, auto& r, auto&) { r.BevelWidth = TextToInteger(v); }},
+        {"just", [](const auto& v, auto& r, auto&) { r.Justification = JustificationFromText(v); }},
         // The style keys only ever add a style.
-        {"bold", [](const std::string& v) { Job.TextFont.Style.Bold |= BooleanFromText(v); }},
-        {"undr", [](const std::string& v) { Job.TextFont.Style.Underline |= BooleanFromText(v); }},
-        {"ital", [](const std::string& v) { Job.TextFont.Style.Italic |= BooleanFromText(v); }},
-        {"anim", [](const std::string& v) { Job.Animation.Kind = AnimationFromText(v); }},
-        {"dely", [](const std::string& v) { Job.Animation.Delay = AnimationNumberFromText("dely", v); }},
-        {"hold", [](const std::string& v) { Job.Animation.Hold = AnimationNumberFromText("hold", v); }},
-        {"loop", [](const std::string& v) { Job.Animation.Loop = AnimationNumberFromText("loop", v); }},
+        {"bold", [](const auto& v, auto& r, auto&) { r.TextFont.Style.Bold |= BooleanFromText(v); }},
+        {"undr", [](const auto& v, auto& r, auto&) { r.TextFont.Style.Underline |= BooleanFromText(v); }},
+        {"ital", [](const auto& v, auto& r, auto&) { r.TextFont.Style.Italic |= BooleanFromText(v); }},
+        {"anim", [](const auto& v, auto& r, auto& e) { r.Animation.Kind = AnimationFromText(v, e); }},
+        {"dely", [](const auto& v, auto& r, auto& e) { r.Animation.Delay = AnimationNumberFromText("dely", v, e); }},
+        {"hold", [](const auto& v, auto& r, auto& e) { r.Animation.Hold = AnimationNumberFromText("hold", v, e); }},
+        {"loop", [](const auto& v, auto& r, auto& e) { r.Animation.Loop = AnimationNumberFromText("loop", v, e); }},
     };
     return table;
 }
 
 }  // namespace
 
-void NextToken(std::string& rest, std::string& token) {
+void NextToken(std::string& rest, std::string& token, OptionErrors& errors) {
     token.clear();
     // The blank command mode puts after the last argument ends the string quietly.
     if (rest == " ") {
@@ -78,13 +77,13 @@ void NextToken(std::string& rest, std::string& token) {
     if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
     if (rest.size() < 4) {
         rest.clear();
-        RecordError(engmsg::CantParse);
+        errors.Record(engmsg::CantParse);
         return;
     }
     const std::size_t opening = rest.find('\'');
     const std::size_t closing = opening == std::string::npos ? std::string::npos : rest.find('\'', opening + 1);
     if (closing == std::string::npos) {
-        RecordError(engmsg::CheckApostrophes);
+        errors.Record(engmsg::CheckApostrophes);
         token = std::move(rest);
         rest.clear();
         return;
@@ -100,18 +99,18 @@ bool TakeTextValue(std::string& token) {
     return true;
 }
 
-void ApplyOption(const std::string& token) {
+void ApplyOption(const std::string& token, JobRequest& request, OptionErrors& errors) {
     const std::string key = token.substr(0, 4);
     const std::string value = token.size() > 7 ? token.substr(6, token.size() - 7) : std::string();
-    if (token.size() < 5 || token[4] != '=') RecordError(engmsg::UnknownCommand + token);
+    if (token.size() < 5 || token[4] != '=') errors.Record(engmsg::UnknownCommand + token);
 
     const auto& table = OptionTable();
     const auto entry = table.find(key);
     if (entry == table.end()) {
-        RecordError(engmsg::UnknownParameter + key);
+        errors.Record(engmsg::UnknownParameter + key);
         return;
     }
-    entry->second(value);
+    entry->second(value, request, errors);
 }
 
 std::uint8_t JustificationFromText(const std::string& value) {
@@ -120,28 +119,57 @@ std::uint8_t JustificationFromText(const std::string& value) {
     return JustifyLeft;
 }
 
-void ParseOptions(std::string& optionText) {
-    std::string textValue;
-    std::string token;
-    while (!optionText.empty()) {
-        NextToken(optionText, token);
-        if (token.empty()) continue;
-        if (TakeTextValue(token)) textValue = token;  // a later text token wins, even an empty one
-        else ApplyOption(token);
-    }
-    if (!textValue.empty()) optionText = std::move(textValue);
-    else if (Job.TextLines.Empty()) RecordError(engmsg::NoText);
+JobRequest RequestFromSettings(const JobSettings& settings) {
+    JobRequest request;
+    if (!settings.FontName.empty()) request.TextFont.Name = settings.FontName;
+    request.BackgroundImageName = settings.BackgroundImage;
+    request.ButtonEffect = settings.Buttonize;
+    request.PressedLook = settings.Pressed;
+    request.BevelWidth = settings.BevelWidth;
+    request.Justification = settings.Justification;
+    request.OutputName = settings.OutputName;
+    request.ReductionMethod = settings.ReductionMethod;
+    return request;
 }
 
-void SplitLines(const std::string& text) {
+ParsedOptions ParseOptions(const std::string& options, const JobSettings& settings) {
+    ParsedOptions parsed{RequestFromSettings(settings), {}, {}};
+    std::string rest = options;
+    std::string textValue;
+    std::string token;
+    while (!rest.empty()) {
+        NextToken(rest, token, parsed.Errors);
+        if (token.empty()) continue;
+        if (TakeTextValue(token)) textValue = token;  // a later text token wins, even an empty one
+        else ApplyOption(token, parsed.Request, parsed.Errors);
+    }
+    if (!textValue.empty()) parsed.TextValue = std::move(textValue);
+    else if (parsed.Request.TextLines.Empty()) parsed.Errors.Record(engmsg::NoText);
+    return parsed;
+}
+
+ParsedOptions ParseJobOptions(const std::string& options, const StringList* lines, const JobSettings& settings) {
+    ParsedOptions parsed = ParseOptions(options, settings);
+    StringList& textLines = parsed.Request.TextLines;
+    if (textLines.Empty()) {
+        if (lines != nullptr) {
+            for (const std::string& line : *lines) textLines.Add(line);
+        } else if (!parsed.Errors.Any) {
+            SplitLines(Utf8OrWindows1252(parsed.TextValue), textLines);
+        }
+    }
+    return parsed;
+}
+
+void SplitLines(const std::string& text, StringList& lines) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t pair = text.find("\r\n", start);
         if (pair == std::string::npos) {
-            Job.TextLines.Add(text.substr(start));
+            lines.Add(text.substr(start));
             return;
         }
-        Job.TextLines.Add(text.substr(start, pair - start));
+        lines.Add(text.substr(start, pair - start));
         start = pair + 2;
     }
 }

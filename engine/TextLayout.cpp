@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/EngineMessages.h"
-#include "engine/JobState.h"
 #include "engine/OutputPixelLimit.h"
 #include "platform/text/GraphemeClusters.h"
 #include "platform/text/TextRenderer.h"
@@ -34,9 +33,9 @@ struct LineBox {
 
 // Measures every line. The sizes are checked as they grow, so that a huge text is refused
 // before all of it is measured.
-std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, std::uint64_t pixelLimit,
+std::vector<LineBox> MeasureLines(const JobState& job, TextRenderer& renderer, std::int64_t border, std::uint64_t pixelLimit,
                                   std::int64_t& widest, std::int64_t& total) {
-    const StringList& lines = Job.TextLines;
+    const StringList& lines = job.TextLines;
     const bool anyText = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
     // An empty line takes the height of the first line with text; with no text at all there is
     // no height to take, and such lines get none (the image then stays without pixels).
@@ -46,7 +45,7 @@ std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, s
     widest = 0;
     total = 0;
     for (const std::string& line : lines) {
-        StopIfCancelled();  // thousands of long lines take a while to measure
+        job.StopIfCancelled();  // thousands of long lines take a while to measure
         const LineBox box{renderer.TextWidth(line, MaxImageSide), cellHeight};
         widest = std::max<std::int64_t>(widest, box.width);
         total += box.height;
@@ -62,8 +61,8 @@ std::vector<LineBox> MeasureLines(TextRenderer& renderer, std::int64_t border, s
 }
 
 // Where a line starts; a line with an unknown justification code is not drawn at all.
-std::optional<int> LineLeft(int border, int widest, int width) {
-    switch (Job.Justification) {
+std::optional<int> LineLeft(std::uint8_t justification, int border, int widest, int width) {
+    switch (justification) {
         case JustifyLeft: return border;
         case JustifyRight: return border + (widest - width);
         case JustifyCentre: return border + (widest / 2 - width / 2);  // each half truncated on its own
@@ -72,7 +71,7 @@ std::optional<int> LineLeft(int border, int widest, int width) {
 }
 
 // One warning for the whole text, naming each character once.
-void ReportMissingCharacters(const std::vector<char32_t>& missing) {
+void ReportMissingCharacters(JobState& job, const std::vector<char32_t>& missing) {
     if (missing.empty()) return;
     constexpr std::size_t Named = 16;
     std::string list;
@@ -82,7 +81,7 @@ void ReportMissingCharacters(const std::vector<char32_t>& missing) {
         list += code;
     }
     if (missing.size() > Named) list += " and " + std::to_string(missing.size() - Named) + " more";
-    ReportWarning(engmsg::MissingCharacters + list);
+    job.ReportWarning(engmsg::MissingCharacters + list);
 }
 
 // The front of the line that holds at most budget characters; the budget shrinks by as many.
@@ -96,14 +95,14 @@ std::string ShownPart(const std::string& line, std::size_t& budget) {
 
 }  // namespace
 
-std::size_t CountTextCharacters() {
+std::size_t CountTextCharacters(const JobState& job) {
     std::size_t count = 0;
-    for (const std::string& line : Job.TextLines) count += GraphemeClusterEnds(line).size();
+    for (const std::string& line : job.TextLines) count += GraphemeClusterEnds(line).size();
     return count;
 }
 
-void FillBackground(ColourValue colour) {
-    Bitmap& bitmap = *Job.WorkBitmap;
+void FillBackground(JobState& job, ColourValue colour) {
+    Bitmap& bitmap = *job.WorkBitmap;
     // A freshly sized bitmap is white everywhere, so the flood covers all of it; filling it
     // directly gives the same pixels at a fraction of the cost (measured: 0.6 s to 0.2 s for a
     // 200-line text).
@@ -119,21 +118,15 @@ void FillBackground(ColourValue colour) {
     else bitmap.FloodFill(1, 1, BitmapWhite, CanvasColour(colour));
 }
 
-TextRenderer& JobTextRenderer() {
-    // One renderer for every job of the process: a batch of many images loads each face once.
-    static TextRenderer renderer;
-    return renderer;
-}
-
-TextPlacement PlaceTextLines() {
-    TextRenderer& renderer = JobTextRenderer();
-    renderer.SetFont(Job.TextFont);
+TextPlacement PlaceTextLines(JobState& job) {
+    TextRenderer& renderer = job.Renderer();
+    renderer.SetFont(job.TextFont);
     // A negative border would crop the text; it counts as no border.
-    const int border = std::max(0, Job.BorderWidth);
+    const int border = std::max(0, job.BorderWidth);
 
     std::int64_t widest = 0;
     std::int64_t total = 0;
-    const std::vector<LineBox> boxes = MeasureLines(renderer, border, OutputPixelLimit(), widest, total);
+    const std::vector<LineBox> boxes = MeasureLines(job, renderer, border, OutputPixelLimit(), widest, total);
     TextPlacement placement;
     if (widest > 0 && total > 0) {
         placement.Width = static_cast<int>(widest + 2 * border);
@@ -141,33 +134,33 @@ TextPlacement PlaceTextLines() {
     }
     int y = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        placement.Lines.push_back(PlacedLine{LineLeft(border, static_cast<int>(widest), boxes[i].width), y + border});
+        placement.Lines.push_back(PlacedLine{LineLeft(job.Justification, border, static_cast<int>(widest), boxes[i].width), y + border});
         y += boxes[i].height;
     }
     return placement;
 }
 
-void DrawTextLines(std::size_t shownCharacters) {
-    TextRenderer& renderer = JobTextRenderer();
-    const TextPlacement placement = PlaceTextLines();
+void DrawTextLines(JobState& job, std::size_t shownCharacters) {
+    TextRenderer& renderer = job.Renderer();
+    const TextPlacement placement = PlaceTextLines(job);
     if (placement.Width > 0) {
-        Job.WorkBitmap->SetSize(placement.Width, placement.Height);
-        FillBackground(Job.BackColour);
+        job.WorkBitmap->SetSize(placement.Width, placement.Height);
+        FillBackground(job, job.BackColour);
     }
 
     const int count = static_cast<int>(placement.Lines.size());
     std::size_t budget = shownCharacters;
     for (int i = 0; i < count; ++i) {
         const PlacedLine& line = placement.Lines[static_cast<std::size_t>(i)];
-        const std::string shown = ShownPart(Job.TextLines[i], budget);
+        const std::string shown = ShownPart(job.TextLines[i], budget);
         if (line.Left && (shownCharacters == AllCharacters || !shown.empty())) {
-            renderer.TextOut(*Job.WorkBitmap, *line.Left, line.Top, shown, TextCanvasColour());
+            renderer.TextOut(*job.WorkBitmap, *line.Left, line.Top, shown, TextCanvasColour(job));
         }
-        ReportProgress(i, count - 1);
+        job.ReportProgress(i, count - 1);
     }
-    if (shownCharacters == AllCharacters) ReportMissingCharacters(renderer.MissingCharacters());
+    if (shownCharacters == AllCharacters) ReportMissingCharacters(job, renderer.MissingCharacters());
 }
 
-std::uint32_t TextCanvasColour() { return CanvasColour(Job.BackColour); }
+std::uint32_t TextCanvasColour(const JobState& job) { return CanvasColour(job.BackColour); }
 
 }  // namespace quillon

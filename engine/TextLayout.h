@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Colours.h"
+#include "engine/JobState.h"
 
 namespace quillon {
 
@@ -15,8 +16,6 @@ inline constexpr int MaxImageSide = 65535;
 
 // Draw every character of the text.
 inline constexpr std::size_t AllCharacters = SIZE_MAX;
-
-class TextRenderer;
 
 // Where a line is drawn: the left end of its cell (none for a justification code that draws no
 // line) and its top.
@@ -31,13 +30,11 @@ struct TextPlacement {
     std::vector<PlacedLine> Lines;
 };
 
-// The renderer every job draws its text with, its font the job's once PlaceTextLines ran.
-TextRenderer& JobTextRenderer();
 // Selects the job's font and measures and places its lines as DrawTextLines does, with the same
-// refusals, without drawing.
-TextPlacement PlaceTextLines();
+// refusals, without drawing. The job's renderer has its font afterwards.
+TextPlacement PlaceTextLines(JobState& job);
 // The colour of the canvas under the text, which each line's cell is painted with.
-std::uint32_t TextCanvasColour();
+std::uint32_t TextCanvasColour(const JobState& job);
 
 // Sizes the job's bitmap to the widest line and the sum of the line heights plus the border on
 // every side, fills it with the background colour and draws each line at its justified place.
@@ -46,10 +43,10 @@ std::uint32_t TextCanvasColour();
 // With shownCharacters, only that many characters (grapheme clusters) of the text are drawn,
 // counted in line order, each line still at the place the whole line has; the size is the whole
 // text's. Characters no face has are reported only when the whole text is drawn.
-void DrawTextLines(std::size_t shownCharacters = AllCharacters);
+void DrawTextLines(JobState& job, std::size_t shownCharacters = AllCharacters);
 // How many characters (grapheme clusters) the job's lines hold together.
-std::size_t CountTextCharacters();
+std::size_t CountTextCharacters(const JobState& job);
 // Floods the white area around pixel (1, 1) of the job's bitmap with the colour.
-void FillBackground(ColourValue colour);
+void FillBackground(JobState& job, ColourValue colour);
 
 }  // namespace quillon

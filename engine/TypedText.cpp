@@ -32,14 +32,14 @@ std::unique_ptr<Bitmap> Crop(const Bitmap& from, const Rect& r) {
 // change are restored before it is drawn there.
 class TypedText {
 public:
-    TypedText() : renderer_(JobTextRenderer()), placement_(PlaceTextLines()) {
-        Job.WorkBitmap = std::make_unique<Bitmap>();
-        Job.WorkBitmap->SetSize(placement_.Width, placement_.Height);
-        FillBackground(Job.BackColour);
-        text_ = std::move(Job.WorkBitmap);
-        Job.WorkBitmap = std::make_unique<Bitmap>();
+    explicit TypedText(JobState& job) : job_(job), renderer_(job.Renderer()), placement_(PlaceTextLines(job)) {
+        job.WorkBitmap = std::make_unique<Bitmap>();
+        job.WorkBitmap->SetSize(placement_.Width, placement_.Height);
+        FillBackground(job, job.BackColour);
+        text_ = std::move(job.WorkBitmap);
+        job.WorkBitmap = std::make_unique<Bitmap>();
         earlierLines_.Assign(*text_);
-        for (const std::string& line : Job.TextLines) ends_.push_back(GraphemeClusterEnds(line));
+        for (const std::string& line : job.TextLines) ends_.push_back(GraphemeClusterEnds(line));
     }
 
     const Bitmap& Text() const { return *text_; }
@@ -52,8 +52,8 @@ public:
         const PlacedLine& place = placement_.Lines[line_];
         LineDrawing next;
         if (place.Left) {
-            const std::string shown = Job.TextLines[line_].substr(0, ends_[line_][shown_ - 1]);
-            next = renderer_.PlanTextOut(placement_.Width, *place.Left, place.Top, shown, TextCanvasColour());
+            const std::string shown = job_.TextLines[line_].substr(0, ends_[line_][shown_ - 1]);
+            next = renderer_.PlanTextOut(placement_.Width, *place.Left, place.Top, shown, TextCanvasColour(job_));
         }
         const Rect changed = Within(renderer_.Difference(drawing_, next));
         if (!IsEmpty(changed)) {
@@ -77,6 +77,7 @@ private:
         shown_ = 0;
     }
 
+    JobState& job_;
     TextRenderer& renderer_;
     const TextPlacement placement_;
     std::unique_ptr<Bitmap> text_;
@@ -89,15 +90,15 @@ private:
 
 }  // namespace
 
-std::vector<AnimationPicture> TypedPictures(const Bitmap* background, bool transparent, std::uint32_t transparentColour,
+std::vector<AnimationPicture> TypedPictures(JobState& job, const Bitmap* background, bool transparent, std::uint32_t transparentColour,
                                             std::uint16_t delay, std::uint16_t hold) {
-    TypedText typed;
-    const std::size_t count = CountTextCharacters();
-    const bool effects = Job.ButtonEffect || !Job.BackgroundImageName.empty();
+    TypedText typed(job);
+    const std::size_t count = CountTextCharacters(job);
+    const bool effects = job.ButtonEffect || !job.BackgroundImageName.empty();
     std::uint32_t key = 0;
     std::vector<AnimationPicture> pictures;
     for (std::size_t shown = 1; shown <= count; ++shown) {
-        StopIfCancelled();
+        job.StopIfCancelled();
         Rect part = typed.Advance();
         // The effects lay the picture over the pixels of the colour of pixel (0, 0): when that
         // changes, so may any pixel.
@@ -108,11 +109,11 @@ std::vector<AnimationPicture> TypedPictures(const Bitmap* background, bool trans
         if (IsEmpty(part)) part = Rect{0, 0, 1, 1};
         std::unique_ptr<Bitmap> picture = Crop(typed.Text(), part);
         picture->SetTransparent(transparent);
-        ApplyEffectsToPart(background, *picture, ImagePart{part.Left, part.Top, typed.Whole().Right, typed.Whole().Bottom},
+        ApplyEffectsToPart(job, background, *picture, ImagePart{part.Left, part.Top, typed.Whole().Right, typed.Whole().Bottom},
                            key);
         picture->SetTransparentColor(transparentColour);
         pictures.push_back(AnimationPicture{std::move(picture), shown == count ? hold : delay, part.Left, part.Top});
-        ReportProgress(static_cast<int>(shown), static_cast<int>(count));
+        job.ReportProgress(static_cast<int>(shown), static_cast<int>(count));
     }
     return pictures;
 }

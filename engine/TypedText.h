@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/JobState.h"
 #include "gif/AnimationBuilder.h"
 #include "platform/image/Bitmap.h"
 
@@ -16,7 +17,7 @@ namespace quillon {
 // hold, the others for delay: each as DrawTextLines with that many characters and ApplyEffects
 // with the background picture (for the whole image, null for none) would make it, with the
 // transparent switch and colour given.
-std::vector<AnimationPicture> TypedPictures(const Bitmap* background, bool transparent, std::uint32_t transparentColour,
+std::vector<AnimationPicture> TypedPictures(JobState& job, const Bitmap* background, bool transparent, std::uint32_t transparentColour,
                                             std::uint16_t delay, std::uint16_t hold);
 
 }  // namespace quillon

@@ -27,8 +27,10 @@ inline int LoadAsBackgroundPicture(const std::uint8_t* data, std::size_t size, s
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() < signature.size()) bytes.resize(signature.size());
     std::copy(signature.begin(), signature.end(), bytes.begin());
-    Job.BackgroundImageName = WriteScratchFile("picture", bytes.data(), bytes.size());
-    Job.BackColour = 0x336699;
+    JobRequest request;
+    request.BackgroundImageName = WriteScratchFile("picture", bytes.data(), bytes.size());
+    request.BackColour = 0x336699;
+    JobState job(request);
     // An image smaller than most pictures (sampled, a JPEG reduced in its decoder) and one larger
     // than most (every pixel once); odd sizes so that the sampling steps do not divide evenly.
     struct Size {
@@ -36,7 +38,7 @@ inline int LoadAsBackgroundPicture(const std::uint8_t* data, std::size_t size, s
     };
     for (const Size image : {Size{31, 17}, Size{301, 203}}) {
         try {
-            const std::unique_ptr<Bitmap> picture = LoadJobBackground(image.width, image.height);
+            const std::unique_ptr<Bitmap> picture = LoadJobBackground(job, image.width, image.height);
             if (!picture || picture->GetWidth() > image.width || picture->GetHeight() > image.height) std::abort();
         } catch (const InvalidGraphic&) {
         }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/Job.h"
-#include "engine/JobState.h"
+#include "engine/OptionParser.h"
 #include "fuzz/ScratchFiles.h"
 #include "gif/GIFDefaults.h"
 #include "reduce/IndexedBitmap.h"
@@ -72,12 +72,14 @@ std::string ConfineFileNames(std::string options) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Keep the images small: the limit is checked before any pixel memory is taken.
     setenv("QUILLON_MAX_PIXELS", "4194304", 1);
-    DefaultReductionMethod = reduction::Quantize;
     // The default output would go beside the program, so every string starts by naming one.
     const std::string options =
         "outp='" + ScratchFolder() + "/default.gif'" + ConfineFileNames(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        MakeGif(options, nullptr, "", false, false, 10, JustifyLeft);
+        ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
+        parsed.Request.ReductionMethod = reduction::Quantize;
+        JobResult result = MakeGif(parsed.Request, JobContext{}, parsed.Errors);
+        WriteGif(result);
     } catch (const PlatformError&) {
         // Bad integers, unreadable files and images too large are the job's documented failures.
     }

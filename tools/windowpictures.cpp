@@ -9,8 +9,7 @@
 #include <string>
 
 #include "engine/Job.h"
-#include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
+#include "engine/OptionParser.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace {
@@ -22,8 +21,14 @@ constexpr const char* IconOptions =
     "colr='white' back='$1F4E79' text='Q' font='Liberation Serif' size='16' bold='true' ital='true' bord='6' ";
 
 void DrawPicture(const std::string& options, int bevelWidth, const std::string& path) {
-    quillon::MakeGif(options + "outp='" + path + "' ", nullptr, "", true, false, bevelWidth, quillon::JustifyLeft);
-    if (quillon::Job.ErrorFlag) throw std::runtime_error(quillon::Job.ErrorMessage);
+    quillon::JobSettings settings;
+    settings.Buttonize = true;
+    settings.BevelWidth = bevelWidth;
+    quillon::ParsedOptions parsed = quillon::ParseJobOptions(options + "outp='" + path + "' ", nullptr, settings);
+    if (parsed.Errors.Any) throw std::runtime_error(parsed.Errors.Message);
+    parsed.Request.ReductionMethod = quillon::reduction::Quantize;
+    quillon::JobResult result = quillon::MakeGif(parsed.Request);
+    quillon::WriteGif(result);
 }
 
 }  // namespace
@@ -35,7 +40,6 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     try {
-        quillon::DefaultReductionMethod = quillon::reduction::Quantize;
         DrawPicture(BannerOptions, 4, folder + "/banner.gif");
         DrawPicture(IconOptions, 3, folder + "/icon.gif");
     } catch (const std::exception& error) {

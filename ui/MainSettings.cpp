@@ -74,11 +74,25 @@ void SetButtonize(MainSettings& settings, bool checked) {
 
 QString BoolText(bool value) { return value ? "true" : "false"; }
 
-PreviewJobInput PreviewJob(const MainSettings& settings, const QString& outputPath) {
-    return {QString("%1 %2 text='h'").arg(ColourGroup(settings), SizeStyleGroup(settings)).toStdString(),
-            JobSettings{settings.BackImage ? settings.ImageName.toStdString() : std::string(), settings.Buttonize,
-                        settings.Pressed, settings.BevelWidth, settings.Justification, outputPath.toStdString(),
-                        settings.FontName.toStdString()}};
+JobRequest PreviewJobRequest(const MainSettings& settings, const QString& outputPath, StringList lines) {
+    JobRequest request;
+    request.TextLines = std::move(lines);
+    if (!settings.FontName.isEmpty()) request.TextFont.Name = settings.FontName.toStdString();
+    request.TextFont.Size = settings.Size;
+    // Only the low 24 bits have a text form: the command line's colours are these.
+    request.TextFont.Color = settings.Foreground & 0xFFFFFF;
+    request.TextFont.Style = FontStyle{settings.Bold, settings.Italic, settings.Underline};
+    request.BackColour = settings.Background & 0xFFFFFF;
+    request.BorderWidth = settings.Border;
+    request.Transparent = settings.Transparent;
+    if (settings.BackImage) request.BackgroundImageName = settings.ImageName.toStdString();
+    request.ButtonEffect = settings.Buttonize;
+    request.PressedLook = settings.Pressed;
+    request.BevelWidth = settings.BevelWidth;
+    request.Justification = settings.Justification;
+    request.ReductionMethod = ReductionMethodCode(settings.ReductionMethod);
+    request.OutputName = outputPath.toStdString();
+    return request;
 }
 
 QStringList CommandLineLines(const MainSettings& settings) {

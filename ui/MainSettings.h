@@ -10,7 +10,8 @@
 #include <QStringList>
 
 #include "engine/Colours.h"
-#include "engine/JobState.h"
+#include "engine/JobRequest.h"
+#include "platform/core/StringList.h"
 
 namespace quillon {
 
@@ -58,16 +59,10 @@ void SetButtonize(MainSettings& settings, bool checked);
 // "true" or "false".
 QString BoolText(bool value);
 
-// What a preview hands its job: the colours, sizes and styles as options; the face name, the
-// output path, the background picture, the effect and the justification as the job's own
-// settings, so that an apostrophe in a name cannot end an option's value. "text='h'" only keeps
-// the parser from recording a missing text, since the job draws the text box's lines. A picture
-// name that finds no file still goes to the job, which draws without it and warns.
-struct PreviewJobInput {
-    std::string Options;
-    JobSettings Settings;
-};
-PreviewJobInput PreviewJob(const MainSettings& settings, const QString& outputPath);
+// What a preview asks its job for: the settings as the request's values (the same request the
+// command line window's options give), the text box's lines and the output path. A picture name
+// that finds no file still goes to the job, which draws without it and warns.
+JobRequest PreviewJobRequest(const MainSettings& settings, const QString& outputPath, StringList lines);
 // The lines the command line window shows: the program, the colour and font group, the size and
 // style group, the button effect, and placeholders for the output file and the text.
 QStringList CommandLineLines(const MainSettings& settings);

@@ -20,7 +20,6 @@
 #include "engine/Job.h"
 #include "engine/JobState.h"
 #include "engine/Version.h"
-#include "gif/GIFDefaults.h"
 #include "ui/AboutBox.h"
 #include "ui/ColRedHelp.h"
 #include "ui/ColourSwatch.h"
@@ -72,7 +71,6 @@ void TMainform::ConnectHandlers() {
     connect(CK_BackImage, &QCheckBox::toggled, this, &TMainform::CK_BackImageClick);
     connect(CK_Buttonize, &QCheckBox::toggled, this, &TMainform::CK_ButtonizeClick);
     connect(BTN_Browse, &QPushButton::clicked, this, &TMainform::BTN_BrowseClick);
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::ComboBox1Change);
     connect(Button4, &QPushButton::clicked, this, &TMainform::Button4Click);
     connect(BTN_Preview, &QPushButton::clicked, this, &TMainform::BTN_PreviewClick);
     connect(BTN_Cancel, &QPushButton::clicked, this, &TMainform::BTN_CancelClick);
@@ -134,8 +132,6 @@ void TMainform::FormCreate() {
     // The check boxes have restored themselves, their interlocks included; the values kept as
     // text come from the hidden stores, where an empty store keeps the default.
     ShowInControls(WithStoredTexts(ReadControls(*this), ReadStores(*this)), *this);
-
-    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
 std::optional<QString> TMainform::StoreSettings() {
@@ -214,10 +210,6 @@ void TMainform::BTN_BrowseClick() {
                                                         tr("Pictures (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;"
                                                            "PNG images (*.png);;JPEG images (*.jpg *.jpeg)"));
     if (!chosen.isEmpty()) ED_ImageName->setText(QFileInfo(chosen).absoluteFilePath());
-}
-
-void TMainform::ComboBox1Change() {
-    if (!preview_->Running()) DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
 }
 
 void TMainform::Button4Click() { companions_.ColRedHelp->ShowModeless(); }

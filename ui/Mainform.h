@@ -126,7 +126,6 @@ private slots:
     void CK_TransparentClick();
     void CK_BackImageClick();
     void CK_ButtonizeClick();
-    void ComboBox1Change();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

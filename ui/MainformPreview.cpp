@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "gif/GIFDefaults.h"
 #include "ui/ColourSwatch.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
@@ -84,12 +83,10 @@ void TMainform::StartPreview(bool following) {
     }
     scratchFile_ = scratch_->filePath(PreviewFileName);
 
-    // The job reads the method when it writes the image; a change of the list while it runs
-    // waits for the next job.
-    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());
-    const PreviewJobInput job = PreviewJob(ReadControls(*this), scratchFile_);
+    // The request carries the list's method: a change of the list while the job runs waits for
+    // the next job.
     ShowPreviewRunning(true);
-    preview_->Start(PreviewRequest{job.Options, ScreenLines(Text), job.Settings});
+    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, ScreenLines(Text)));
 }
 
 void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
@@ -127,7 +124,6 @@ void TMainform::ShowPreviewRunning(bool running) {
     }
     gaugeDelay_->stop();
     ShowGauge(false);
-    DefaultReductionMethod = ReductionMethodCode(ComboBox1->currentText());  // a choice made meanwhile
 }
 
 void TMainform::ShowGauge(bool shown) {

@@ -3,18 +3,19 @@
 #include <QTimer>
 
 #include "engine/Job.h"
+#include "platform/text/TextRenderer.h"
 
 namespace quillon {
 
 PreviewJobRunner::PreviewJobRunner(Gauge* gauge, QObject* parent)
-    : QObject(parent), gauge_(gauge), gaugeTimer_(new QTimer(this)) {
+    : QObject(parent), gauge_(gauge), gaugeTimer_(new QTimer(this)), renderer_(std::make_unique<TextRenderer>()) {
     gaugeTimer_->setInterval(GaugeIntervalMs);
     connect(gaugeTimer_, &QTimer::timeout, this, &PreviewJobRunner::ShowProgress);
 }
 
 PreviewJobRunner::~PreviewJobRunner() { Stop(); }
 
-bool PreviewJobRunner::Start(PreviewRequest request) {
+bool PreviewJobRunner::Start(JobRequest request) {
     if (Running()) return false;
     cancel_ = false;
     relay_.Reset();
@@ -22,18 +23,18 @@ bool PreviewJobRunner::Start(PreviewRequest request) {
         gauge_->SetMaxValue(100);
         gauge_->SetProgress(0);
     }
-    // The engine's module-level hooks belong to this job until it ends; they are set before the
-    // thread starts and given back after it has been joined.
-    JobGauge = &relay_;
-    JobCancel = &cancel_;
     gaugeTimer_->start();
     const int generation = ++generation_;
     worker_ = std::thread([this, generation, request = std::move(request)] {
         PreviewOutcome outcome;
         try {
-            const JobWarningScope warnings(
-                [&outcome](const std::string& message) { outcome.Warnings << QString::fromStdString(message); });
-            MakeGif(request.Options, &request.Lines, request.Settings);
+            JobContext context;
+            context.Progress = &relay_;
+            context.Cancel = &cancel_;
+            context.Renderer = renderer_.get();
+            JobResult result = MakeGif(request, context);
+            WriteGif(result);
+            for (const std::string& warning : result.Warnings) outcome.Warnings << QString::fromStdString(warning);
         } catch (const JobCancelled&) {
             outcome.Result = PreviewOutcome::Ending::Cancelled;
         } catch (...) {
@@ -65,8 +66,6 @@ void PreviewJobRunner::Stop() {
 void PreviewJobRunner::EndJob() {
     if (worker_.joinable()) worker_.join();
     gaugeTimer_->stop();
-    JobGauge = nullptr;
-    JobCancel = nullptr;
 }
 
 void PreviewJobRunner::ShowProgress() {

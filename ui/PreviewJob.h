@@ -1,31 +1,25 @@
 #pragma once
 // Runs the preview's conversion job on a thread of its own, so that the window stays alive while
 // it works: one job at a time, its progress relayed to a gauge on the GUI thread, stopped on
-// request at the job's next progress point. The job reads the process's DefaultReductionMethod:
-// the window leaves it alone while a job runs.
+// request at the job's next progress point. The job reads nothing but its own request and the
+// runner's context.
 
 #include <QObject>
 #include <QStringList>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "engine/JobState.h"
+#include "engine/JobRequest.h"
 #include "platform/core/Gauge.h"
-#include "platform/core/StringList.h"
 
 class QTimer;
 
 namespace quillon {
 
-// Everything a preview job needs, copied from the window when it starts: nothing the job reads
-// belongs to a widget.
-struct PreviewRequest {
-    std::string Options;  // never a path or a face name: those travel in Settings
-    StringList Lines;
-    JobSettings Settings;
-};
+class TextRenderer;
 
 struct PreviewOutcome {
     enum class Ending { Done, Cancelled, Failed };
@@ -60,8 +54,10 @@ public:
     ~PreviewJobRunner() override;
 
     bool Running() const { return worker_.joinable(); }
-    // Starts the job; false (and nothing started) while another one runs.
-    bool Start(PreviewRequest request);
+    // Starts the job, which writes its GIF to the request's output file; false (and nothing
+    // started) while another one runs. The request is the job's own copy: nothing it reads
+    // belongs to a widget.
+    bool Start(JobRequest request);
     // Asks the running job to stop; Finished reports it as cancelled.
     void Cancel();
     // Cancels a running job and waits for it; Finished is not emitted for it.
@@ -76,13 +72,15 @@ signals:
 
 private:
     void ShowProgress();
-    // Joins the worker and hands the engine's module-level state back.
+    // Joins the worker.
     void EndJob();
 
     Gauge* gauge_;
     QTimer* gaugeTimer_;
     ProgressRelay relay_;
     std::atomic<bool> cancel_{false};
+    // Only the worker uses it, one job at a time: each face is loaded once for all previews.
+    std::unique_ptr<TextRenderer> renderer_;
     std::thread worker_;
     int generation_ = 0;  // tells a stopped job's late report from the current job's
 };

@@ -147,9 +147,6 @@ Picture LeftPart(const Picture& picture, int width, int right) {
 class AnimationTest : public testing::Test {
 protected:
     void SetUp() override {
-        // A fixed palette maps every pixel on its own, so a frame and the still image of the same
-        // drawing must agree exactly.
-        DefaultReductionMethod = reduction::Netscape;
         std::filesystem::create_directories(dir_);
         // A small picture with a colour ramp, so that a misplaced or lost picture shows.
         Bitmap picture(16, 8);
@@ -158,22 +155,25 @@ protected:
         FileStream file(Path("ramp.bmp"), FileMode::Create);
         picture.SaveToStream(file);
     }
-    void TearDown() override {
-        DefaultReductionMethod = reduction::Quantize;
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     // Runs a job and decodes its output with giflib.
     GiflibGif Run(const std::string& options, const std::string& name) {
-        MakeGif(options + " outp='" + Path(name) + "' ", nullptr, "", false, false, 10, JustifyLeft);
+        JobSettings settings;
+        settings.ReductionMethod = method_;
+        last_ = MakeGifFile(options + " outp='" + Path(name) + "' ", nullptr, settings);
         return DecodeWithGiflib(FileBytes(Path(name)));
     }
 
     Picture Still(const std::string& options) { return StillPicture(Run(options, "still.gif")); }
 
     std::filesystem::path dir_ = test::ProcessTempDir("quillon_animation_test");
+    // A fixed palette maps every pixel on its own, so a frame and the still image of the same
+    // drawing must agree exactly.
+    std::uint8_t method_ = reduction::Netscape;
+    JobResult last_;  // of the latest Run
 };
 
 struct AnimationCase {
@@ -210,7 +210,7 @@ TEST_F(AnimationTest, FramesDelaysDisposalAndComposedScreens) {
         std::string base = "colr='red' back='white' text='Quill' font='Liberation Sans' size='14'";
         if (!decoration.empty()) base += " " + decoration;
         const GiflibGif gif = Run(base + " anim='" + c.kind + "'", "anim.gif");
-        ASSERT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+        ASSERT_FALSE(last_.Errors.Any) << last_.Errors.Message;
         const Picture still = Still(base);
         const int width = gif.screenWidth, height = gif.screenHeight;
 
@@ -301,7 +301,7 @@ TEST_F(AnimationTest, DelayHoldAndPlaysAreTakenAsGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         const GiflibGif gif = Run(std::string("text='Hi' ") + c.options, "anim.gif");
-        ASSERT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+        ASSERT_FALSE(last_.Errors.Any) << last_.Errors.Message;
         std::vector<int> delays;
         for (const auto& frame : gif.frames) delays.push_back(ControlOf(frame).value().delay);
         EXPECT_EQ(delays, c.delays);
@@ -326,7 +326,7 @@ TEST_F(AnimationTest, TypingGoesOneCharacterAtATime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const GiflibGif gif = Run(std::string("text='") + c.text + "' anim='type' hold='10'", "type.gif");
-        ASSERT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+        ASSERT_FALSE(last_.Errors.Any) << last_.Errors.Message;
         std::vector<int> delays;
         for (const auto& frame : gif.frames) delays.push_back(ControlOf(frame).value().delay);
         EXPECT_EQ(delays, c.delays);
@@ -349,8 +349,8 @@ TEST_F(AnimationTest, BadValuesAreOptionErrorsWithTheErrorImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         const GiflibGif gif = Run(std::string("text='Hi' ") + c.options, "bad.gif");
-        EXPECT_TRUE(Job.ErrorFlag);
-        EXPECT_EQ(Job.ErrorMessage, c.message);
+        EXPECT_TRUE(last_.Errors.Any);
+        EXPECT_EQ(last_.Errors.Message, c.message);
         EXPECT_EQ(gif.frames.size(), 1u) << "the error image is a still one";
     }
     // A value that is no number at all aborts the job, as for every numeric key.
@@ -381,7 +381,7 @@ TEST_F(AnimationTest, NoneIsTheStillImageByteForByte) {
 TEST_F(AnimationTest, EveryReductionMethodAnimates) {
     for (std::uint8_t method = reduction::None; method <= reduction::QuantizeWindows; ++method) {
         SCOPED_TRACE(static_cast<int>(method));
-        DefaultReductionMethod = method;
+        method_ = method;
         const std::string base = "colr='$3070C0' back='$F0E0A0' text='Mix' size='16' tran='true'";
         const GiflibGif gif = Run(base + " anim='blink'", "anim.gif");
         ASSERT_EQ(gif.frames.size(), 2u);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineMessages.h"
-#include "engine/JobState.h"
 #include "platform/core/Errors.h"
 
 namespace quillon {
@@ -16,17 +15,15 @@ struct ColourCase {
     const char* message;  // nullptr: no error recorded
 };
 
-class ColourFromTextCases : public testing::TestWithParam<ColourCase> {
-protected:
-    void SetUp() override { ResetJob("", {}); }
-};
+class ColourFromTextCases : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourFromTextCases, GiveValueAndMessage) {
     const ColourCase& c = GetParam();
-    EXPECT_EQ(ColourFromText(c.text), c.value);
-    EXPECT_EQ(Job.ErrorFlag, c.message != nullptr);
+    OptionErrors errors;
+    EXPECT_EQ(ColourFromText(c.text, errors), c.value);
+    EXPECT_EQ(errors.Any, c.message != nullptr);
     if (c.message) {
-        EXPECT_EQ(Job.ErrorMessage, c.message);
+        EXPECT_EQ(errors.Message, c.message);
     }
 }
 
@@ -49,20 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourFromText, NonHexDigitIsThePlatformConversionError) {
-    ResetJob("", {});
-    EXPECT_THROW(ColourFromText("$GG0000"), ConvertError);
-    EXPECT_THROW(ColourFromText("$00 000"), ConvertError);
-    EXPECT_FALSE(Job.ErrorFlag);
+    OptionErrors errors;
+    EXPECT_THROW(ColourFromText("$GG0000", errors), ConvertError);
+    EXPECT_THROW(ColourFromText("$00 000", errors), ConvertError);
+    EXPECT_FALSE(errors.Any);
 }
 
 TEST(ColourToHex, WritesRedFirstInUpperCase) {
     EXPECT_EQ(ColourToHex(0x008000), "$008000");
     EXPECT_EQ(ColourToHex(0x0000FF), "$FF0000");
-    ResetJob("", {});
+    OptionErrors errors;
     for (const char* code : {"$0a1B2c", "$FFFFFF", "$000000", "$7f8081"}) {
         std::string upper = code;
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        EXPECT_EQ(ColourToHex(ColourFromText(code)), upper);
+        EXPECT_EQ(ColourToHex(ColourFromText(code, errors)), upper);
     }
 }
 

@@ -154,30 +154,31 @@ TEST(RoundTo40Bits, TheFortyFirstBitRoundsTheMagnitudeUp) {
 class ApplyEffectsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetJob("", {});
-        Job.WorkBitmap = Plain(30, 30, Grey(128));
-        Job.WorkBitmap->SetTransparent(true);
+        job.WorkBitmap = Plain(30, 30, Grey(128));
+        job.WorkBitmap->SetTransparent(true);
     }
+
+    JobState job{JobRequest{}};
 };
 
 TEST_F(ApplyEffectsTest, NothingAskedLeavesTheBitmapAndItsTransparency) {
-    const Bitmap* before = Job.WorkBitmap.get();
-    ApplyEffects();
-    EXPECT_EQ(Job.WorkBitmap.get(), before);
-    EXPECT_TRUE(Job.WorkBitmap->GetTransparent());
+    const Bitmap* before = job.WorkBitmap.get();
+    ApplyEffects(job);
+    EXPECT_EQ(job.WorkBitmap.get(), before);
+    EXPECT_TRUE(job.WorkBitmap->GetTransparent());
 }
 
 TEST_F(ApplyEffectsTest, MissingPictureIsIgnoredButTurnsTransparencyOff) {
-    Job.BackgroundImageName = "/nonexistent/background.bmp";
-    ApplyEffects();
-    EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
-    EXPECT_EQ(Job.WorkBitmap->GetPixel(5, 5), Grey(128));
+    job.BackgroundImageName = "/nonexistent/background.bmp";
+    ApplyEffects(job);
+    EXPECT_FALSE(job.WorkBitmap->GetTransparent());
+    EXPECT_EQ(job.WorkBitmap->GetPixel(5, 5), Grey(128));
 }
 
 TEST_F(ApplyEffectsTest, UnreadablePictureIsThePlatformError) {
-    Job.BackgroundImageName = "/proc/self/status";
+    job.BackgroundImageName = "/proc/self/status";
     try {
-        ApplyEffects();
+        ApplyEffects(job);
         FAIL() << "no error";
     } catch (const InvalidGraphic& error) {
         EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
@@ -240,12 +241,13 @@ TEST_P(PictureAccess, OnlyAMissingPictureIsLeftOutWithAWarning) {
     const std::string picture = (dir_ / c.picture).string();
     const int outcome = InChild([&] {
         std::vector<std::string> warnings;
-        const JobWarningScope listen([&warnings](const std::string& message) { warnings.push_back(message); });
-        ResetJob("", {});
-        Job.WorkBitmap = Plain(8, 8, Grey(128));
-        Job.BackgroundImageName = picture;
+        JobContext context;
+        context.Warnings = [&warnings](const std::string& message) { warnings.push_back(message); };
+        JobState job(JobRequest{}, context);
+        job.WorkBitmap = Plain(8, 8, Grey(128));
+        job.BackgroundImageName = picture;
         try {
-            ApplyEffects();
+            ApplyEffects(job);
         } catch (const FileOpenError& error) {
             if (c.readable) return 1;
             return error.what() == platmsg::CannotOpenFile(picture, SystemReason(EACCES)) ? 0 : 2;
@@ -266,20 +268,20 @@ TEST_F(ApplyEffectsTest, APicturesTransparentPartsShowTheBackgroundColour) {
     // Left half clear (transparent black, as ImageMagick stores it), right half opaque red.
     const std::string png = (dir / "half.png").string();
     ASSERT_EQ(std::system(("/usr/bin/convert -size 4x1 xc:none -fill red -draw 'rectangle 2,0 3,0' PNG32:" + png).c_str()), 0);
-    Job.BackColour = Grey(128);  // the colour the text was drawn on, as the layout leaves it
-    Job.BackgroundImageName = png;
-    ApplyEffects();
-    EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 5), Grey(128));
-    EXPECT_EQ(Job.WorkBitmap->GetPixel(29, 5), 0x0000FFu);
+    job.BackColour = Grey(128);  // the colour the text was drawn on, as the layout leaves it
+    job.BackgroundImageName = png;
+    ApplyEffects(job);
+    EXPECT_EQ(job.WorkBitmap->GetPixel(0, 5), Grey(128));
+    EXPECT_EQ(job.WorkBitmap->GetPixel(29, 5), 0x0000FFu);
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(ApplyEffectsTest, BevelShadesTheBitmap) {
-    Job.ButtonEffect = true;
-    Job.BevelWidth = 10;
-    ApplyEffects();
-    EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 15), Grey(255));
-    EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
+    job.ButtonEffect = true;
+    job.BevelWidth = 10;
+    ApplyEffects(job);
+    EXPECT_EQ(job.WorkBitmap->GetPixel(0, 15), Grey(255));
+    EXPECT_FALSE(job.WorkBitmap->GetTransparent());
 }
 
 // A picture file smaller or larger than the image on either side: each image pixel of the
@@ -315,10 +317,10 @@ TEST_P(PictureSides, EachPixelTakesTheNearestPicturePixel) {
         FileStream out(file, FileMode::Create);
         picture.SaveToStream(out);
     }
-    ResetJob("", {});
-    Job.WorkBitmap = Plain(Width, Height, Grey(128));
-    Job.BackgroundImageName = file;
-    ApplyEffects();
+    JobState job{JobRequest{}};
+    job.WorkBitmap = Plain(Width, Height, Grey(128));
+    job.BackgroundImageName = file;
+    ApplyEffects(job);
     const auto nearest = [](int at, int pictureSide, int side) {
         return std::min((2 * at * pictureSide + side) / (2 * side), pictureSide - 1);
     };
@@ -326,8 +328,8 @@ TEST_P(PictureSides, EachPixelTakesTheNearestPicturePixel) {
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const std::uint32_t want = colourAt(nearest(x, c.pictureWidth, Width), nearest(y, c.pictureHeight, Height));
-            if (Job.WorkBitmap->GetPixel(x, y) != want && ++wrong <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << Job.WorkBitmap->GetPixel(x, y)
+            if (job.WorkBitmap->GetPixel(x, y) != want && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << job.WorkBitmap->GetPixel(x, y)
                               << " instead of " << want;
         }
     }

@@ -37,14 +37,14 @@ private:
 class JobCancelTest : public testing::Test {
 protected:
     void SetUp() override {
-        DefaultReductionMethod = 7;
         std::filesystem::create_directories(dir_);
-        JobCancel = &flag_;
+        context_.Cancel = &flag_;
     }
-    void TearDown() override {
-        JobCancel = nullptr;
-        JobGauge = nullptr;
-        std::filesystem::remove_all(dir_);
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The job the preview runs: the caller's lines, a bevel of 4 when buttonize is on.
+    void Run(const std::string& options, const StringList& lines, bool buttonize, const JobContext& context) {
+        MakeGifFile(options, &lines, JobSettings{"", buttonize, false, 4, JustifyLeft, {}, {}}, context);
     }
 
     std::string Out() const { return (dir_ / "out.gif").string(); }
@@ -56,6 +56,7 @@ protected:
 
     std::filesystem::path dir_ = test::ProcessTempDir("quillon-job-cancel");
     std::atomic<bool> flag_{false};
+    JobContext context_;
 };
 
 struct CancelCase {
@@ -83,22 +84,21 @@ TEST_F(JobCancelTest, CancelledJobRaisesAndLeavesTheOldFile) {
         for (int i = 0; i < c.lines; ++i) lines.Add("Line " + std::to_string(i));
         // Learn how many moves the job makes when nobody cancels (it writes the file then).
         CancellingGauge counter(flag_, 0);
-        JobGauge = &counter;
-        MakeGif("text='h' outp='" + (dir_ / "full.gif").string() + "' ", &lines, "", c.buttonize, false, 4, JustifyLeft);
+        context_.Progress = &counter;
+        Run("text='h' outp='" + (dir_ / "full.gif").string() + "' ", lines, c.buttonize, context_);
         ASSERT_TRUE(std::filesystem::exists(dir_ / "full.gif"));
         const int cancelAt = c.cancelAtMove > 0 ? c.cancelAtMove : counter.Moves();
 
         CancellingGauge gauge(flag_, cancelAt);
-        JobGauge = &gauge;
+        context_.Progress = &gauge;
         try {
-            MakeGif("text='h' outp='" + Out() + "' ", &lines, "", c.buttonize, false, 4, JustifyLeft);
+            Run("text='h' outp='" + Out() + "' ", lines, c.buttonize, context_);
             ADD_FAILURE() << "the job ran to its end";
         } catch (const JobCancelled& error) {
             EXPECT_STREQ(error.what(), engmsg::Cancelled);
         }
         EXPECT_EQ(gauge.Moves(), cancelAt);  // stopped at the next progress point
         EXPECT_EQ(Contents(Out()), "previous");
-        EXPECT_EQ(Job.WorkBitmap, nullptr);
         std::filesystem::remove(dir_ / "full.gif");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
     }
@@ -106,9 +106,8 @@ TEST_F(JobCancelTest, CancelledJobRaisesAndLeavesTheOldFile) {
 
 TEST_F(JobCancelTest, FlagThatStaysClearChangesNothing) {
     const StringList lines{"Hello"};
-    MakeGif("text='h' outp='" + Out() + "' ", &lines, "", true, false, 4, JustifyLeft);
-    JobCancel = nullptr;
-    MakeGif("text='h' outp='" + (dir_ / "plain.gif").string() + "' ", &lines, "", true, false, 4, JustifyLeft);
+    Run("text='h' outp='" + Out() + "' ", lines, true, context_);
+    Run("text='h' outp='" + (dir_ / "plain.gif").string() + "' ", lines, true, JobContext{});
     EXPECT_EQ(Contents(Out()), Contents((dir_ / "plain.gif").string()));
 }
 
@@ -122,12 +121,12 @@ TEST_F(JobCancelTest, OutputAndFaceGivenDirectly) {
     JobSettings settings;
     settings.OutputName = output;
     settings.FontName = "Liberation Mono";
-    MakeGif("text='h' ", &lines, settings);
+    MakeGifFile("text='h' ", &lines, settings);
     ASSERT_TRUE(std::filesystem::exists(output));
 
-    MakeGif("font='Liberation Mono' text='h' outp='" + Out() + "' ", &lines, JobSettings{});
+    MakeGifFile("font='Liberation Mono' text='h' outp='" + Out() + "' ", &lines, JobSettings{});
     EXPECT_EQ(Contents(output), Contents(Out()));
-    MakeGif("text='h' outp='" + (dir_ / "serif.gif").string() + "' ", &lines, JobSettings{});
+    MakeGifFile("text='h' outp='" + (dir_ / "serif.gif").string() + "' ", &lines, JobSettings{});
     EXPECT_NE(Contents(output), Contents((dir_ / "serif.gif").string()));  // the face did change the image
 }
 

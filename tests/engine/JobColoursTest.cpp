@@ -108,13 +108,15 @@ protected:
 
     Pixels Run(std::uint8_t method) {
         const auto& [colours, look] = GetParam();
-        const ScopedValue chosen(DefaultReductionMethod, method);
+        JobSettings settings;
+        settings.ReductionMethod = method;
         const std::string out = (dir_ / ("m" + std::to_string(method) + ".gif")).string();
         // Tokens are separated by exactly one blank.
         const std::string lookOptions = look.options.empty() ? "" : look.options + " ";
-        MakeGif(colours.options + " " + lookOptions + "size='14' text='Quill 42' outp='" + out + "' ", nullptr, "",
-                false, false, 10, JustifyLeft);
-        EXPECT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+        const JobResult result =
+            MakeGifFile(colours.options + " " + lookOptions + "size='14' text='Quill 42' outp='" + out + "' ", nullptr,
+                        settings);
+        EXPECT_FALSE(result.Errors.Any) << result.Errors.Message;
         return Decode(out);
     }
 
@@ -167,9 +169,8 @@ TEST(JobBevel, GreyFiguresReachTheGifExactly) {
     const auto dir = test::ProcessTempDir("quillon_job_bevel");
     std::filesystem::create_directories(dir);
     const std::string out = (dir / "bevel.gif").string();
-    const ScopedValue method(DefaultReductionMethod, reduction::Quantize);
-    MakeGif("colr='black' back='$808080' bord='40' butn='true' bbrd='10' text='Hi' outp='" + out + "' ", nullptr, "",
-            false, false, 10, JustifyLeft);
+    MakeGifFile("colr='black' back='$808080' bord='40' butn='true' bbrd='10' text='Hi' outp='" + out + "' ", nullptr,
+                JobSettings{});
     const Pixels gif = Decode(out);
     const int w = gif.width, h = gif.height, mid = h / 2;
     const auto grey = [](int v) { return std::optional<Rgb>(Rgb{v, v, v}); };

@@ -9,6 +9,7 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
+#include "engine/OptionParser.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ScopedValue.h"
@@ -30,11 +31,9 @@ protected:
     void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    const ScopedValue<std::uint8_t> method_{DefaultReductionMethod, reduction::Quantize};
-
     std::string Out(const char* name = "out.gif") const { return (dir_ / name).string(); }
 
-    void Run(const std::string& options) { MakeGif(options, nullptr, "", false, false, 10, JustifyLeft); }
+    static JobResult Run(const std::string& options) { return MakeGifFile(options, nullptr, JobSettings{}); }
 
     static std::vector<std::uint8_t> Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -69,8 +68,7 @@ protected:
 };
 
 TEST_F(JobTest, OneRequestFromOptionsToGifFile) {
-    Run("colr='red' back='white' text='Hello' outp='" + Out() + "' ");
-    EXPECT_FALSE(Job.ErrorFlag);
+    EXPECT_FALSE(Run("colr='red' back='white' text='Hello' outp='" + Out() + "' ").Errors.Any);
     const std::vector<std::uint8_t> bytes = Bytes(Out());
     ASSERT_GT(bytes.size(), 800u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF87a");
@@ -108,8 +106,8 @@ TEST_F(JobTest, OneRequestFromOptionsToGifFile) {
 }
 
 TEST_F(JobTest, ErrorImageKeepsBoldAndBorderAndShowsTheLastMessage) {
-    Run("text='Hi' bold='true' bord='40' SIZE='1' colr='pink' outp='" + Out() + "' ");
-    EXPECT_EQ(Job.ErrorMessage, engmsg::BadColour);
+    EXPECT_EQ(Run("text='Hi' bold='true' bord='40' SIZE='1' colr='pink' outp='" + Out() + "' ").Errors.Message,
+              engmsg::BadColour);
     const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
     const auto [width, height] = ErrorImageSize(0, 40, true, UsageLines()[2]);
     EXPECT_EQ(gif.frames[0].width, width);
@@ -118,8 +116,8 @@ TEST_F(JobTest, ErrorImageKeepsBoldAndBorderAndShowsTheLastMessage) {
 }
 
 TEST_F(JobTest, UnknownKeyShowsTheUsageInsteadOfTheText) {
-    Run("text='Hello' xxxx='1' outp='" + Out() + "' ");
-    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + "xxxx");
+    EXPECT_EQ(Run("text='Hello' xxxx='1' outp='" + Out() + "' ").Errors.Message,
+              std::string(engmsg::UnknownParameter) + "xxxx");
     const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
     const auto [width, height] = ErrorImageSize(0, 10, false, UsageLines()[2]);
     EXPECT_EQ(gif.frames[0].height, height);
@@ -135,10 +133,11 @@ TEST_F(JobTest, FileLinesComeBeforeTheUsageBlock) {
 }
 
 TEST_F(JobTest, BlackOnBlackBecomesColourOne) {
+    // The named colours stay exact, so the corner shows the background as it was drawn.
     Run("colr='black' back='black' text='Hi' outp='" + Out() + "' ");
-    EXPECT_EQ(Job.BackColour, 1u);
+    EXPECT_EQ(ColourAt(DecodeWithGiflib(Bytes(Out())), 0, 0), (GiflibColor{1, 0, 0}));
     Run("colr='$102030' back='$102030' text='Hi' outp='" + Out() + "' ");
-    EXPECT_EQ(Job.BackColour, 0x302011u);
+    EXPECT_EQ(ColourAt(DecodeWithGiflib(Bytes(Out())), 0, 0), (GiflibColor{0x11, 0x20, 0x30}));
 }
 
 TEST_F(JobTest, TransparencyOnlyWithoutBevel) {
@@ -184,26 +183,39 @@ TEST_F(JobTest, TextThatIsNotUtf8IsReadAsWindows1252) {
     }
 }
 
-TEST_F(JobTest, WarningsGoToTheInnermostScopeAndStopWithIt) {
-    std::vector<std::string> outer, inner;
-    {
-        const JobWarningScope outerScope([&outer](const std::string& message) { outer.push_back(message); });
-        {
-            const JobWarningScope innerScope([&inner](const std::string& message) { inner.push_back(message); });
-            ReportWarning("first");
-        }
-        ReportWarning("second");
-    }
-    ReportWarning("nobody listens");  // the handlers' vectors are still alive, but no longer listening
-    EXPECT_EQ(inner, std::vector<std::string>{"first"});
-    EXPECT_EQ(outer, std::vector<std::string>{"second"});
+TEST_F(JobTest, WarningsGoToTheContextAsTheyComeAndIntoTheResult) {
+    const std::string missing = (dir_ / "missing.bmp").string();
+    std::vector<std::string> told;
+    JobContext context;
+    context.Warnings = [&told](const std::string& message) { told.push_back(message); };
+    const JobResult result =
+        MakeGifFile("bimg='" + missing + "' text='Hi' outp='" + Out() + "' ", nullptr, JobSettings{}, context);
+    const std::vector<std::string> expected{engmsg::PictureNotFound + missing};
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(result.Warnings, expected);
+    // A job without a handler still keeps its warnings.
+    EXPECT_EQ(Run("bimg='" + missing + "' text='Hi' outp='" + Out() + "' ").Warnings, expected);
+}
+
+TEST_F(JobTest, RendersIntoMemoryWithoutTouchingTheFileSystem) {
+    const std::string nowhere = Out("memory.gif");
+    const ParsedOptions parsed = ParseJobOptions("colr='red' back='white' text='Hello' outp='" + nowhere + "' ",
+                                                 nullptr, JobSettings{});
+    const JobResult inMemory = MakeGif(parsed.Request, JobContext{}, parsed.Errors);
+    EXPECT_EQ(inMemory.OutputName, nowhere);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
+    // The bytes are the very file the command line writes.
+    Run("colr='red' back='white' text='Hello' outp='" + Out() + "' ");
+    EXPECT_EQ(inMemory.Gif, Bytes(Out()));
+    EXPECT_EQ(DecodeWithGiflib(inMemory.Gif).frames.size(), 1u);
 }
 
 TEST_F(JobTest, CallersLinesAndSettings) {
     // The caller's lines stand in for the text value.
     const StringList lines{"one", "two"};
-    MakeGif("text='not drawn' outp='" + Out() + "' ", &lines, "", true, true, 3, JustifyRight);
-    EXPECT_FALSE(Job.ErrorFlag);
+    const JobResult result =
+        MakeGifFile("text='not drawn' outp='" + Out() + "' ", &lines, JobSettings{"", true, true, 3, JustifyRight, {}, {}});
+    EXPECT_FALSE(result.Errors.Any);
     const GiflibGif gif = DecodeWithGiflib(Bytes(Out()));
     EXPECT_EQ(gif.frames[0].height, 2 * 19 + 20);
     EXPECT_EQ(ColourAt(gif, 0, 5), (GiflibColor{0, 0, 0}));  // pressed: the left edge turns black
@@ -227,7 +239,6 @@ TEST_F(JobTest, FailingJobLeavesTheExistingFileAndNoLeftovers) {
     const auto bytes = Bytes(Out());
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "previous");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 2);
-    EXPECT_EQ(Job.WorkBitmap, nullptr);  // released on the way out
 }
 
 TEST_F(JobTest, OutputThatCannotBeCreatedIsThePlatformError) {

@@ -100,10 +100,11 @@ protected:
 
     // Writes the lines with the method and returns the file.
     fs::path Write(const std::string& name, std::uint8_t method, const std::string& options, const StringList& lines) {
-        const ScopedValue chosen(DefaultReductionMethod, method);
+        JobSettings settings;
+        settings.ReductionMethod = method;
         const fs::path out = dir_ / (name + ".gif");
-        MakeGif(options + " " + Common(out), &lines, JobSettings{});
-        EXPECT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
+        const JobResult result = MakeGifFile(options + " " + Common(out), &lines, settings);
+        EXPECT_FALSE(result.Errors.Any) << result.Errors.Message;
         return out;
     }
 
@@ -133,10 +134,11 @@ TEST_P(NamedColours, StayExactWhenTheImageHoldsMoreColoursThanATable) {
     const std::string options = look.empty() ? c.colours : c.colours + " " + look;
     {
         // Without reduction the image does not fit one table: the octree has to fold.
-        const ScopedValue none(DefaultReductionMethod, reduction::None);
+        JobSettings unreduced;
+        unreduced.ReductionMethod = reduction::None;
         const fs::path out = dir_ / "unreduced.gif";
         try {
-            MakeGif(options + " " + Common(out), &lines, JobSettings{});
+            MakeGifFile(options + " " + Common(out), &lines, unreduced);
             ADD_FAILURE() << "the image fits one table";
         } catch (const GIFException& e) {
             EXPECT_STREQ(e.what(), gifmsg::ColorTableOverflow);

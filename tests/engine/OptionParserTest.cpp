@@ -7,17 +7,13 @@
 #include <fstream>
 
 #include "engine/EngineMessages.h"
-#include "engine/JobState.h"
 #include "platform/core/Errors.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
 
-void Parse(const std::string& options) {
-    ResetJob(options, {});
-    ParseOptions(Job.OptionText);
-}
+ParsedOptions Parse(const std::string& options) { return ParseOptions(options); }
 
 struct ParseCase {
     const char* name;
@@ -30,12 +26,10 @@ class ParseOptionsCases : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseOptionsCases, RecordTheLastErrorAndKeepTheText) {
     const ParseCase& c = GetParam();
-    Parse(c.options);
-    EXPECT_EQ(Job.ErrorFlag, !c.message.empty());
-    if (!c.message.empty()) {
-        EXPECT_EQ(Job.ErrorMessage, c.message);
-    }
-    EXPECT_EQ(Job.OptionText, c.textValue);
+    const ParsedOptions parsed = Parse(c.options);
+    EXPECT_EQ(parsed.Errors.Any, !c.message.empty());
+    EXPECT_EQ(parsed.Errors.Message, c.message);
+    EXPECT_EQ(parsed.TextValue, c.textValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,39 +57,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyOption, MissingEqualsSignIsAnUnknownCommandButStillApplied) {
-    ResetJob("", {});
-    ApplyOption("sizeX'24'");
-    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownCommand) + "sizeX'24'");
-    EXPECT_EQ(Job.TextFont.Size, 24);
+    JobRequest request;
+    OptionErrors errors;
+    ApplyOption("sizeX'24'", request, errors);
+    EXPECT_EQ(errors.Message, std::string(engmsg::UnknownCommand) + "sizeX'24'");
+    EXPECT_EQ(request.TextFont.Size, 24);
 }
 
 TEST(ApplyOption, LeadingBlankTokenRecordsUnknownCommandThenUnknownParameter) {
-    ResetJob("", {});
-    ApplyOption(" text='Hi'");
-    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + " tex");
-    ResetJob("", {});
-    ApplyOption(" siz");  // known-looking but shorter than five characters
-    EXPECT_EQ(Job.ErrorMessage, std::string(engmsg::UnknownParameter) + " siz");
+    JobRequest request;
+    OptionErrors errors;
+    ApplyOption(" text='Hi'", request, errors);
+    EXPECT_EQ(errors.Message, std::string(engmsg::UnknownParameter) + " tex");
+    OptionErrors shortErrors;
+    ApplyOption(" siz", request, shortErrors);  // known-looking but shorter than five characters
+    EXPECT_EQ(shortErrors.Message, std::string(engmsg::UnknownParameter) + " siz");
 }
 
 TEST(NextToken, CutsAtTheSecondApostrophe) {
     std::string rest = "font='Times New Roman'size='9' ";
     std::string token;
-    NextToken(rest, token);
+    OptionErrors errors;
+    NextToken(rest, token, errors);
     EXPECT_EQ(token, "font='Times New Roman'");
-    NextToken(rest, token);
+    NextToken(rest, token, errors);
     EXPECT_EQ(token, "size='9'");
     EXPECT_EQ(rest, " ");
-    NextToken(rest, token);
+    NextToken(rest, token, errors);
     EXPECT_EQ(token, "");
     EXPECT_EQ(rest, "");
+    EXPECT_FALSE(errors.Any);
 }
 
 TEST(NextToken, AnApostropheInAValueBreaksTheToken) {
-    ResetJob("", {});
     std::string rest = "font='O'Neil Sans' ";
     std::string token;
-    NextToken(rest, token);
+    OptionErrors errors;
+    NextToken(rest, token, errors);
     EXPECT_EQ(token, "font='O'");
     EXPECT_EQ(rest, "Neil Sans' ");
 }
@@ -112,44 +110,45 @@ TEST(TakeTextValue, OnlyForTextTokens) {
 }
 
 TEST(ParseOptions, AppliesEveryKey) {
-    Parse("size='20' outp='/tmp/a.gif' font='Liberation Sans' colr='navy' back='$102030' tran='true' bord='-3' "
+    const ParsedOptions parsed = Parse("size='20' outp='/tmp/a.gif' font='Liberation Sans' colr='navy' back='$102030' tran='true' bord='-3' "
           "bimg='pic.bmp' butn='true' prsd='true' bbrd='$10' just='center' bold='true' undr='true' ital='true' "
           "text='Hi' ");
-    EXPECT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
-    EXPECT_EQ(Job.TextFont.Size, 20);
-    EXPECT_EQ(Job.OutputName, "/tmp/a.gif");
-    EXPECT_EQ(Job.TextFont.Name, "Liberation Sans");
-    EXPECT_EQ(Job.TextFont.Color, 0x800000u);
-    EXPECT_EQ(Job.BackColour, 0x302010u);
-    EXPECT_TRUE(Job.WorkBitmap->GetTransparent());
-    EXPECT_EQ(Job.BorderWidth, -3);
-    EXPECT_EQ(Job.BackgroundImageName, "pic.bmp");
-    EXPECT_TRUE(Job.ButtonEffect);
-    EXPECT_TRUE(Job.PressedLook);
-    EXPECT_EQ(Job.BevelWidth, 16);
-    EXPECT_EQ(Job.Justification, JustifyCentre);
-    EXPECT_EQ(Job.TextFont.Style, (FontStyle{true, true, true}));
+    EXPECT_FALSE(parsed.Errors.Any) << parsed.Errors.Message;
+    const JobRequest& job = parsed.Request;
+    EXPECT_EQ(job.TextFont.Size, 20);
+    EXPECT_EQ(job.OutputName, "/tmp/a.gif");
+    EXPECT_EQ(job.TextFont.Name, "Liberation Sans");
+    EXPECT_EQ(job.TextFont.Color, 0x800000u);
+    EXPECT_EQ(job.BackColour, 0x302010u);
+    EXPECT_TRUE(job.Transparent);
+    EXPECT_EQ(job.BorderWidth, -3);
+    EXPECT_EQ(job.BackgroundImageName, "pic.bmp");
+    EXPECT_TRUE(job.ButtonEffect);
+    EXPECT_TRUE(job.PressedLook);
+    EXPECT_EQ(job.BevelWidth, 16);
+    EXPECT_EQ(job.Justification, JustifyCentre);
+    EXPECT_EQ(job.TextFont.Style, (FontStyle{true, true, true}));
 }
 
 TEST(ParseOptions, OptionsOverrideTheCallersSettings) {
-    ResetJob("butn='false' tran='false' text='x'", JobSettings{"given.bmp", true, true, 4, JustifyRight, {}, {}});
-    ParseOptions(Job.OptionText);
-    EXPECT_FALSE(Job.ButtonEffect);
-    EXPECT_TRUE(Job.PressedLook);
-    EXPECT_EQ(Job.BevelWidth, 4);
-    EXPECT_EQ(Job.BackgroundImageName, "given.bmp");
-    EXPECT_EQ(Job.Justification, JustifyRight);
-    EXPECT_FALSE(Job.WorkBitmap->GetTransparent());
+    const JobRequest job =
+        ParseOptions("butn='false' tran='false' text='x'", JobSettings{"given.bmp", true, true, 4, JustifyRight, {}, {}})
+            .Request;
+    EXPECT_FALSE(job.ButtonEffect);
+    EXPECT_TRUE(job.PressedLook);
+    EXPECT_EQ(job.BevelWidth, 4);
+    EXPECT_EQ(job.BackgroundImageName, "given.bmp");
+    EXPECT_EQ(job.Justification, JustifyRight);
+    EXPECT_FALSE(job.Transparent);
 }
 
 TEST(ParseOptions, StyleKeysOnlyAdd) {
-    Parse("bold='true' bold='false' ital='True' undr='yes' text='Hi'");
-    EXPECT_EQ(Job.TextFont.Style, (FontStyle{true, false, false}));
+    const JobRequest job = Parse("bold='true' bold='false' ital='True' undr='yes' text='Hi'").Request;
+    EXPECT_EQ(job.TextFont.Style, (FontStyle{true, false, false}));
 }
 
 TEST(ParseOptions, BooleansAreExactlyTrue) {
-    Parse("butn='true' butn='TRUE' text='Hi'");
-    EXPECT_FALSE(Job.ButtonEffect);
+    EXPECT_FALSE(Parse("butn='true' butn='TRUE' text='Hi'").Request.ButtonEffect);
 }
 
 TEST(ParseOptions, Justification) {
@@ -158,15 +157,13 @@ TEST(ParseOptions, Justification) {
         {"", JustifyLeft},       {"Right", JustifyLeft},    {"centre", JustifyLeft},
     };
     for (const auto& [value, code] : cases) {
-        Parse(std::string("just='") + value + "' text='Hi'");
-        EXPECT_EQ(Job.Justification, code) << value;
+        EXPECT_EQ(Parse(std::string("just='") + value + "' text='Hi'").Request.Justification, code) << value;
     }
 }
 
 TEST(ParseOptions, BadIntegerAbortsWithTheConversionError) {
-    ResetJob("bord='ten' text='Hi'", {});
     try {
-        ParseOptions(Job.OptionText);
+        ParseOptions("bord='ten' text='Hi'");
         FAIL() << "no error";
     } catch (const ConvertError& error) {
         EXPECT_EQ(error.what(), platmsg::NotAnInteger("ten"));
@@ -192,27 +189,25 @@ protected:
 TEST_F(FileOption, LaterFileReplacesEarlierOne) {
     const std::string first = Write("first.txt", "a\nb\nc\n");
     const std::string second = Write("second.txt", "x\r\ny");
-    Parse("file='" + first + "' file='" + second + "' ");
-    EXPECT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
-    EXPECT_EQ(Job.TextLines, (StringList{"x", "y"}));
+    const ParsedOptions parsed = Parse("file='" + first + "' file='" + second + "' ");
+    EXPECT_FALSE(parsed.Errors.Any) << parsed.Errors.Message;
+    EXPECT_EQ(parsed.Request.TextLines, (StringList{"x", "y"}));
 }
 
 TEST_F(FileOption, FileLinesStandAndTextValueStaysInOptionText) {
     const std::string lines = Write("lines.txt", "from file\n");
-    Parse("file='" + lines + "' text='Hi'");
-    EXPECT_FALSE(Job.ErrorFlag);
-    EXPECT_EQ(Job.TextLines, (StringList{"from file"}));
-    EXPECT_EQ(Job.OptionText, "Hi");
+    const ParsedOptions parsed = Parse("file='" + lines + "' text='Hi'");
+    EXPECT_FALSE(parsed.Errors.Any);
+    EXPECT_EQ(parsed.Request.TextLines, (StringList{"from file"}));
+    EXPECT_EQ(parsed.TextValue, "Hi");
 }
 
 TEST_F(FileOption, EmptyFileAndNoTextIsTheNoTextError) {
-    Parse("file='" + Write("empty.txt", "") + "'");
-    EXPECT_EQ(Job.ErrorMessage, engmsg::NoText);
+    EXPECT_EQ(Parse("file='" + Write("empty.txt", "") + "'").Errors.Message, engmsg::NoText);
 }
 
 TEST_F(FileOption, UnreadableFileAbortsTheParse) {
-    ResetJob("file='" + (dir_ / "missing.txt").string() + "' text='Hi'", {});
-    EXPECT_THROW(ParseOptions(Job.OptionText), FileOpenError);
+    EXPECT_THROW(Parse("file='" + (dir_ / "missing.txt").string() + "' text='Hi'"), FileOpenError);
 }
 
 TEST(SplitLines, CutsOnlyAtCrLfPairs) {
@@ -225,9 +220,9 @@ TEST(SplitLines, CutsOnlyAtCrLfPairs) {
         {"\r\n", {""}},
     };
     for (const auto& [text, lines] : cases) {
-        ResetJob("", {});
-        SplitLines(text);
-        EXPECT_EQ(Job.TextLines, lines) << text;
+        StringList split;
+        SplitLines(text, split);
+        EXPECT_EQ(split, lines) << text;
     }
 }
 

@@ -57,7 +57,6 @@ bool Loaded(Load&& load, Outcome expected) {
 TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
     // The fuzzers' own limit, so that a file is replayed as it was found.
     const ScopedValue<std::uint64_t> limit(PicturePixelLimit, std::uint64_t{1} << 22);
-    const ScopedValue<std::string> picture(Job.BackgroundImageName, std::string());
     int replayed = 0;
     for (const char* folder : {"bmp_load_fuzzer", "png_load_fuzzer", "jpeg_load_fuzzer"}) {
         const std::filesystem::path dir = std::filesystem::path(test::SourceDir()) / "tests/data/fuzz-regressions" / folder;
@@ -67,10 +66,12 @@ TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
             SCOPED_TRACE(name);
             const auto known = KnownOutcomes.find(name);
             const Outcome expected = known == KnownOutcomes.end() ? Outcome::Either : known->second;
-            Job.BackgroundImageName = entry.path().string();
+            JobRequest request;
+            request.BackgroundImageName = entry.path().string();
+            JobState job(request);
             for (const auto& [width, height] : {std::pair{31, 17}, std::pair{301, 203}}) {
                 std::unique_ptr<Bitmap> loaded;
-                const bool ok = Loaded([&] { loaded = LoadJobBackground(width, height); }, expected);
+                const bool ok = Loaded([&] { loaded = LoadJobBackground(job, width, height); }, expected);
                 if (expected != Outcome::Either) {
                     EXPECT_EQ(ok, expected == Outcome::Loads) << width << " x " << height;
                 }

@@ -22,18 +22,17 @@ constexpr ColourValue Ink = 0x0000FF;
 class TextLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetJob("", {});
-        Job.TextFont.Color = Ink;
-        Job.BackColour = Back;
-        renderer.SetFont(Job.TextFont);
+        Job().TextFont.Color = Ink;
+        Job().BackColour = Back;
+        renderer.SetFont(Job().TextFont);
         cell = renderer.TextHeight();
     }
 
     void Lay(StringList lines, std::uint8_t justification, int border) {
-        Job.TextLines = std::move(lines);
-        Job.Justification = justification;
-        Job.BorderWidth = border;
-        DrawTextLines();
+        Job().TextLines = std::move(lines);
+        Job().Justification = justification;
+        Job().BorderWidth = border;
+        DrawTextLines(Job());
     }
 
     // The line drawn alone must appear pixel for pixel at (left, top) of the job's bitmap (its
@@ -42,7 +41,7 @@ protected:
         const int width = renderer.TextWidth(line);
         Bitmap alone(width, cell);
         renderer.TextOut(alone, 0, 0, line, Back);
-        const Bitmap& image = *Job.WorkBitmap;
+        const Bitmap& image = *Job().WorkBitmap;
         for (int y = 0; y < cell; ++y) {
             for (int x = 0; x < width; ++x) {
                 ASSERT_EQ(image.GetPixel(left + x, top + y), alone.GetPixel(x, y)) << line << " at " << x << "," << y;
@@ -50,19 +49,26 @@ protected:
         }
     }
 
+    // A new job, as each conversion starts.
+    void ResetJob() { job_ = std::make_unique<JobState>(JobRequest{}); }
+    JobState& Job() { return *job_; }
+
     TextRenderer renderer;
     int cell = 0;
+
+private:
+    std::unique_ptr<JobState> job_ = std::make_unique<JobState>(JobRequest{});
 };
 
 TEST_F(TextLayoutTest, TwoLinesLeftJustified) {
     Lay({"Short", "A longer line"}, JustifyLeft, 10);
     const int wide = renderer.TextWidth("A longer line");
-    EXPECT_EQ(Job.WorkBitmap->GetWidth(), wide + 20);
-    EXPECT_EQ(Job.WorkBitmap->GetHeight(), 2 * cell + 20);
+    EXPECT_EQ(Job().WorkBitmap->GetWidth(), wide + 20);
+    EXPECT_EQ(Job().WorkBitmap->GetHeight(), 2 * cell + 20);
     EXPECT_EQ(cell, 19);
     ExpectLineAt("Short", 10, 10);
     ExpectLineAt("A longer line", 10, 10 + cell);
-    EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 0), Back);
+    EXPECT_EQ(Job().WorkBitmap->GetPixel(0, 0), Back);
 }
 
 TEST_F(TextLayoutTest, RightAndCentreJustified) {
@@ -70,65 +76,65 @@ TEST_F(TextLayoutTest, RightAndCentreJustified) {
     const int wide = renderer.TextWidth("Hello world");
     Lay(lines, JustifyRight, 4);
     for (int i = 0; i < 3; ++i) ExpectLineAt(lines[i], 4 + wide - renderer.TextWidth(lines[i]), 4 + i * cell);
-    ResetJob("", {});
-    Job.TextFont.Color = Ink;
-    Job.BackColour = Back;
+    ResetJob();
+    Job().TextFont.Color = Ink;
+    Job().BackColour = Back;
     Lay(lines, JustifyCentre, 4);
     for (int i = 0; i < 3; ++i) ExpectLineAt(lines[i], 4 + (wide / 2 - renderer.TextWidth(lines[i]) / 2), 4 + i * cell);
 }
 
 TEST_F(TextLayoutTest, EmptyLineTakesAFullLineHeight) {
     Lay({"one", "", "three"}, JustifyLeft, 10);
-    EXPECT_EQ(Job.WorkBitmap->GetHeight(), 3 * cell + 20);
+    EXPECT_EQ(Job().WorkBitmap->GetHeight(), 3 * cell + 20);
     ExpectLineAt("three", 10, 10 + 2 * cell);
 }
 
 TEST_F(TextLayoutTest, BorderZeroAndNegativeBorder) {
     for (int border : {0, -7}) {
-        ResetJob("", {});
-        Job.TextFont.Color = Ink;
-        Job.BackColour = Back;
+        ResetJob();
+        Job().TextFont.Color = Ink;
+        Job().BackColour = Back;
         Lay({"Hello"}, JustifyLeft, border);
-        EXPECT_EQ(Job.WorkBitmap->GetWidth(), renderer.TextWidth("Hello"));
-        EXPECT_EQ(Job.WorkBitmap->GetHeight(), cell);
+        EXPECT_EQ(Job().WorkBitmap->GetWidth(), renderer.TextWidth("Hello"));
+        EXPECT_EQ(Job().WorkBitmap->GetHeight(), cell);
         ExpectLineAt("Hello", 0, 0);
     }
 }
 
 TEST_F(TextLayoutTest, NoTextLeavesTheBitmapWithoutPixels) {
     Lay({}, JustifyLeft, 10);
-    EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
+    EXPECT_TRUE(Job().WorkBitmap->GetEmpty());
     Lay({"", ""}, JustifyLeft, 10);
-    EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
+    EXPECT_TRUE(Job().WorkBitmap->GetEmpty());
 }
 
 TEST_F(TextLayoutTest, UnknownJustificationDrawsNoLine) {
     Lay({"Hello"}, 7, 2);
-    for (int y = 0; y < Job.WorkBitmap->GetHeight(); ++y) {
-        for (int x = 0; x < Job.WorkBitmap->GetWidth(); ++x) ASSERT_EQ(Job.WorkBitmap->GetPixel(x, y), Back);
+    for (int y = 0; y < Job().WorkBitmap->GetHeight(); ++y) {
+        for (int x = 0; x < Job().WorkBitmap->GetWidth(); ++x) ASSERT_EQ(Job().WorkBitmap->GetPixel(x, y), Back);
     }
 }
 
 TEST_F(TextLayoutTest, WhiteTextOnWhitePlusOneGetsABlackBackground) {
-    Job.TextFont.Color = 0xFFFFFF;
-    Job.BackColour = 0x1000000;
-    renderer.SetFont(Job.TextFont);
-    Job.TextLines = {"Hi"};
-    DrawTextLines();
-    EXPECT_EQ(Job.WorkBitmap->GetPixel(0, 0), 0u);
+    Job().TextFont.Color = 0xFFFFFF;
+    Job().BackColour = 0x1000000;
+    renderer.SetFont(Job().TextFont);
+    Job().TextLines = {"Hi"};
+    DrawTextLines(Job());
+    EXPECT_EQ(Job().WorkBitmap->GetPixel(0, 0), 0u);
 }
 
 TEST_F(TextLayoutTest, ImagesAGifCannotHoldAreRefusedBeforeDrawing) {
-    Job.TextLines = {"Hi"};
-    Job.BorderWidth = 40000;
-    EXPECT_THROW(DrawTextLines(), GIFException);
-    EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
+    Job().TextLines = {"Hi"};
+    Job().BorderWidth = 40000;
+    EXPECT_THROW(DrawTextLines(Job()), GIFException);
+    EXPECT_TRUE(Job().WorkBitmap->GetEmpty());
 
-    Job.BorderWidth = 0;
-    Job.TextFont.Size = 2000;
-    Job.TextLines = {std::string(40, 'W')};
-    EXPECT_THROW(DrawTextLines(), GIFException);
-    EXPECT_TRUE(Job.WorkBitmap->GetEmpty());
+    Job().BorderWidth = 0;
+    Job().TextFont.Size = 2000;
+    Job().TextLines = {std::string(40, 'W')};
+    EXPECT_THROW(DrawTextLines(Job()), GIFException);
+    EXPECT_TRUE(Job().WorkBitmap->GetEmpty());
 }
 
 // Sets QUILLON_MAX_PIXELS for one test and puts the old value back afterwards.
@@ -147,10 +153,10 @@ protected:
     // The message DrawTextLines gives, or "" when it draws.
     std::string Refusal() {
         try {
-            DrawTextLines();
+            DrawTextLines(Job());
             return "";
         } catch (const GIFException& error) {
-            EXPECT_TRUE(Job.WorkBitmap->GetEmpty()) << "a refused image must not get a bitmap";
+            EXPECT_TRUE(Job().WorkBitmap->GetEmpty()) << "a refused image must not get a bitmap";
             return error.what();
         }
     }
@@ -159,16 +165,16 @@ protected:
 };
 
 TEST_F(PixelLimitTest, TheLimitIsTheLargestImageAllowed) {
-    Job.TextLines = {"Hello"};
+    Job().TextLines = {"Hello"};
     const std::int64_t width = renderer.TextWidth("Hello") + 20, height = cell + 20;
     const std::uint64_t exact = static_cast<std::uint64_t>(width * height);
 
     SetLimit(std::to_string(exact));
     EXPECT_EQ(Refusal(), "");
-    EXPECT_EQ(Job.WorkBitmap->GetWidth(), width);
+    EXPECT_EQ(Job().WorkBitmap->GetWidth(), width);
 
-    ResetJob("", {});
-    Job.TextLines = {"Hello"};
+    ResetJob();
+    Job().TextLines = {"Hello"};
     SetLimit(std::to_string(exact - 1));
     const std::string message = Refusal();
     EXPECT_EQ(message, OverPixelLimitMessage(width, height, exact - 1, true));
@@ -178,7 +184,7 @@ TEST_F(PixelLimitTest, TheLimitIsTheLargestImageAllowed) {
 
 TEST_F(PixelLimitTest, AHugeTextIsRefusedAtTheFirstLineThatPassesTheLimit) {
     // The first line alone passes the limit: the size named is the one measured so far.
-    Job.TextLines = {"Wide line", "x", "y"};
+    Job().TextLines = {"Wide line", "x", "y"};
     const std::int64_t width = renderer.TextWidth("Wide line") + 20, height = cell + 20;
     SetLimit(std::to_string(width * height - 1));
     EXPECT_EQ(Refusal(), OverPixelLimitMessage(width, height, static_cast<std::uint64_t>(width * height - 1), false));
@@ -186,18 +192,18 @@ TEST_F(PixelLimitTest, AHugeTextIsRefusedAtTheFirstLineThatPassesTheLimit) {
 
 TEST_F(PixelLimitTest, WithoutTheVariableTheLimitIs128Megapixels) {
     unsetenv(engmsg::MaxPixelsVariable);
-    Job.TextLines = {"Hi"};
-    Job.BorderWidth = 6000;  // about 12000 x 12000 pixels, 144 megapixels
+    Job().TextLines = {"Hi"};
+    Job().BorderWidth = 6000;  // about 12000 x 12000 pixels, 144 megapixels
     const std::int64_t side = 12000;
     EXPECT_EQ(Refusal(), OverPixelLimitMessage(renderer.TextWidth("Hi") + side, cell + side, 128'000'000, true));
 }
 
 TEST_F(PixelLimitTest, AValueThatIsNoWholePositiveNumberIsAnError) {
-    Job.TextLines = {"Hi"};
+    Job().TextLines = {"Hi"};
     for (const std::string value : {"", "abc", "0", "-5", "12x", " 100", "1e9", "99999999999999999999"}) {
         SetLimit(value);
         try {
-            DrawTextLines();
+            DrawTextLines(Job());
             ADD_FAILURE() << "accepted '" << value << "'";
         } catch (const ConvertError& error) {
             EXPECT_EQ(error.what(), engmsg::BadPixelLimit + value + "'");

@@ -15,7 +15,7 @@
 namespace quillon {
 namespace {
 
-// The typed pictures of a job set up from the options, as DrawAnimationAndSave sets it up, beside
+// The typed pictures of a job set up from the options, as DrawAnimation sets it up, beside
 // each picture drawn whole the straightforward way: the text with that many characters on a fresh
 // bitmap, then the effects.
 class TypedTextTest : public testing::Test {
@@ -29,32 +29,29 @@ protected:
         FileStream file(Path("ramp.bmp"), FileMode::Create);
         picture.SaveToStream(file);
     }
-    void TearDown() override {
-        ReleaseJob();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     void SetUpJob(const std::string& options, const JobSettings& settings) {
-        ResetJob(options, settings);
-        ParseOptions(Job.OptionText);
-        ASSERT_FALSE(Job.ErrorFlag) << Job.ErrorMessage;
-        if (Job.TextLines.Empty()) SplitLines(Job.OptionText);
+        const ParsedOptions parsed = ParseJobOptions(options, nullptr, settings);
+        ASSERT_FALSE(parsed.Errors.Any) << parsed.Errors.Message;
+        job_ = std::make_unique<JobState>(parsed.Request);
     }
+    JobState& Job() { return *job_; }
 
     // Each picture laid over the ones before, compared with the whole drawing of as many
     // characters; returns the pixels of all pictures after the first.
     std::size_t CompareWithWholeDrawings(const std::string& options, const JobSettings& settings = {}) {
         SetUpJob(options, settings);
-        const bool transparent = Job.WorkBitmap->GetTransparent();
-        DrawTextLines();
-        std::unique_ptr<Bitmap> whole = std::move(Job.WorkBitmap);
-        Job.WorkBitmap = std::make_unique<Bitmap>();
-        const std::unique_ptr<Bitmap> background = LoadJobBackground(whole->GetWidth(), whole->GetHeight());
+        const bool transparent = Job().WorkBitmap->GetTransparent();
+        DrawTextLines(Job());
+        std::unique_ptr<Bitmap> whole = std::move(Job().WorkBitmap);
+        Job().WorkBitmap = std::make_unique<Bitmap>();
+        const std::unique_ptr<Bitmap> background = LoadJobBackground(Job(), whole->GetWidth(), whole->GetHeight());
         std::vector<AnimationPicture> pictures =
-            TypedPictures(background.get(), transparent, whole->GetTransparentColor(), 10, 200);
-        EXPECT_EQ(pictures.size(), CountTextCharacters());
+            TypedPictures(Job(), background.get(), transparent, whole->GetTransparentColor(), 10, 200);
+        EXPECT_EQ(pictures.size(), CountTextCharacters(Job()));
 
         Bitmap screen(whole->GetWidth(), whole->GetHeight());
         std::size_t laterPixels = 0;
@@ -66,11 +63,11 @@ protected:
                 for (int x = 0; x < p.Picture->GetWidth(); ++x) screen.SetPixel(p.Left + x, p.Top + y, p.Picture->GetPixel(x, y));
             EXPECT_EQ(p.Delay, i + 1 == pictures.size() ? 200 : 10);
 
-            Job.WorkBitmap = std::make_unique<Bitmap>();
-            Job.WorkBitmap->SetTransparent(transparent);
-            DrawTextLines(i + 1);
-            ApplyEffects(background.get());
-            const Bitmap& expected = *Job.WorkBitmap;
+            Job().WorkBitmap = std::make_unique<Bitmap>();
+            Job().WorkBitmap->SetTransparent(transparent);
+            DrawTextLines(Job(), i + 1);
+            ApplyEffects(Job(), background.get());
+            const Bitmap& expected = *Job().WorkBitmap;
             EXPECT_EQ(p.Picture->GetTransparent(), expected.GetTransparent());
             EXPECT_EQ(p.Picture->GetTransparentColor(), whole->GetTransparentColor());
             int wrong = 0;
@@ -81,6 +78,7 @@ protected:
         return laterPixels;
     }
 
+    std::unique_ptr<JobState> job_;
     std::filesystem::path dir_ = test::ProcessTempDir("quillon_typed_text_test");
 };
 

@@ -5,6 +5,8 @@
 
 #include "ui/MainSettings.h"
 
+#include "engine/OptionParser.h"
+
 using namespace quillon;
 
 Q_DECLARE_METATYPE(MainSettings)
@@ -40,6 +42,7 @@ MainSettings Extremes() {
     settings.BackImage = true;
     settings.ImageName = "/pictures/bg.bmp";
     settings.Justification = JustifyRight;
+    settings.ReductionMethod = "Monochrome";
     return settings;
 }
 
@@ -93,18 +96,25 @@ private slots:
         QFETCH(QString, effect);
         QCOMPARE(CommandLineLines(settings),
                  (QStringList{"quillon", colourFont, sizeStyle, effect, OutputPlaceholder, TextPlaceholder}));
-        // The preview passes the names, the effect and the justification to the job directly, not
-        // as options.
-        const PreviewJobInput job = PreviewJob(settings, "/tmp/it's here/GifPreview.gif");
-        QCOMPARE(QString::fromStdString(job.Options),
-                 colourFont.left(colourFont.indexOf(" font='")) + " " + sizeStyle + " text='h'");
-        QCOMPARE(job.Settings.OutputName, std::string("/tmp/it's here/GifPreview.gif"));
-        QCOMPARE(QString::fromStdString(job.Settings.FontName), settings.FontName);
-        QCOMPARE(QString::fromStdString(job.Settings.BackgroundImage), settings.BackImage ? settings.ImageName : "");
-        QCOMPARE(job.Settings.Buttonize, settings.Buttonize);
-        QCOMPARE(job.Settings.Pressed, settings.Pressed);
-        QCOMPARE(job.Settings.BevelWidth, settings.BevelWidth);
-        QCOMPARE(job.Settings.Justification, settings.Justification);
+        // The preview's request is the one the command line's colours, size and styles give, with
+        // the names, the effect, the justification and the method that have no place there (a
+        // name with an apostrophe could not travel in an option value).
+        const StringList lines{"one", "two"};
+        const std::string output = "/tmp/it's here/GifPreview.gif";
+        const JobRequest request = PreviewJobRequest(settings, QString::fromStdString(output), lines);
+        JobSettings direct{settings.BackImage ? settings.ImageName.toStdString() : std::string(),
+                           settings.Buttonize,
+                           settings.Pressed,
+                           settings.BevelWidth,
+                           settings.Justification,
+                           output,
+                           settings.FontName.toStdString()};
+        direct.ReductionMethod = ReductionMethodCode(settings.ReductionMethod);
+        const ParsedOptions parsed = ParseJobOptions(
+            (colourFont.left(colourFont.indexOf(" font='")) + " " + sizeStyle + " text='h'").toStdString(), &lines, direct);
+        QVERIFY(!parsed.Errors.Any);
+        QVERIFY(request == parsed.Request);
+        QCOMPARE(request.TextLines, lines);
     }
 
     void InterlocksBetweenTheChecks_data() {

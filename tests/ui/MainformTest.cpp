@@ -14,8 +14,6 @@
 #include <QToolButton>
 
 #include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
-#include "platform/core/ScopedValue.h"
 #include "reduce/IndexedBitmap.h"
 #include "support/ConfigHome.h"
 #include "support/Files.h"
@@ -101,8 +99,6 @@ class MainformTest : public QObject {
 private slots:
     void FirstStartHasTheDesignedDefaults() {
         ConfigHome home;
-        // The process's own default, so that the window must be what sets "Quantize".
-        const ScopedValue method(DefaultReductionMethod, reduction::Netscape);
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
         QCOMPARE(form.windowTitle(), QString("Quillon v4.5"));
@@ -120,7 +116,7 @@ private slots:
             QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(form.SpeedButton2->isChecked());
         QCOMPARE(int(ReadControls(form).Justification), 2);
-        QCOMPARE(int(DefaultReductionMethod), int(reduction::Quantize));
+        QCOMPARE(int(PreviewJobRequest(ReadControls(form), "", {}).ReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QVERIFY(!form.ProgBar1->isVisible());
         QCOMPARE(form.size(), QSize(453, 443));
@@ -236,7 +232,7 @@ private slots:
         TMainform& form = windows.Mainform;
         form.ComboBox1->setCurrentIndex(0);
         form.ComboBox1->setEditText(method);
-        QCOMPARE(int(DefaultReductionMethod), methodCode);
+        QCOMPARE(int(PreviewJobRequest(ReadControls(form), "", {}).ReductionMethod), methodCode);
 
         const std::pair<QToolButton*, int> presses[] = {
             {form.SpeedButton1, 0}, {form.SpeedButton3, 1}, {form.SpeedButton2, 2}, {form.SpeedButton3, 1}};

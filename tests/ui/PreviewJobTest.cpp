@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include "engine/EngineMessages.h"
-#include "gif/GIFDefaults.h"
 #include "support/ConfigHome.h"
 #include "support/Files.h"
 #include "support/ModalAnswerer.h"
@@ -156,9 +155,9 @@ private slots:
         QVERIFY(form.PreviewRunning());
         qInfo("the event loop turned %d times while the job ran", heartbeat.Beats());
         QVERIFY(heartbeat.Beats() > 0);
-        // The method list stays usable; the running job keeps the method it started with.
+        // The method list stays usable while the job runs on the request it started with.
         form.ComboBox1->setEditText("Monochrome");
-        QCOMPARE(int(DefaultReductionMethod), 7);
+        QCOMPARE(form.ComboBox1->currentText(), QString("Monochrome"));
 
         QElapsedTimer stopping;
         stopping.start();
@@ -170,7 +169,8 @@ private slots:
         QVERIFY(!form.ProgBar1->isVisible());
         QVERIFY(!form.BTN_Cancel->isVisible());
         QVERIFY(form.BTN_Preview->isEnabled());
-        QCOMPARE(int(DefaultReductionMethod), 4);  // the list's choice, now that no job runs
+        // The next job gets the list's choice.
+        QCOMPARE(int(PreviewJobRequest(ReadControls(form), "", {}).ReductionMethod), 4);
         QVERIFY(!windows.GifForm.isVisible());
         QCOMPARE(windows.GifForm.GifImage1->Picture(), nullptr);
         QCOMPARE(answerer.Messages.size(), 0);  // a cancel is no error

@@ -1,0 +1,71 @@
+#pragma once
+// What one conversion is asked to make: everything the job reads from its caller, as a value.
+// The option parser makes one from an option string; the window builds one from its controls.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Colours.h"
+#include "platform/core/StringList.h"
+#include "platform/text/Font.h"
+#include "reduce/IndexedBitmap.h"
+
+namespace quillon {
+
+// Justification codes.
+inline constexpr std::uint8_t JustifyRight = 0;
+inline constexpr std::uint8_t JustifyCentre = 1;
+inline constexpr std::uint8_t JustifyLeft = 2;
+
+// The text's colour when no option names one.
+inline constexpr ColourValue DefaultTextColour = 0x00FF00;
+
+// What the anim key asks for: one still image, or the text blinking, typed out or scrolling.
+enum class AnimationKind { None, Blink, Type, Scroll };
+
+// The animation keys; a negative delay or hold stands for the kind's default.
+struct AnimationSettings {
+    AnimationKind Kind = AnimationKind::None;
+    std::int32_t Delay = -1;  // hundredths of a second per frame
+    std::int32_t Hold = -1;   // hundredths the last frame of a typed text stays
+    std::int32_t Loop = 0;    // plays; 0 without end
+    bool operator==(const AnimationSettings&) const = default;
+};
+
+// The settings a caller gives a job directly, besides the option string and the lines.
+struct JobSettings {
+    std::string BackgroundImage;
+    bool Buttonize = false;
+    bool Pressed = false;
+    std::int32_t BevelWidth = 10;
+    std::uint8_t Justification = JustifyLeft;
+    // Values that need no option string: a path or a face name may hold an apostrophe, which
+    // would end an option's value. Empty means the usual default; an option given overrides them.
+    std::string OutputName;
+    std::string FontName;
+    std::uint8_t ReductionMethod = reduction::Quantize;
+};
+
+struct JobRequest {
+    // The lines to draw; none asks for the error image of a missing text.
+    StringList TextLines;
+    Font TextFont{"Times New Roman", 12, DefaultTextColour, {}};
+    ColourValue BackColour = 0;
+    std::int32_t BorderWidth = 10;
+    // The pixels of the colour of the bottom-left pixel become transparent.
+    bool Transparent = false;
+    std::string BackgroundImageName;
+    bool ButtonEffect = false;
+    bool PressedLook = false;
+    std::int32_t BevelWidth = 10;
+    std::uint8_t Justification = JustifyLeft;
+    AnimationSettings Animation;
+    // The method that reduces the image's colours to a GIF colour table.
+    std::uint8_t ReductionMethod = reduction::Quantize;
+    // The file the GIF is meant for; empty for the default name.
+    std::string OutputName;
+
+    bool operator==(const JobRequest&) const = default;
+};
+
+}  // namespace quillon
