@@ -37,9 +37,10 @@ cmake --build build-sanitize -j"$jobs"
 ./scripts/ctest-in-empty-home.sh --preset sanitize -j"$jobs"
 
 echo "== threads under ThreadSanitizer (build-tsan/) =="
-# Only the tests that run the platform from many threads at once; the rest is single-threaded.
+# Only the tests that run jobs and the platform from many threads at once; the rest is
+# single-threaded.
 cmake --preset tsan "${launcher[@]}" >/dev/null
-cmake --build build-tsan -j"$jobs" --target platform_tests
+cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests
 ./scripts/ctest-in-empty-home.sh --preset tsan -R Threads -j"$jobs"
 
 echo "== fuzzers (build-fuzz/) =="
