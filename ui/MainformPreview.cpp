@@ -74,6 +74,9 @@ void TMainform::RunFollowingPreview() {
 
 void TMainform::StartPreview(bool following) {
     if (preview_->Running()) return;
+    // This job reads the controls as they are now: a follow-up still counting down would only
+    // cancel it as out of date and draw the same again.
+    if (followTimer_ != nullptr) followTimer_->stop();
     following_ = following;
     if (!following) companions_.GifForm->ClearPicture();
     if (scratch_ == nullptr) scratch_ = std::make_unique<QTemporaryDir>();

@@ -120,6 +120,23 @@ private slots:
         QCOMPARE(temp.Files(), QStringList{});
     }
 
+    void PreviewPressedDuringThePauseTakesTheChangeAlong() {
+        ConfigHome home;
+        TempHome temp;
+        ProgramWindows windows;
+        TMainform& form = windows.Mainform;
+        form.Text->setPlainText("A");
+        QVERIFY(PressPreviewAndWait(form));
+        form.Text->setPlainText("AB");
+        QVERIFY(test::FollowTimer(form)->isActive());
+        // The pressed job draws the change already; a pause still counting down would cancel it
+        // as out of date once over, leaving the window without a picture for a slow job.
+        QVERIFY(PressPreviewAndWait(form));
+        QVERIFY(!test::FollowTimer(form)->isActive());
+        QVERIFY(windows.GifForm.GifImage1->Picture() != nullptr);
+        QVERIFY(test::PreviewsSettled(form));
+    }
+
     void ClosedPreviewWindowFollowsNothing() {
         ConfigHome home;
         ProgramWindows windows;
