@@ -16,24 +16,10 @@ highest CPU time of each program and the ratio of the medians (after / before).
 import filecmp
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
-
-def cpu_ms(command, env):
-    """Runs the command; returns its user + system CPU time in milliseconds."""
-    child = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
-        sys.exit("%s exited with %d" % (" ".join(command), code))
-    return (usage.ru_utime + usage.ru_stime) * 1000
-
-
-def load_average():
-    return "%.2f %.2f %.2f" % os.getloadavg()
+from child_cpu import cpu_ms, load_average
 
 
 def main():

@@ -21,16 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-
-def cpu_ms(command, env):
-    """Runs the command; returns its user + system CPU time in milliseconds."""
-    child = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
-        sys.exit("%s exited with %d" % (" ".join(command), code))
-    return (usage.ru_utime + usage.ru_stime) * 1000
+from child_cpu import cpu_ms, load_average
 
 
 def shared_objects(command, env):
@@ -39,10 +30,6 @@ def shared_objects(command, env):
     result = subprocess.run(command, env=traced, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                             check=True)
     return sum(1 for line in result.stderr.splitlines() if "calling init:" in line)
-
-
-def load_average():
-    return "%.2f %.2f %.2f" % os.getloadavg()
 
 
 def main():
