@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Colours.h"
+#include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
 #include "reduce/IndexedBitmap.h"
@@ -64,6 +65,10 @@ struct JobRequest {
     std::uint8_t ReductionMethod = reduction::Quantize;
     // The file the GIF is meant for; empty for the default name.
     std::string OutputName;
+    // Refused before memory is spent on them: animation frames that together would need more
+    // pixel bytes than the first, and a background picture of more pixels than the second.
+    std::uint64_t PixelMemoryLimit = DefaultPixelMemoryLimit;
+    std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
 
     bool operator==(const JobRequest&) const = default;
 };
