@@ -61,7 +61,9 @@ struct JobRequest {
     std::int32_t BevelWidth = 10;
     std::uint8_t Justification = JustifyLeft;
     AnimationSettings Animation;
-    // The method that reduces the image's colours to a GIF colour table.
+    // The method that reduces the image's colours to a GIF colour table. Every mode asks for
+    // Quantize unless told otherwise; a new image holds the GIF code's own DefaultReductionMethod
+    // (Netscape) only until the job sets this one.
     std::uint8_t ReductionMethod = reduction::Quantize;
     // The file the GIF is meant for; empty for the default name.
     std::string OutputName;
