@@ -47,4 +47,8 @@ for library in "$@"; do
     fi
   done <<<"$listing"
 done
+if ((failed)); then
+  echo "A job's state belongs in its request, context or result; a table that never changes may be"
+  echo "constexpr (GCC keeps a constexpr std::array of pointers writable: a plain const array is not)."
+fi
 exit $failed
