@@ -8,7 +8,6 @@
 #include "engine/TextLayout.h"
 #include "engine/TypedText.h"
 #include "gif/AnimationBuilder.h"
-#include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "platform/core/Errors.h"
@@ -75,9 +74,9 @@ private:
 // the limit still bounds how large an animation a job may ask for.
 constexpr std::uint64_t BytesPerFramePixel = 8;
 
-void CheckFrameMemory(std::size_t frames, const Bitmap& picture) {
+void CheckFrameMemory(const JobState& job, std::size_t frames, const Bitmap& picture) {
     const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
-    if (pixels * frames * BytesPerFramePixel > PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
+    if (pixels * frames * BytesPerFramePixel > job.PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
 }
 
 }  // namespace
@@ -101,7 +100,7 @@ std::vector<std::uint8_t> DrawAnimation(JobState& job) {
 
     switch (anim.Kind) {
         case AnimationKind::Blink: {
-            CheckFrameMemory(2, *whole);
+            CheckFrameMemory(job, 2, *whole);
             const std::uint16_t delay = ValueOr(anim.Delay, BlinkDelay);
             frames.Add(std::move(whole), delay);
             frames.Add(DrawText(job, 0, transparent), delay);
@@ -109,14 +108,14 @@ std::vector<std::uint8_t> DrawAnimation(JobState& job) {
         }
         case AnimationKind::Type: {
             const std::size_t count = CountTextCharacters(job);
-            CheckFrameMemory(count, *whole);
+            CheckFrameMemory(job, count, *whole);
             frames.Pictures() = TypedPictures(job, frames.Background(), transparent, whole->GetTransparentColor(),
                                               ValueOr(anim.Delay, TypeDelay), ValueOr(anim.Hold, TypeHold));
             break;
         }
         default: {
             const std::vector<int> offsets = ScrollOffsets(whole->GetWidth(), TextRenderer::PixelSize(job.TextFont.Size));
-            CheckFrameMemory(offsets.size(), *whole);
+            CheckFrameMemory(job, offsets.size(), *whole);
             const std::uint16_t delay = ValueOr(anim.Delay, ScrollDelay);
             whole->SetPixelFormat(PixelFormat::Device);
             for (int offset : offsets) frames.Add(Rotated(*whole, offset), delay);

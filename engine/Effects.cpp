@@ -6,7 +6,6 @@
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
-#include "gif/GIFDefaults.h"
 #include "platform/image/PictureFile.h"
 
 namespace quillon {
@@ -85,11 +84,14 @@ std::vector<int> SamplesAlong(int size, int pictureSize) {
 // The picture decoded straight to the pixels Buttonize samples for a width x height image: a
 // large picture never exists in memory whole, and a small one is never stretched to the image's
 // size, so that beside a large image it costs next to nothing.
-std::unique_ptr<Bitmap> LoadStretchedPicture(const std::string& fileName, int width, int height, std::uint32_t matte) {
-    return LoadPictureSampled(fileName, PicturePixelLimit, matte, [width, height](int pictureWidth, int pictureHeight) {
-        if (width == 0 || height == 0) return PictureSamples{};
-        return PictureSamples{SamplesAlong(width, pictureWidth), SamplesAlong(height, pictureHeight)};
-    });
+std::unique_ptr<Bitmap> LoadStretchedPicture(const JobState& job, int width, int height) {
+    const std::uint32_t matte = job.BackColour & 0xFFFFFF;
+    return LoadPictureSampled(job.BackgroundImageName, job.PicturePixelLimit, matte,
+                              [width, height](int pictureWidth, int pictureHeight) {
+                                  if (width == 0 || height == 0) return PictureSamples{};
+                                  return PictureSamples{SamplesAlong(width, pictureWidth),
+                                                        SamplesAlong(height, pictureHeight)};
+                              });
 }
 
 }  // namespace
@@ -167,7 +169,7 @@ std::unique_ptr<Bitmap> LoadJobBackground(JobState& job, int width, int height) 
     if (job.BackgroundImageName.empty()) return nullptr;
     // The picture's transparent parts show the background colour, as they would in a viewer.
     if (PictureFileExists(job.BackgroundImageName))
-        return LoadStretchedPicture(job.BackgroundImageName, width, height, job.BackColour & 0xFFFFFF);
+        return LoadStretchedPicture(job, width, height);
     job.ReportWarning(engmsg::PictureNotFound + job.BackgroundImageName);
     return nullptr;
 }

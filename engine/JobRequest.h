@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Colours.h"
+#include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
 #include "reduce/IndexedBitmap.h"
@@ -60,10 +61,16 @@ struct JobRequest {
     std::int32_t BevelWidth = 10;
     std::uint8_t Justification = JustifyLeft;
     AnimationSettings Animation;
-    // The method that reduces the image's colours to a GIF colour table.
+    // The method that reduces the image's colours to a GIF colour table. Every mode asks for
+    // Quantize unless told otherwise; a new image holds the GIF code's own DefaultReductionMethod
+    // (Netscape) only until the job sets this one.
     std::uint8_t ReductionMethod = reduction::Quantize;
     // The file the GIF is meant for; empty for the default name.
     std::string OutputName;
+    // Refused before memory is spent on them: animation frames that together would need more
+    // pixel bytes than the first, and a background picture of more pixels than the second.
+    std::uint64_t PixelMemoryLimit = DefaultPixelMemoryLimit;
+    std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
 
     bool operator==(const JobRequest&) const = default;
 };

@@ -16,20 +16,19 @@
 #include "engine/Effects.h"
 #include "engine/JobState.h"
 #include "fuzz/ScratchFiles.h"
-#include "gif/GIFDefaults.h"
 #include "platform/core/Errors.h"
 
 namespace quillon::fuzzing {
 
 inline int LoadAsBackgroundPicture(const std::uint8_t* data, std::size_t size, std::string_view signature) {
-    // Smaller than the default so that runs stay fast; what is tested is that the limit holds.
-    PicturePixelLimit = std::uint64_t{1} << 22;
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() < signature.size()) bytes.resize(signature.size());
     std::copy(signature.begin(), signature.end(), bytes.begin());
     JobRequest request;
     request.BackgroundImageName = WriteScratchFile("picture", bytes.data(), bytes.size());
     request.BackColour = 0x336699;
+    // Smaller than the default so that runs stay fast; what is tested is that the limit holds.
+    request.PicturePixelLimit = std::uint64_t{1} << 22;
     JobState job(request);
     // An image smaller than most pictures (sampled, a JPEG reduced in its decoder) and one larger
     // than most (every pixel once); odd sizes so that the sampling steps do not divide evenly.

@@ -24,8 +24,8 @@ const TGIFExtensionClass* TAppExtensionList::Find(const TGIFIdentity& identity) 
     return found == records_.rend() ? nullptr : found->Class;
 }
 
-TExtensionList& ExtensionRegistry() {
-    static TExtensionList registry = [] {
+const TExtensionList& ExtensionRegistry() {
+    static const TExtensionList registry = [] {
         TExtensionList list;
         list.Add(TGIFPlainTextExtension::Class, 0x01);
         list.Add(TGIFGraphicControlExtension::Class, 0xF9);
@@ -36,8 +36,8 @@ TExtensionList& ExtensionRegistry() {
     return registry;
 }
 
-TAppExtensionList& AppExtensionRegistry() {
-    static TAppExtensionList registry = [] {
+const TAppExtensionList& AppExtensionRegistry() {
+    static const TAppExtensionList registry = [] {
         TAppExtensionList list;
         list.Add(TGIFAppExtNSLoop::Class, MakeIdentity("NETSCAPE2.0"));
         list.Add(TGIFAppExtNSLoop::Class, MakeIdentity("ANIMEXTS1.0"));

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide registries through which the reader picks an extension's class: by label
 // byte, and for application extensions by their 11-byte identity. A later registration of
-// the same key wins.
+// the same key wins. Each is filled once, on first use, and read-only afterwards, so that
+// readers on many threads may share it.
 
 #include <cstdint>
 #include <vector>
@@ -38,8 +39,8 @@ private:
     std::vector<Record> records_;
 };
 
-// Made and filled with the standard classes on first use.
-TExtensionList& ExtensionRegistry();
-TAppExtensionList& AppExtensionRegistry();
+// Made and filled with the standard classes on first use (a thread-safe static).
+const TExtensionList& ExtensionRegistry();
+const TAppExtensionList& AppExtensionRegistry();
 
 }  // namespace quillon

@@ -15,7 +15,8 @@ TGIFImage::TGIFImage()
       ReductionBitCount(DefaultReductionBitCount),
       DitherKind(DefaultDitherKind),
       CompressionMethod(DefaultCompressionMethod),
-      BackgroundFill(DefaultBackgroundFill) {
+      BackgroundFill(DefaultBackgroundFill),
+      PixelMemoryLimit(DefaultPixelMemoryLimit) {
     Clear();
 }
 

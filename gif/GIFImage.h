@@ -18,6 +18,10 @@
 
 namespace quillon {
 
+// Whether frames drawn with these DrawFlags render in the 216-colour web palette on a display of
+// the given kind: drawflag::Dither, and drawflag::AutoDither clear or a paletted display.
+bool UsesWebPalette(std::uint16_t drawFlags, bool palettedDisplay);
+
 class TGIFSubImage;
 
 class TGIFImage : public Graphic {
@@ -70,8 +74,8 @@ public:
     // changes; null for an image without frames.
     Bitmap* RenderedBitmap();
     void DropCachedBitmap();
-    // Frames render in the 216-colour web palette: drawflag::Dither, and drawflag::AutoDither
-    // clear or a paletted display.
+    // Frames render in the 216-colour web palette: UsesWebPalette of its DrawFlags on this
+    // process's display.
     bool UseWebPalette() const;
 
     // --- clipboard -------------------------------------------------------------------------------
@@ -107,6 +111,8 @@ public:
     std::uint8_t CompressionMethod;
     quillon::WarningHandler WarningHandler;
     std::uint32_t BackgroundFill;
+    // The most pixel bytes this image's frames may hold while they are read from a stream.
+    std::uint64_t PixelMemoryLimit;
 };
 
 }  // namespace quillon

@@ -26,9 +26,11 @@ bool SameColours(const Palette* a, const Palette* b) { return a && b && a->Entri
 
 }  // namespace
 
-bool TGIFImage::UseWebPalette() const {
-    return (DrawFlags & drawflag::Dither) && (!(DrawFlags & drawflag::AutoDither) || PalettedDisplay);
+bool UsesWebPalette(std::uint16_t drawFlags, bool palettedDisplay) {
+    return (drawFlags & drawflag::Dither) && (!(drawFlags & drawflag::AutoDither) || palettedDisplay);
 }
+
+bool TGIFImage::UseWebPalette() const { return UsesWebPalette(DrawFlags, PalettedDisplay); }
 
 const Palette* TGIFImage::GetPalette() {
     if (InGetPalette) throw GIFException(gifmsg::NoColorTable);

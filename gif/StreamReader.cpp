@@ -10,7 +10,8 @@
 // - an unknown block between frames, which ends the frames with a warning;
 // - a missing trailer, silently, and a wrong trailer byte, with a warning;
 // - short or cut image data, with warnings; the pixels it does not reach keep the fill value.
-// Refused: frames whose pixels together would pass PixelMemoryLimit, before anything is allocated.
+// Refused: frames whose pixels together would pass the image's PixelMemoryLimit, before anything
+// is allocated.
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -68,7 +69,11 @@ void ReadFrame(TGIFSubImage& frame, Stream& stream, std::uint64_t allowance) {
     DecodeFrame(frame, stream);
 }
 
-std::uint64_t AllowanceAfter(std::uint64_t held) { return PixelMemoryLimit > held ? PixelMemoryLimit - held : 0; }
+// What is left of the owning image's limit, the default's for a frame of no image.
+std::uint64_t AllowanceAfter(const TGIFImage* image, std::uint64_t held) {
+    const std::uint64_t limit = image ? image->PixelMemoryLimit : DefaultPixelMemoryLimit;
+    return limit > held ? limit - held : 0;
+}
 
 }  // namespace
 
@@ -123,7 +128,7 @@ void TGIFImageList::LoadFromStream(Stream& stream) {
             return;
         }
         auto frame = std::make_unique<TGIFSubImage>(OwnerImage);
-        ReadFrame(*frame, stream, AllowanceAfter(held));
+        ReadFrame(*frame, stream, AllowanceAfter(OwnerImage, held));
         held += frame->PixelDataSize;
         Add(std::move(frame));
         if (OwnerImage && size > 0) {
@@ -141,7 +146,7 @@ void TGIFSubImage::LoadFromStream(Stream& stream) {
             if (other != this) held += other->PixelDataSize;
         }
     }
-    ReadFrame(*this, stream, AllowanceAfter(held));
+    ReadFrame(*this, stream, AllowanceAfter(OwnerImage, held));
 }
 
 // 27. Trailer. A stream that simply ends is accepted.

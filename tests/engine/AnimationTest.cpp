@@ -12,6 +12,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/Job.h"
 #include "engine/JobState.h"
+#include "engine/OptionParser.h"
 #include "gif/FrameSequencer.h"
 #include "gif/GIFDefaults.h"
 #include "gif/GIFImage.h"
@@ -361,12 +362,19 @@ TEST_F(AnimationTest, BadValuesAreOptionErrorsWithTheErrorImage) {
 // Scrolling makes a frame for every step through the width: a wide text makes many, and all of
 // them together are refused before they are drawn when they would not fit the memory limit.
 TEST_F(AnimationTest, FramesBeyondTheMemoryLimitAreRefused) {
-    const std::uint64_t saved = PixelMemoryLimit;
-    PixelMemoryLimit = 4000000;
-    EXPECT_NO_THROW(Run("text='Short' anim='scroll'", "short.gif"));
-    EXPECT_THROW(Run("text='A much longer line that scrolls through many frames' size='40' anim='scroll'", "long.gif"),
+    const auto runLimited = [this](const std::string& options, const std::string& name) {
+        JobSettings settings;
+        settings.ReductionMethod = method_;
+        ParsedOptions parsed = ParseJobOptions(options + " outp='" + Path(name) + "' ", nullptr, settings);
+        parsed.Request.PixelMemoryLimit = 4000000;
+        JobResult result = MakeGif(parsed.Request, {}, parsed.Errors);
+        WriteGif(result);
+    };
+    EXPECT_NO_THROW(runLimited("text='Short' anim='scroll'", "short.gif"));
+    EXPECT_THROW(runLimited("text='A much longer line that scrolls through many frames' size='40' anim='scroll'",
+                            "long.gif"),
                  GIFException);
-    PixelMemoryLimit = saved;
+    EXPECT_TRUE(std::filesystem::exists(Path("short.gif")));
     EXPECT_FALSE(std::filesystem::exists(Path("long.gif")));
 }
 

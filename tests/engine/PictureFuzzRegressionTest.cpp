@@ -16,7 +16,6 @@
 #include "engine/JobState.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/Errors.h"
-#include "platform/core/ScopedValue.h"
 #include "platform/image/ImageMessages.h"
 #include "platform/image/PictureFile.h"
 #include "tests/support/Paths.h"
@@ -56,7 +55,7 @@ bool Loaded(Load&& load, Outcome expected) {
 
 TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
     // The fuzzers' own limit, so that a file is replayed as it was found.
-    const ScopedValue<std::uint64_t> limit(PicturePixelLimit, std::uint64_t{1} << 22);
+    constexpr std::uint64_t limit = std::uint64_t{1} << 22;
     int replayed = 0;
     for (const char* folder : {"bmp_load_fuzzer", "png_load_fuzzer", "jpeg_load_fuzzer"}) {
         const std::filesystem::path dir = std::filesystem::path(test::SourceDir()) / "tests/data/fuzz-regressions" / folder;
@@ -68,6 +67,7 @@ TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
             const Outcome expected = known == KnownOutcomes.end() ? Outcome::Either : known->second;
             JobRequest request;
             request.BackgroundImageName = entry.path().string();
+            request.PicturePixelLimit = limit;
             JobState job(request);
             for (const auto& [width, height] : {std::pair{31, 17}, std::pair{301, 203}}) {
                 std::unique_ptr<Bitmap> loaded;
@@ -81,7 +81,7 @@ TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
             }
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            const bool ok = Loaded([&] { DecodePicture(bytes, PicturePixelLimit); }, expected);
+            const bool ok = Loaded([&] { DecodePicture(bytes, limit); }, expected);
             if (expected != Outcome::Either) {
                 EXPECT_EQ(ok, expected == Outcome::Loads) << "from memory";
             }

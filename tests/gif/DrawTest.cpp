@@ -353,12 +353,12 @@ TEST(Palette, WebPaletteOnlyWhenAskedForOrOnAPalettedDisplay) {
     };
     for (const Row& row : {Row{0x060F, false, false}, Row{0x060F, true, true}, Row{drawflag::Dither, false, true},
                            Row{0x000F, true, false}}) {
-        PalettedDisplay = row.paletted;
+        EXPECT_EQ(UsesWebPalette(row.flags, row.paletted), row.expected) << std::hex << row.flags << ' ' << row.paletted;
+        if (row.paletted != PalettedDisplay) continue;
         TGIFImage image;
         image.DrawFlags = row.flags;
-        EXPECT_EQ(image.UseWebPalette(), row.expected) << std::hex << row.flags << ' ' << row.paletted;
+        EXPECT_EQ(image.UseWebPalette(), row.expected) << std::hex << row.flags;
     }
-    PalettedDisplay = false;
 }
 
 // A photo-like frame: a 256-colour table of smooth ramps, and a flat block of a colour between

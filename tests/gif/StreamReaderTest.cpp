@@ -12,7 +12,6 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
-#include "platform/core/ScopedValue.h"
 #include "gif/GIFUnknownExtension.h"
 #include "reduce/GIFException.h"
 #include "tests/gif/GifBytes.h"
@@ -311,17 +310,11 @@ TEST(StreamReader, ReportsProgressFromStartToEndAlsoOnFailure) {
     }
 }
 
-class PixelMemory : public ::testing::Test {
-protected:
-    // The tests lower the limit; it is back to what it was when each test ends.
-    const ScopedValue<std::uint64_t> limit_{PixelMemoryLimit, PixelMemoryLimit};
-};
-
-TEST_F(PixelMemory, FramesTogetherMayNotPassTheLimit) {
-    PixelMemoryLimit = 5;
+TEST(PixelMemory, FramesTogetherMayNotPassTheImagesLimit) {
     const Bytes bytes = Join({Screen, FrameBytes(0, 0, {1, 2, 3}), FrameBytes(0, 0, {1, 2}), FrameBytes(0, 0, {1}),
                               Trailer});
     Loaded loaded;
+    loaded.image.PixelMemoryLimit = 5;
     try {
         LoadInto(loaded, bytes);
         FAIL() << "loaded";
@@ -330,13 +323,13 @@ TEST_F(PixelMemory, FramesTogetherMayNotPassTheLimit) {
     }
     EXPECT_EQ(loaded.image.Frames.Count(), 2) << "the frames within the limit stay";
 
-    PixelMemoryLimit = 6;
     Loaded enough;
+    enough.image.PixelMemoryLimit = 6;
     LoadInto(enough, bytes);
     EXPECT_EQ(enough.image.Frames.Count(), 3);
 }
 
-TEST_F(PixelMemory, HugeFramesAreRefusedBeforeAnythingIsAllocated) {
+TEST(PixelMemory, HugeFramesAreRefusedBeforeAnythingIsAllocated) {
     // A 30-byte file claiming a 65535 x 65535 frame (4 GiB) and, taking the screen's size, another.
     for (const Bytes& descriptor : {DescriptorBytes(0, 0, 65535, 65535), DescriptorBytes(0, 0, 0, 1)}) {
         Loaded loaded;
