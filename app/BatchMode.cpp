@@ -163,7 +163,7 @@ private:
                 // A job in the making for each thread, and as many finished ones waiting their turn.
                 changed_.wait(lock, [this] { return items_.size() < 2 * jobs_; });
                 item->ready = !item->options;
-                unstarted_ += item->options ? 1 : 0;
+                if (item->options) unstarted_.push_back(item.get());
                 items_.push_back(std::move(item));
             }
             changed_.notify_all();
@@ -187,11 +187,11 @@ private:
             BatchItem* item = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return unstarted_ > 0 || inputEnded_; });
-                if (unstarted_ == 0) return;
+                changed_.wait(lock, [this] { return !unstarted_.empty() || inputEnded_; });
+                if (unstarted_.empty()) return;
                 // The earliest line no thread has taken: lines start in their order.
-                item = items_[items_.size() - unstarted_].get();
-                --unstarted_;
+                item = unstarted_.front();
+                unstarted_.pop_front();
             }
             RenderItem(*item, renderer, [item, this](const std::string& message) {
                 item->reports += WarningLine(message, report_.Place(item->lineNumber));
@@ -230,9 +230,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    // The lines read and not yet written, in line order; the last unstarted_ of them wait for a thread.
+    // The lines read and not yet written, in line order, and those of them that wait for a thread.
     std::deque<std::unique_ptr<BatchItem>> items_;
-    std::size_t unstarted_ = 0;
+    std::deque<BatchItem*> unstarted_;
     bool inputEnded_ = false;
 };
 
