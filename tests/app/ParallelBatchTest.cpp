@@ -77,6 +77,10 @@ TEST_F(ParallelBatchTest, ManyJobsWriteAndReportExactlyAsOneByOne) {
     lines[LineCount / 2 + 2] = "  # a comment";
     lines[LineCount - 10] = "text='the later' colr='red' outp='same.gif'";
     lines[LineCount - 1] = "size='x' text='end' outp='end.gif'";
+    // A failure found at once right after a line that takes long: its report must still wait.
+    for (const std::size_t slow : {LineCount / 3 - 1, LineCount / 2 - 1, LineCount - 2})
+        lines[slow] = "text='A slowly typed line, character by character' size='40' anim='type' outp='slow" +
+                      std::to_string(slow) + ".gif'";
     std::string batch;
     for (const std::string& line : lines) batch += line + "\n";
     // No option string holds a NUL byte: the batch stops there, after every line before it.
