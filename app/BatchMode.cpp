@@ -161,12 +161,13 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 // A job in the making for each thread, and as many finished ones waiting their turn.
-                changed_.wait(lock, [this] { return items_.size() < 2 * jobs_; });
+                spaceFreed_.wait(lock, [this] { return items_.size() < 2 * jobs_; });
                 item->ready = !item->options;
                 if (item->options) unstarted_.push_back(item.get());
                 items_.push_back(std::move(item));
             }
-            changed_.notify_all();
+            jobAdded_.notify_one();
+            itemReady_.notify_one();
             if (last) break;
         }
         EndInput();
@@ -177,7 +178,8 @@ private:
             std::lock_guard lock(mutex_);
             inputEnded_ = true;
         }
-        changed_.notify_all();
+        jobAdded_.notify_all();
+        itemReady_.notify_all();
     }
 
     void Work() {
@@ -187,7 +189,7 @@ private:
             BatchItem* item = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return !unstarted_.empty() || inputEnded_; });
+                jobAdded_.wait(lock, [this] { return !unstarted_.empty() || inputEnded_; });
                 if (unstarted_.empty()) return;
                 // The earliest line no thread has taken: lines start in their order.
                 item = unstarted_.front();
@@ -200,7 +202,7 @@ private:
                 std::lock_guard lock(mutex_);
                 item->ready = true;
             }
-            changed_.notify_all();
+            itemReady_.notify_one();
         }
     }
 
@@ -209,7 +211,7 @@ private:
             BatchItem* item = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return (!items_.empty() && items_.front()->ready) || (items_.empty() && inputEnded_); });
+                itemReady_.wait(lock, [this] { return (!items_.empty() && items_.front()->ready) || (items_.empty() && inputEnded_); });
                 if (items_.empty()) return;
                 item = items_.front().get();
             }
@@ -218,7 +220,7 @@ private:
                 std::lock_guard lock(mutex_);
                 items_.pop_front();
             }
-            changed_.notify_all();
+            spaceFreed_.notify_one();
         }
     }
 
@@ -229,7 +231,9 @@ private:
     BatchTotals totals_;       // the writer's, read once it has ended
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each waited for by one side only, so that an event wakes only a thread it concerns: a
+    // line to run (the workers), a line run or read (the writer), a line written (the reader).
+    std::condition_variable jobAdded_, itemReady_, spaceFreed_;
     // The lines read and not yet written, in line order, and those of them that wait for a thread.
     std::deque<std::unique_ptr<BatchItem>> items_;
     std::deque<BatchItem*> unstarted_;
