@@ -49,6 +49,7 @@ struct BatchItem {
     int exitCode = ExitSuccess;
     bool lastOne = false;  // the input failed here: the batch stops, and this line is not done
     bool ready = false;    // the job has run (guarded by the parallel batch's lock)
+    std::size_t heldBytes = 0;  // its option string and GIF, while it waits (guarded likewise)
 };
 
 // The next line of the input as an item; none at its end.
@@ -160,8 +161,9 @@ private:
             const bool last = item->lastOne;
             {
                 std::unique_lock lock(mutex_);
-                // A job in the making for each thread, and as many finished ones waiting their turn.
-                spaceFreed_.wait(lock, [this] { return items_.size() < 2 * jobs_; });
+                spaceFreed_.wait(lock, [this] { return HasRoom(); });
+                item->heldBytes = item->options ? item->options->size() : 0;
+                heldBytes_ += item->heldBytes;
                 item->ready = !item->options;
                 if (item->options) unstarted_.push_back(item.get());
                 items_.push_back(std::move(item));
@@ -171,6 +173,14 @@ private:
             if (last) break;
         }
         EndInput();
+    }
+
+    // Room for a line more: a job in the making for each thread and as many finished ones waiting
+    // their turn, always; up to seven times as many while what they hold is small, so that a
+    // line that takes long does not stop the threads once they have finished the few after it.
+    bool HasRoom() const {
+        if (items_.size() < 2 * jobs_) return true;
+        return items_.size() < 8 * jobs_ && heldBytes_ < HeldBytesBudget;
     }
 
     void EndInput() {
@@ -201,6 +211,9 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 item->ready = true;
+                const std::size_t gif = item->rendered.Result ? item->rendered.Result->Gif.size() : 0;
+                item->heldBytes += gif;
+                heldBytes_ += gif;
             }
             itemReady_.notify_one();
         }
@@ -218,6 +231,7 @@ private:
             FinishItem(*item, report_, progress_, totals_);
             {
                 std::lock_guard lock(mutex_);
+                heldBytes_ -= item->heldBytes;
                 items_.pop_front();
             }
             spaceFreed_.notify_one();
@@ -237,6 +251,9 @@ private:
     // The lines read and not yet written, in line order, and those of them that wait for a thread.
     std::deque<std::unique_ptr<BatchItem>> items_;
     std::deque<BatchItem*> unstarted_;
+    // The option strings and finished GIFs of the lines in items_.
+    std::size_t heldBytes_ = 0;
+    static constexpr std::size_t HeldBytesBudget = std::size_t{32} << 20;
     bool inputEnded_ = false;
 };
 
