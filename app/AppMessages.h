@@ -11,7 +11,10 @@ inline constexpr const char* WindowModuleNotLoaded = "cannot open the settings w
 inline constexpr const char* WindowModuleHint =
     " (reinstall quillon, or give the options on the command line; quillon --help)";
 inline constexpr const char* BatchNeedsOneFile =
-    "--batch comes first and takes one file name (- for standard input)";
+    "--batch comes first and takes one file name (- for standard input), then optionally -j N";
+// The batch's jobs option without a usable number, followed by what it was given, if anything.
+inline constexpr const char* BadJobCount = "-j and --jobs take the number of lines to run at once, from 1 to 1024";
+inline constexpr const char* BadJobCountGiven = ", not ";
 inline constexpr const char* UnknownOption = "unknown option ";
 inline constexpr const char* SeeHelp = "Try 'quillon --help' for more information.";
 inline constexpr const char* NoErrorImage = "no error image written: ";

@@ -1,6 +1,7 @@
 #pragma once
 // The batch mode: many conversions in one process, one option string per line.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,11 +14,13 @@ namespace quillon {
 std::optional<std::string> BatchLineOptions(std::string line);
 
 // Runs every line of the batch file (source "-" reads standard input), each as soon as it has
-// been read, before the next is read. Messages go to stderr as "quillon: FILE:LINE: MESSAGE"
+// been read: with one job, before the next is read; with more, up to that many lines at once on
+// as many threads, each file written and each report printed in line order all the same, so
+// that what the batch writes and prints does not depend on the number of jobs. Messages go to stderr as "quillon: FILE:LINE: MESSAGE"
 // and warnings as "quillon: FILE:LINE: warning: MESSAGE" (FILE "-" for standard input); a
 // failing line does not stop the batch. The result is ExitPlatformError when any line (or
 // reading the batch itself) hit a platform error, else ExitOptionError when any line had an
 // option error, else ExitSuccess.
-int RunBatchMode(const std::string& source);
+int RunBatchMode(const std::string& source, std::size_t jobs = 1);
 
 }  // namespace quillon

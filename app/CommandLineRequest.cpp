@@ -1,5 +1,7 @@
 #include "app/CommandLineRequest.h"
 
+#include <charconv>
+
 namespace quillon {
 
 namespace {
@@ -8,14 +10,45 @@ bool LooksLikeOption(const std::string& argument) {
     return !argument.empty() && argument[0] == '-' && argument.find('\'') == std::string::npos;
 }
 
+// The number of a jobs option: decimal digits only, from 1 to MaxBatchJobs; 0 for anything else.
+std::size_t JobCount(const std::string& text) {
+    std::size_t count = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc{} || stop != end) return 0;
+    return count <= MaxBatchJobs ? count : 0;
+}
+
+// "--batch FILE" and what follows it: nothing, or one jobs option.
+CommandLineRequest ReadBatchArguments(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) return {Request::BatchMisused, ""};
+    CommandLineRequest batch{Request::Batch, arguments[1]};
+    if (arguments.size() == 2) return batch;
+    const std::string& option = arguments[2];
+    std::string value;
+    if (option == "-j" || option == "--jobs") {
+        if (arguments.size() == 3) return {Request::BadJobCount, ""};
+        if (arguments.size() > 4) return {Request::BatchMisused, ""};
+        value = arguments[3];
+    } else if (arguments.size() > 3) {
+        return {Request::BatchMisused, ""};
+    } else if (option.starts_with("--jobs=")) {
+        value = option.substr(7);
+    } else if (option.starts_with("-j")) {
+        value = option.substr(2);
+    } else {
+        return {Request::BatchMisused, ""};
+    }
+    batch.jobs = JobCount(value);
+    if (batch.jobs == 0) return {Request::BadJobCount, value};
+    return batch;
+}
+
 }  // namespace
 
 CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return {Request::WindowMode, ""};
-    if (arguments[0] == "--batch") {
-        if (arguments.size() == 2) return {Request::Batch, arguments[1]};
-        return {Request::BatchMisused, ""};
-    }
+    if (arguments[0] == "--batch") return ReadBatchArguments(arguments);
     for (const std::string& argument : arguments) {
         if (!LooksLikeOption(argument)) continue;
         if (argument == "-h" || argument == "--help") return {Request::Help, ""};

@@ -9,7 +9,9 @@ std::string HelpText() {
     return std::string("Quillon v") + VersionText + R"( - turns a few lines of text into a GIF image
 
 Usage: quillon KEY='VALUE'...     convert once and write the GIF
-       quillon --batch FILE       one conversion per line of FILE (- reads standard input)
+       quillon --batch FILE [-j N | --jobs N]
+                                  one conversion per line of FILE (- reads standard input),
+                                  N lines at once (1 to 1024; default: the usable CPUs)
        quillon                    open the settings window (in a build with windows)
        quillon -h | --help        print this help
        quillon -V | --version     print the version

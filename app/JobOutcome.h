@@ -2,6 +2,7 @@
 // One command-line conversion and how it ended, shared by the command mode and the batch mode.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/JobContext.h"
@@ -24,5 +25,15 @@ struct JobOutcome {
 // Runs one job on an option string, as the command line does (no lines, no background image,
 // no bevel, left justification, the Quantize method). An option error still writes the error image.
 JobOutcome RunOptionJob(const std::string& options, const JobContext& context);
+
+// The same job in two steps, so that a batch can make many GIFs at once and still write them one
+// after the other: the GIF made in memory (nothing written yet), then written to its file.
+struct RenderedJob {
+    std::optional<JobResult> Result;  // none when the job ended before it had a GIF
+    JobOutcome Outcome;               // how it ended then
+};
+RenderedJob RenderOptionJob(const std::string& options, const JobContext& context);
+// Writes the GIF and lets its bytes go; how the whole job ended.
+JobOutcome WriteOptionJob(RenderedJob& job);
 
 }  // namespace quillon

@@ -13,6 +13,7 @@
 #include "app/HelpText.h"
 #include "app/JobOutcome.h"
 #include "app/StandardOutput.h"
+#include "app/UsableCpuCount.h"
 #include "engine/Version.h"
 #include "platform/shell/OutOfMemoryExit.h"
 #ifdef QUILLON_WINDOWS
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
         std::printf("Quillon v%s\n", VersionText);
         return FinishStandardOutput();
     case Request::Batch:
-        return RunBatchMode(request.argument);
+        return RunBatchMode(request.argument, request.jobs != 0 ? request.jobs : UsableCpuCount());
+    case Request::BadJobCount:
+        PrintReport(ReportLine(appmsg::BadJobCount +
+                               (request.argument.empty() ? "" : appmsg::BadJobCountGiven + ("'" + request.argument + "'"))));
+        return ExitOptionError;
     case Request::BatchMisused:
         PrintReport(ReportLine(appmsg::BatchNeedsOneFile));
         return ExitOptionError;

@@ -37,11 +37,13 @@ cmake --build build-sanitize -j"$jobs"
 ./scripts/ctest-in-empty-home.sh --preset sanitize -j"$jobs"
 
 echo "== threads under ThreadSanitizer (build-tsan/) =="
-# Only the tests that run jobs and the platform from many threads at once; the rest is
-# single-threaded.
+# Only the tests that run jobs and the platform from many threads at once, and the batch, whose
+# lines run on as many threads as there are CPUs; the rest is single-threaded. The thousand
+# lines of ParallelBatchTest take minutes under the sanitizer and are left to the other builds.
 cmake --preset tsan "${launcher[@]}" >/dev/null
-cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests
-./scripts/ctest-in-empty-home.sh --preset tsan -R Threads -j"$jobs"
+cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests app_tests
+./scripts/ctest-in-empty-home.sh --preset tsan -j"$jobs" \
+  -R 'Threads|^BatchModeTest\.|^ParallelBatchTest\.(TheJobsOption|EachLine)'
 
 echo "== fuzzers (build-fuzz/) =="
 ./scripts/run-fuzzers.sh
