@@ -2,8 +2,8 @@
 # Installs what is missing, builds and runs every test: the normal build with the Qt windows
 # (build-test/), the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-sanitize/), the threaded tests under ThreadSanitizer (build-tsan/), and each fuzzer for
-# a bounded time (build-fuzz/). The window tests run on Qt's offscreen platform and need no display. It never touches build/, the folder of
-# scripts/demo.sh and of your own work.
+# a bounded time (build-fuzz/). The window tests run on Qt's offscreen platform and need no
+# display. It never touches build/, the folder of scripts/demo.sh and of your own work.
 #   scripts/test.sh           everything, as CI runs it
 #   scripts/test.sh --quick   the normal build's tests only: the inner loop
 set -euo pipefail
