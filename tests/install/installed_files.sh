@@ -32,3 +32,23 @@ built_components() {
 package_of() {
   if [[ $1 == windows ]]; then echo quillon; else echo quillon-cli; fi
 }
+
+# The files of the library's two install components, which a plain installation holds too:
+# library (the shared object) and development (header, link, static library, pkg-config, CMake).
+library_files() {
+  local lib=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  {
+    if [[ $1 != development ]]; then
+      echo $lib/libquillon.so.0
+      echo $lib/libquillon.so.0.4.5
+    fi
+    if [[ $1 != library ]]; then
+      echo include/quillon/quillon.h
+      echo $lib/libquillon.so
+      echo $lib/libquillon.a
+      echo $lib/pkgconfig/quillon.pc
+      echo $lib/cmake/Quillon/QuillonConfig.cmake
+      echo $lib/cmake/Quillon/QuillonConfigVersion.cmake
+    fi
+  } | LC_ALL=C sort
+}
