@@ -187,14 +187,18 @@ TEST_F(CApiTest, NullHandlesAreRefusedOrIgnored) {
     quillon_result_free(nullptr);
 }
 
-// Lines given to the call are drawn as the text value cut at CR LF would be; a missing picture
-// is a warning, not a failure.
+// Lines given to the call are drawn as the text value cut at CR LF would be, with or without a
+// text in the options; a missing picture is a warning, not a failure.
 TEST_F(CApiTest, LinesAndWarnings) {
     const RendererPointer renderer = MakeRenderer();
     const Outcome split = Render(renderer.get(), "colr='red' text='one\r\ntwo'");
     const Outcome given = Render(renderer.get(), "colr='red' text='ignored'", {"one", "two"});
     ASSERT_EQ(given.Status, QUILLON_OK) << given.Message;
     EXPECT_EQ(given.Gif, split.Gif);
+    // Lines need no text in the options.
+    const Outcome alone = Render(renderer.get(), "colr='red'", {"one", "two"});
+    EXPECT_EQ(alone.Status, QUILLON_OK) << alone.Message;
+    EXPECT_EQ(alone.Gif, split.Gif);
     EXPECT_NE(given.Gif, Render(renderer.get(), "colr='red' text='one'").Gif);
 
     const std::string options = "text='Hi' bimg='" + (dir_ / "none.bmp").string() + "'";
