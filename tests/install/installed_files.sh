@@ -52,3 +52,10 @@ library_files() {
     fi
   } | LC_ALL=C sort
 }
+
+# The Python module's files (install component python).
+python_files() {
+  local suffix
+  suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+  printf '%s\n' "lib/python3/dist-packages/quillon$suffix" lib/python3/dist-packages/quillon.pyi | LC_ALL=C sort
+}

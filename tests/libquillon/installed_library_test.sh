@@ -94,4 +94,16 @@ for program in "$scratch/shared" "$scratch/static" "$scratch/cmake-build/with_sh
       fail "$(basename "$program"): conversion $i differs from the command's: $(sed -n "${i}p" "$work/options.txt")"
   done
 done
+# The C example, built by its own Makefile with pkg-config, writes the command's button.
+source_dir=$(realpath "$here/../..")
+cp -r "$source_dir/examples/c" "$scratch/example"
+make -s -C "$scratch/example" CFLAGS="-Wall -Wextra -Werror" >/dev/null || fail "the C example does not build"
+(cd "$work" && LD_LIBRARY_PATH=$libdir "$scratch/example/render_button" "Hello, it's C" example.gif >/dev/null) ||
+  fail "the C example failed"
+# No option value holds an apostrophe: the command reads the line from a file.
+printf "Hello, it's C\n" >"$work/example.txt"
+(cd "$work" && "$quillon" colr=navy 'back=$E0E0FF' butn=true bbrd=3 size=14 file=example.txt outp=expected.gif) ||
+  fail "the command made no button"
+cmp -s "$work/example.gif" "$work/expected.gif" || fail "the C example's button differs from the command's"
+
 echo "installed library test passed: $n conversions, 4 builds, 8 threads"
