@@ -7,6 +7,7 @@ set -euo pipefail
 deb=$1
 component=$2
 source "$(dirname "$0")/installed_files.sh"
+source "$(dirname "$0")/lintian_check.sh"
 fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
 field() { dpkg-deb -f "$deb" "$1"; }
 names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -Fxq -- "$2"; }
@@ -49,14 +50,5 @@ case $component in
     ;;
 esac
 
-if command -v lintian >/dev/null; then
-  status=0
-  report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
-  [[ -z $report ]] || echo "$report"
-  [[ $status -eq 0 ]] || fail "lintian reports errors or warnings"
-  ! grep -q 'hardening-' <<<"$report" || fail "lintian finds hardening flags missing"
-  echo "lintian: no errors, no warnings, no hardening missing"
-else
-  echo "SKIP lintian: not installed (apt-get install lintian)"
-fi
+lintian_check "$deb"
 echo "package check passed: $deb"
