@@ -48,7 +48,8 @@ typedef enum quillon_status {
     QUILLON_ERROR_OPTION = 3,
     /* A value the option language cannot take (bord='ten'), no bytes. */
     QUILLON_ERROR_VALUE = 4,
-    /* The image would pass the pixel limit, or its text is too large to draw. */
+    /* The image would pass the pixel limit or the GIF format's bounds, or the options are longer
+     * than 1 MiB. */
     QUILLON_ERROR_LIMIT = 5,
     /* A file the options name (file=, bimg=) or a font folder cannot be read. */
     QUILLON_ERROR_UNREADABLE_INPUT = 6,
@@ -61,7 +62,8 @@ typedef enum quillon_status {
     QUILLON_ERROR_FAILED = 10
 } quillon_status;
 
-/* The colour reduction methods of the option language's meth key. */
+/* The colour reduction methods by their codes, "Windows20" 1 to "QuantizeWindows" 8; 0 keeps the
+ * image's exact colours, and an image of more than 256 fails (QUILLON_ERROR_LIMIT). */
 typedef enum quillon_method {
     QUILLON_METHOD_NONE = 0,
     QUILLON_METHOD_WINDOWS20 = 1,
