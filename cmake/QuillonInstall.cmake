@@ -101,3 +101,18 @@ install(TARGETS ${QUILLON_HEADLESS_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_B
 quillon_install_common(headless quillon-cli ${QUILLON_HEADLESS_EXCLUDE})
 install(FILES ${QUILLON_HEADLESS_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT headless ${QUILLON_HEADLESS_EXCLUDE})
+
+# The library's packages (libquillon0, libquillon-dev, python3-quillon) carry the copyright and
+# the changelog under their own names too; their other files are installed by libquillon/ and
+# python/.
+set(QUILLON_LIBRARY_PACKAGES library:libquillon0 development:libquillon-dev)
+if(TARGET quillon_python)
+  list(APPEND QUILLON_LIBRARY_PACKAGES python:python3-quillon)
+endif()
+foreach(pair ${QUILLON_LIBRARY_PACKAGES})
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 component)
+  list(GET pair 1 package)
+  install(FILES ${QUILLON_DIST}/copyright ${QUILLON_DIST_BUILD}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endforeach()

@@ -16,6 +16,11 @@ if(QUILLON_INSTALLS_WINDOWS)
 else()
   set(CPACK_COMPONENTS_ALL headless)
 endif()
+# Beside the programs, the library in its three packages (the Python module where pybind11 is).
+list(APPEND CPACK_COMPONENTS_ALL library development)
+if(TARGET quillon_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE quillon)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
@@ -61,4 +66,45 @@ set(CPACK_DEBIAN_HEADLESS_PACKAGE_SUGGESTS bash-completion)
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_RECOMMENDS fonts-noto-color-emoji)
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_CONFLICTS quillon)
 set(CPACK_DEBIAN_HEADLESS_PACKAGE_REPLACES quillon)
+# The shared library: its symbols file records the version that brought each function, so that a
+# program built against a later version depends on that version; ldconfig runs after it is
+# installed or removed.
+set(quillon_library_what
+    "libquillon makes Quillon's text-to-GIF images inside other programs: it\n"
+    "renders an option string of the quillon command's language into GIF\n"
+    "bytes in memory or into a file, from many threads at once, with font\n"
+    "folders of the caller's own before or instead of the system's fonts.\n")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libquillon0)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+string(JOIN "" CPACK_DEBIAN_LIBRARY_DESCRIPTION "text to GIF images from C and Python (shared library)\n"
+       ${quillon_library_what} "This package holds the shared library.")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS fonts-noto-color-emoji)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
+    ${QUILLON_DIST}/libquillon0/symbols ${QUILLON_DIST}/libquillon0/shlibs ${QUILLON_DIST}/libquillon0/triggers)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/QuillonLdconfigTrigger.cmake)
+
+# The header, the link, the static library, the pkg-config and CMake files; pkg-config reads the
+# .pc files of the libraries the static library needs even for --cflags.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libquillon-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+string(JOIN "" CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "text to GIF images from C and Python (development files)\n"
+       ${quillon_library_what} "This package holds the header, the static library and the pkg-config\n"
+       "and CMake files.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+    "libquillon0 (= ${PROJECT_VERSION}), libfontconfig-dev, libfreetype-dev, libharfbuzz-dev, libfribidi-dev, libpng-dev, libjpeg-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS pkgconf)
+
+# The Python module links the shared library of this very build, which dpkg-shlibdeps cannot look
+# up before it is installed: its dependencies are named here.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-quillon)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+string(JOIN "" CPACK_DEBIAN_PYTHON_DESCRIPTION "text to GIF images from C and Python (Python 3 module)\n"
+       ${quillon_library_what} "This package holds the Python 3 module quillon: render(text='Hi',\n"
+       "colr='red') returns the GIF's bytes.")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
+if(TARGET quillon_python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "libquillon0 (= ${PROJECT_VERSION}), libc6, libgcc-s1, libstdc++6, ${QUILLON_PYTHON_DEPENDS}")
+endif()
 include(CPack)

@@ -71,6 +71,8 @@ struct JobRequest {
     // pixel bytes than the first, and a background picture of more pixels than the second.
     std::uint64_t PixelMemoryLimit = DefaultPixelMemoryLimit;
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
+    // The most pixels the image may have; 0 for QUILLON_MAX_PIXELS or its default.
+    std::uint64_t MaxOutputPixels = 0;
 
     bool operator==(const JobRequest&) const = default;
 };

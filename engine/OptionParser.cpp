@@ -132,7 +132,7 @@ JobRequest RequestFromSettings(const JobSettings& settings) {
     return request;
 }
 
-ParsedOptions ParseOptions(const std::string& options, const JobSettings& settings) {
+ParsedOptions ParseOptions(const std::string& options, const JobSettings& settings, bool callerLines) {
     ParsedOptions parsed{RequestFromSettings(settings), {}, {}};
     std::string rest = options;
     std::string textValue;
@@ -144,12 +144,12 @@ ParsedOptions ParseOptions(const std::string& options, const JobSettings& settin
         else ApplyOption(token, parsed.Request, parsed.Errors);
     }
     if (!textValue.empty()) parsed.TextValue = std::move(textValue);
-    else if (parsed.Request.TextLines.Empty()) parsed.Errors.Record(engmsg::NoText);
+    else if (parsed.Request.TextLines.Empty() && !callerLines) parsed.Errors.Record(engmsg::NoText);
     return parsed;
 }
 
 ParsedOptions ParseJobOptions(const std::string& options, const StringList* lines, const JobSettings& settings) {
-    ParsedOptions parsed = ParseOptions(options, settings);
+    ParsedOptions parsed = ParseOptions(options, settings, lines != nullptr && !lines->Empty());
     StringList& textLines = parsed.Request.TextLines;
     if (textLines.Empty()) {
         if (lines != nullptr) {

@@ -25,8 +25,9 @@ struct ParsedOptions {
 JobRequest RequestFromSettings(const JobSettings& settings);
 
 // Parses the whole option string over the caller's settings; the lines of a file= option are
-// the request's. Platform errors (a bad integer, an unreadable file) pass to the caller.
-ParsedOptions ParseOptions(const std::string& options, const JobSettings& settings = {});
+// the request's. With callerLines the caller has lines of its own to draw, and a string without
+// a text is no error. Platform errors (a bad integer, an unreadable file) pass to the caller.
+ParsedOptions ParseOptions(const std::string& options, const JobSettings& settings = {}, bool callerLines = false);
 // The request of a whole job: the parsed options, drawing the lines of a file= option, else the
 // caller's lines when there are any, else the text value cut at CR LF pairs (none after an
 // option error, which the error image reports).

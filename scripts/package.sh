@@ -4,6 +4,10 @@
 #   build-package/quillon_VERSION_ARCH.deb      the program with its settings window, desktop
 #                                                entry and icons
 #   build-package/quillon-cli_VERSION_ARCH.deb  the headless program, without Qt
+#   build-package/libquillon0_VERSION_ARCH.deb  the C library, libquillon.so.0
+#   build-package/libquillon-dev_VERSION_ARCH.deb  its header, static library, pkg-config and
+#                                                CMake files
+#   build-package/python3-quillon_VERSION_ARCH.deb  the Python module
 # QUILLON_GUI=OFF builds without Qt and makes quillon-cli alone. The build folder is kept between
 # runs; JOBS sets the parallel build jobs. With --try-install it also installs each package with
 # dpkg, converts with the installed program and removes it again, as root in a private mount
@@ -29,6 +33,11 @@ debs=()
 for component in $(built_components "$gui"); do
   deb=$(ls build-package/"$(package_of "$component")"_*.deb)
   tests/install/check_package.sh "$deb" "$component"
+  debs+=("$deb")
+done
+for component in $(library_components build-package); do
+  deb=$(ls build-package/"$(library_package_of "$component")"_*.deb)
+  tests/install/check_library_package.sh "$deb" "$component"
   debs+=("$deb")
 done
 if [[ ${1:-} == --try-install ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target in fuzz/ with clang, ASan and UBSan, and runs each for a bounded
 # time (FUZZ_SECONDS, default 60), as many at once as there are cores (FUZZ_JOBS): on two cores
-# the ten targets take five rounds, about five minutes. Any crash, leak, sanitizer report,
+# the eleven targets take six rounds, about six minutes. Any crash, leak, sanitizer report,
 # time-out or run-away memory fails; the input that shows it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ cmake --build build-fuzz -j"$(nproc)"
 # input a few times over. A reader that takes more than its share fails.
 limits() {
   case $1 in
-    gif_*|option_string_*) echo -rss_limit_mb=2048 -timeout=30 ;;
+    gif_*|option_string_*|quillon_api_*) echo -rss_limit_mb=2048 -timeout=30 ;;
     bmp_*|png_*|jpeg_*) echo -rss_limit_mb=1024 -malloc_limit_mb=256 -timeout=10 ;;
     *) echo -rss_limit_mb=512 -malloc_limit_mb=128 -timeout=10 ;;
   esac

@@ -29,6 +29,9 @@ packages=(
   xdotool                                  # drives the real windows for screenshots and timings
   gifsicle                                 # the size check of animated output (bench)
   fonts-noto-color-emoji                   # emoji drawn in colour
+  pybind11-dev python3-dev                 # the Python module over the C library
+  python3-pytest                           # runs the Python module's tests
+  python3-flask                            # the example web app that answers with buttons
 )
 
 missing=()

@@ -41,7 +41,7 @@ echo "== threads under ThreadSanitizer (build-tsan/) =="
 # lines run on as many threads as there are CPUs; the rest is single-threaded. The thousand
 # lines of ParallelBatchTest take minutes under the sanitizer and are left to the other builds.
 cmake --preset tsan "${launcher[@]}" >/dev/null
-cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests app_tests
+cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests app_tests libquillon_tests
 ./scripts/ctest-in-empty-home.sh --preset tsan -j"$jobs" \
   -R 'Threads|^BatchModeTest\.|^ParallelBatchTest\.(TheJobsOption|EachLine)'
 

@@ -29,6 +29,30 @@ constexpr const char* QuillonAliases = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// A folder's name as XML text.
+std::string XmlText(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The folders as a configuration: read before the system's, their faces win a tie of equally
+// good matches (fontconfig prefers the folder named first). Their cache lives where the user's
+// fontconfig keeps its own.
+std::string FolderConfiguration(const FontFolders& folders) {
+    std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    for (const std::string& folder : folders.Folders) xml += "  <dir>" + XmlText(folder) + "</dir>\n";
+    xml += "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n</fontconfig>\n";
+    return xml;
+}
+
 std::string GetString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;  // points into the pattern; copied at once
     if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
@@ -145,6 +169,8 @@ FontMatcher::FontMatcher(std::optional<std::filesystem::path> cacheFile) {
     else Config();
 }
 
+FontMatcher::FontMatcher(FontFolders folders) : folders_(std::move(folders)) { Config(); }
+
 FontMatcher::~FontMatcher() = default;
 
 bool FontMatcher::ConfigLoaded() const {
@@ -159,8 +185,12 @@ FontMatcher::Configuration& FontMatcher::Config() {
     FcConfig* config = loaded->get();
     if (!config) throw OutOfResources(platmsg::NoFontConfiguration);
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(QuillonAliases), FcTrue);
+    if (!folders_.Folders.empty()) {
+        const std::string folders = FolderConfiguration(folders_);
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(folders.c_str()), FcTrue);
+    }
     // A null name loads the system's default configuration file (or FONTCONFIG_FILE).
-    FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (folders_.SystemFonts) FcConfigParseAndLoad(config, nullptr, FcTrue);
     FcConfigBuildFonts(config);
     config_ = std::move(loaded);
     return *config_;

@@ -51,6 +51,14 @@ private:
 
 class FontMatchCache;
 
+// Fonts a caller brings along: the faces of these folders, preferred to the system's faces of the
+// same family, or the only faces there are (SystemFonts false), so that output does not depend
+// on what the machine has installed.
+struct FontFolders {
+    std::vector<std::string> Folders;
+    bool SystemFonts = true;
+};
+
 // Matches families against the installed fonts. The configuration is the system's, preceded by
 // Quillon's own aliases, so that the faces Quillon names itself resolve the same on every machine
 // whatever other fonts a package has brought along. Any number of threads may ask at once: one
@@ -64,6 +72,8 @@ public:
     // Without a cache file the configuration is read at once; with one, only when an answer is
     // not in the cache.
     explicit FontMatcher(std::optional<std::filesystem::path> cacheFile = std::nullopt);
+    // A matcher of its own folders, without a match cache; the configuration is read at once.
+    explicit FontMatcher(FontFolders folders);
     ~FontMatcher();
     // The faces for a request; from the cache, only the face itself (not Complete). Fails with
     // OutOfResources when no outline font is installed at all.
@@ -85,6 +95,7 @@ private:
     std::unique_ptr<Configuration> config_;
     std::unique_ptr<FontMatchCache> cache_;
     std::unique_ptr<FaceList> colourFaces_;
+    FontFolders folders_;
 };
 
 }  // namespace quillon

@@ -222,8 +222,9 @@ struct TextRenderer::Impl {
     SizedFont* current = nullptr;
     std::uint32_t colour = 0;
     std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
+    FontMatcher& matcher;
 
-    Impl() {
+    explicit Impl(FontMatcher& source) : matcher(source) {
         FT_Library raw = nullptr;
         if (FT_Init_FreeType(&raw) != 0) throw OutOfResources(platmsg::NoGlyphEngine);
         // FreeType's default TrueType hinting rounds each advance to whole pixels from the linear
@@ -270,7 +271,7 @@ struct TextRenderer::Impl {
         SizedFont& sized = *current;
         if (sized.colourLoaded.size() <= j) sized.colourLoaded.resize(j + 1);
         if (sized.colourLoaded[j]) return *sized.colourLoaded[j];
-        const FaceFile& file = FontMatcher::Instance().ColourFaces()[j];
+        const FaceFile& file = matcher.ColourFaces()[j];
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
@@ -307,7 +308,7 @@ struct TextRenderer::Impl {
         const auto known = current->colourFaceFor.find(c);
         if (known != current->colourFaceFor.end()) return known->second;
         std::optional<std::size_t> chosen;
-        const FaceList& faces = FontMatcher::Instance().ColourFaces();
+        const FaceList& faces = matcher.ColourFaces();
         for (std::size_t j = 0; j < faces.Count() && !chosen; ++j)
             if (faces.HasChar(j, c)) chosen = ColourFaceBase + j;
         current->colourFaceFor.emplace(c, chosen);
@@ -320,7 +321,7 @@ struct TextRenderer::Impl {
         SizedFont& sized = *current;
         if (!sized.faces->Complete()) {
             const auto& [family, bold, italic, pixelSize] = sized.key;
-            FaceList all = FontMatcher::Instance().MatchAll(family, bold, italic);
+            FaceList all = matcher.MatchAll(family, bold, italic);
             std::unique_ptr<LoadedFace> first = (all[0] == (*sized.faces)[0]) ? std::move(sized.loaded[0]) : nullptr;
             sized.faces.emplace(std::move(all));
             sized.loaded.clear();
@@ -382,7 +383,7 @@ struct TextRenderer::Impl {
         }
         auto sized = std::make_unique<SizedFont>();
         sized->key = key;
-        sized->faces.emplace(FontMatcher::Instance().Match(wanted.Name, wanted.Style.Bold, wanted.Style.Italic));
+        sized->faces.emplace(matcher.Match(wanted.Name, wanted.Style.Bold, wanted.Style.Italic));
         sized->loaded.resize(sized->faces->Count());
         sized->pixelSize = pixelSize;
         current = sized.get();
@@ -635,7 +636,8 @@ struct TextRenderer::Impl {
     }
 };
 
-TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
+TextRenderer::TextRenderer() : TextRenderer(FontMatcher::Instance()) {}
+TextRenderer::TextRenderer(FontMatcher& matcher) : impl_(std::make_unique<Impl>(matcher)) {}
 TextRenderer::~TextRenderer() = default;
 
 int TextRenderer::PixelSize(int points) {

@@ -37,9 +37,14 @@ private:
     std::unique_ptr<Steps> steps_;
 };
 
+class FontMatcher;
+
 class TextRenderer {
 public:
+    // Faces come from the process's matcher (FontMatcher::Instance), or from the given one, which
+    // must outlive the renderer.
     TextRenderer();
+    explicit TextRenderer(FontMatcher& matcher);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

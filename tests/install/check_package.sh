@@ -8,6 +8,7 @@ set -euo pipefail
 deb=$1
 component=$2
 source "$(dirname "$0")/installed_files.sh"
+source "$(dirname "$0")/lintian_check.sh"
 fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
 field() { dpkg-deb -f "$deb" "$1"; }
 # Whether a comma-separated relation field names the package.
@@ -56,16 +57,5 @@ while read -r path; do
 done < <(for object in "${objects[@]}"; do objdump -p "$object"; done | awk '/NEEDED/ {print $2}' | sort -u | while read -r lib; do
           ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}'; done)
 
-# What a distribution's archive checks: no error and no warning (information tags are shown),
-# and none of the hardening flags missing, although lintian counts that as information only.
-if command -v lintian >/dev/null; then
-  status=0
-  report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
-  [[ -z $report ]] || echo "$report"
-  [[ $status -eq 0 ]] || fail "lintian reports errors or warnings"
-  ! grep -q 'hardening-' <<<"$report" || fail "lintian finds hardening flags missing"
-  echo "lintian: no errors, no warnings, no hardening missing"
-else
-  echo "SKIP lintian: not installed (apt-get install lintian)"
-fi
+lintian_check "$deb"
 echo "package check passed: $deb"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs each Debian package with dpkg, converts with the installed program, removes the package
 # and checks that nothing is left behind; then installs one over the other to see that each takes
-# the place of the other. Runs as root in a private mount namespace whose /usr, /etc and /var are
+# the place of the other. The library's packages are installed together, used by the C and Python
+# examples, and removed. Runs as root in a private mount namespace whose /usr, /etc and /var are
 # copy-on-write layers over the machine's own, thrown away at the end: the machine's package
 # database and files are never changed. Without root it skips with a message.
 # Usage: install_round_trip.sh PACKAGE.deb...
@@ -71,18 +72,47 @@ remove_and_check() {  # PACKAGE-NAME
   echo "removed $1: no file left behind"
 }
 
+# The library's packages go in together and are used as a program and a script would.
+source_dir=$(realpath "$(dirname "$(realpath "$0")")/../..")
+install_library_and_use() {  # PACKAGE.deb...
+  local names=()
+  for deb in "$@"; do names+=("$(package_name "$deb")"); done
+  dpkg -i "$@" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i ${names[*]}"; }
+  grep -E '^(Unpacking|Setting up|dpkg: )' "$scratch/dpkg.log" | sed 's/^/  | /' || true
+  echo "installed ${names[*]}"
+  rm -rf "$scratch/example" && cp -r "$source_dir/examples/c" "$scratch/example"
+  make -s -C "$scratch/example" >/dev/null || fail "the C example does not build against the installed library"
+  (cd "$scratch/work" && rm -f ./*.gif && "$scratch/example/render_button" "Installed C" c.gif >/dev/null) ||
+    fail "the C example failed"
+  if installed python3-quillon; then
+    (cd "$scratch/work" && /usr/bin/python3 "$source_dir/examples/python/render_button.py" "Installed C" python.gif >/dev/null) ||
+      fail "the Python example failed"
+    cmp -s "$scratch/work/c.gif" "$scratch/work/python.gif" || fail "the C and Python examples made different buttons"
+  fi
+  [[ $(head -c 6 "$scratch/work/c.gif") == GIF8* ]] || fail "the C example wrote no GIF"
+  for ((i = ${#names[@]} - 1; i >= 0; i--)); do remove_and_check "${names[i]}"; done
+}
+
+programs=() libraries=()
 for deb in "$@"; do
+  case $(package_name "$deb") in
+    quillon|quillon-cli) programs+=("$deb") ;;
+    *) libraries+=("$deb") ;;
+  esac
+done
+for deb in "${programs[@]}"; do
   install_and_use "$deb"
   remove_and_check "$(package_name "$deb")"
 done
 
 # Installing one package while the other is installed replaces it: dpkg removes the other.
-if (($# == 2)); then
-  first=$(package_name "$1") second=$(package_name "$2")
-  install_and_use "$1"
-  install_and_use "$2"
+if ((${#programs[@]} == 2)); then
+  first=$(package_name "${programs[0]}") second=$(package_name "${programs[1]}")
+  install_and_use "${programs[0]}"
+  install_and_use "${programs[1]}"
   ! installed "$first" || fail "$first still installed after installing $second"
   echo "$second replaced $first"
   remove_and_check "$second"
 fi
+((${#libraries[@]} == 0)) || install_library_and_use "${libraries[@]}"
 echo "install round trip passed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into temporary prefixes, once per install component (the program with its
-# settings window, and the headless one), and uses each installed program as a user would: from
-# another folder, with its manual page, completions, desktop entry and AppStream file.
+# settings window, the headless one, the library and its development files), and uses each
+# installed program as a user would: from another folder, with its manual page, completions,
+# desktop entry and AppStream file.
 # Usage: install_test.sh BUILD_DIR GUI(ON|OFF)
 set -euo pipefail
 build=$(realpath "$1")
@@ -16,11 +17,22 @@ export HOME=$scratch/home XDG_CACHE_HOME=$scratch/home/.cache
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A plain installation is the build's own program: the windowed one when the build has windows.
+# The Python module is built where pybind11 is installed.
+python=false
+[[ -e $build/python/quillon.pyi ]] && python=true
 default_component=headless
 [[ $gui == ON ]] && default_component=windows
 cmake --install "$build" --prefix "$scratch/default" >/dev/null
 diff <(cd "$scratch/default" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) \
-     <(installed_files "$default_component") || fail "a plain installation differs from the $default_component files"
+     <({ installed_files "$default_component"; library_files all; $python && python_files; } | LC_ALL=C sort) ||
+  fail "a plain installation differs from the $default_component and library files"
+library_components="library development"
+$python && library_components+=" python"
+for component in $library_components; do
+  cmake --install "$build" --prefix "$scratch/$component" --component "$component" >/dev/null
+  diff <(cd "$scratch/$component" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) \
+       <(if [[ $component == python ]]; then python_files; else library_files "$component"; fi) || fail "the installed $component files differ from the expected list"
+done
 
 cd "$scratch/work"
 for component in $(built_components "$gui"); do

@@ -32,3 +32,47 @@ built_components() {
 package_of() {
   if [[ $1 == windows ]]; then echo quillon; else echo quillon-cli; fi
 }
+
+# The files of the library's two install components, which a plain installation holds too:
+# library (the shared object) and development (header, link, static library, pkg-config, CMake).
+library_files() {
+  local lib=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  {
+    if [[ $1 != development ]]; then
+      echo $lib/libquillon.so.0
+      echo $lib/libquillon.so.0.4.5
+      echo share/doc/libquillon0/copyright
+      echo share/doc/libquillon0/changelog.gz
+    fi
+    if [[ $1 != library ]]; then
+      echo share/doc/libquillon-dev/copyright
+      echo share/doc/libquillon-dev/changelog.gz
+      echo include/quillon/quillon.h
+      echo $lib/libquillon.so
+      echo $lib/libquillon.a
+      echo $lib/pkgconfig/quillon.pc
+      echo $lib/cmake/Quillon/QuillonConfig.cmake
+      echo $lib/cmake/Quillon/QuillonConfigVersion.cmake
+    fi
+  } | LC_ALL=C sort
+}
+
+# The Python module's files (install component python).
+python_files() {
+  local suffix
+  suffix=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
+  printf '%s\n' "lib/python3/dist-packages/quillon$suffix" lib/python3/dist-packages/quillon.pyi \
+    share/doc/python3-quillon/copyright share/doc/python3-quillon/changelog.gz | LC_ALL=C sort
+}
+
+# The library's install components that a build makes, and their Debian packages.
+library_components() {
+  if [[ -e $1/python/quillon.pyi ]]; then echo library development python; else echo library development; fi
+}
+library_package_of() {
+  case $1 in
+    library) echo libquillon0 ;;
+    development) echo libquillon-dev ;;
+    python) echo python3-quillon ;;
+  esac
+}

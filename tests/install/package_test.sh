@@ -17,4 +17,9 @@ for component in $(built_components "$gui"); do
   "$here/check_package.sh" "$deb" "$component"
   debs+=("$deb")
 done
+for component in $(library_components "$build"); do
+  deb=$(ls "$scratch"/"$(library_package_of "$component")"_*.deb)
+  "$here/check_library_package.sh" "$deb" "$component"
+  debs+=("$deb")
+done
 "$here/install_round_trip.sh" "${debs[@]}"
