@@ -5,6 +5,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "engine/OptionParser.h"
+#include "engine/PackedGif.h"
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
 #include "gif/GIFImage.h"
@@ -54,6 +55,7 @@ StringList UsageLines() {
 }
 
 std::vector<std::uint8_t> EncodeStill(JobState& job) {
+    if (job.Packing.Any()) return PackStill(job);
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);
