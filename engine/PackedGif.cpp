@@ -3,13 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_set>
+#include <set>
 
 #include "engine/CoverageLevels.h"
 #include "engine/Job.h"
-#include "gif/ColorMap.h"
 #include "gif/ComposedFrames.h"
 #include "gif/GIFImage.h"
+#include "gif/MergeColours.h"
 #include "gif/PackTables.h"
 #include "reduce/IndexedBitmap.h"
 
@@ -17,17 +17,8 @@ namespace quillon {
 
 namespace {
 
-// Fills the image with the job's pictures, their coverage quantised to the levels (0: as drawn),
-// and gives the number of colours the pictures show.
-using ImageMaker = std::function<std::size_t(TGIFImage& image, int levels)>;
-
-void CountColours(const Bitmap& bitmap, std::unordered_set<std::uint32_t>& colours) {
-    for (int y = 0; y < bitmap.GetHeight(); ++y)
-        for (int x = 0; x < bitmap.GetWidth(); ++x) colours.insert(bitmap.GetPixel(x, y) & 0xFFFFFF);
-}
-
-// The colour reductions whose table the reduction bit count sizes.
-bool SizesItsTable(std::uint8_t method) { return method == reduction::Quantize; }
+// Fills the image with the job's pictures, their coverage quantised to the levels (0: as drawn).
+using ImageMaker = std::function<void(TGIFImage& image, int levels)>;
 
 class PackSearch {
 public:
@@ -35,23 +26,16 @@ public:
 
     std::vector<std::uint8_t> Run() {
         TGIFImage reference;
-        Make(reference, 0, DefaultReductionBitCount);
+        Make(reference, 0);
         const std::vector<ComposedScreen> shown = ComposeFrames(reference);
-        const int levels = job_.Packing.Pack ? ChooseCoverageLevels(shown, pair_, PackedPsnrBound) : 0;
-
         std::optional<std::vector<std::uint8_t>> best;
-        // A table that holds every colour keeps them all; only a picture of more colours than a
-        // table holds may lose more of them, as long as it stays within the bound.
-        int fewestBits = DefaultReductionBitCount;
-        for (int bits = DefaultReductionBitCount; job_.Packing.Pack && bits >= fewestBits; --bits) {
-            TGIFImage trial;
-            const std::size_t colours = Make(trial, levels, bits);
-            if (bits == DefaultReductionBitCount && colours > static_cast<std::size_t>(MaxColors) &&
-                SizesItsTable(job_.ReductionMethod))
-                fewestBits = 1;
-            PackColourTables(trial);
-            if (WorstFramePsnr(shown, ComposeFrames(trial)) < PackedPsnrBound) break;
-            Keep(best, EncodeGif(trial));
+        if (job_.Packing.Pack) {
+            // The bound is shared by the coverage levels and the merging of colours: the fewest
+            // levels leave the merging no room, the most leave it some, and without levels it
+            // may choose which shades of the text go.
+            const int fewest = ChooseCoverageLevels(shown, pair_, PackedPsnrBound);
+            const std::set<int> levels{0, fewest, MaxCoverageLevels};
+            for (const int l : levels) TryFewerColours(shown, l, best);
         }
         // The plain image's own pixels, its table trimmed: the same as it shows, whatever the levels do.
         if (job_.Packing.Pack) PackColourTables(reference);
@@ -60,15 +44,26 @@ public:
     }
 
 private:
+    // The image at these levels, then with fewer and fewer colours (each time a table size of
+    // half as many), as long as it stays within the bound.
+    void TryFewerColours(const std::vector<ComposedScreen>& shown, int levels, std::optional<std::vector<std::uint8_t>>& best) {
+        TGIFImage trial;
+        Make(trial, levels);
+        for (int count = MaxColors; count >= 2; count /= 2) {
+            if (count < MaxColors && !MergeColours(trial, count, trial.ExactColors)) continue;
+            PackColourTables(trial);
+            if (WorstFramePsnr(shown, ComposeFrames(trial)) < PackedPsnrBound) return;
+            Keep(best, EncodeGif(trial));
+        }
+    }
     static void Keep(std::optional<std::vector<std::uint8_t>>& best, std::vector<std::uint8_t> bytes) {
         if (!best || bytes.size() < best->size()) best = std::move(bytes);
     }
-    std::size_t Make(TGIFImage& image, int levels, int bits) {
+    void Make(TGIFImage& image, int levels) {
         image.ReductionMethod = job_.ReductionMethod;
-        image.ReductionBitCount = bits;
         image.ExactColors = NamedColours(job_);
         StopWhenCancelled(image, job_);
-        return make_(image, levels);
+        make_(image, levels);
     }
 
     JobState& job_;
@@ -99,10 +94,7 @@ std::vector<std::uint8_t> PackStill(JobState& job) {
     return PackSearch(job, pair, [&](TGIFImage& image, int levels) {
                const std::unique_ptr<Bitmap> picture = CopyOf(*drawn);
                if (levels > 0) QuantiseCoverage(*picture, pair, levels);
-               std::unordered_set<std::uint32_t> colours;
-               CountColours(*picture, colours);
                image.Assign(*picture);
-               return colours.size();
            }).Run();
 }
 
@@ -110,14 +102,11 @@ std::vector<std::uint8_t> PackAnimation(JobState& job, std::vector<AnimationPict
     const BlendPair pair = JobPair(job);
     return PackSearch(job, pair, [&](TGIFImage& image, int levels) {
                std::vector<AnimationPicture> copies;
-               std::unordered_set<std::uint32_t> colours;
                for (const AnimationPicture& p : pictures) {
                    copies.push_back(AnimationPicture{CopyOf(*p.Picture), p.Delay, p.Left, p.Top});
                    if (levels > 0) QuantiseCoverage(*copies.back().Picture, pair, levels);
-                   CountColours(*copies.back().Picture, colours);
                }
                AssignAnimation(image, copies, plays);
-               return colours.size();
            }).Run();
 }
 

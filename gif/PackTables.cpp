@@ -9,27 +9,6 @@
 
 namespace quillon {
 
-namespace {
-
-// Reorders the map: new entry k is old entry order[k]; entries not in order are dropped (no
-// pixel may use them).
-void Reorder(TGIFColorMap& map, const std::vector<int>& order) {
-    std::vector<TColor> colours;
-    TIndexMap remap{};
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        colours.push_back(map.ColorAt(order[k]));
-        remap[static_cast<std::size_t>(order[k])] = static_cast<std::uint8_t>(k);
-    }
-    map.RemapPixels(remap);
-    map.Clear();
-    for (const TColor c : colours) map.Append(c);
-}
-
-// How many pixels use each entry of the map, and in how many frames.
-struct EntryUse {
-    std::vector<std::int64_t> Pixels, Frames;
-};
-
 EntryUse CountEntryUse(TGIFImage& image, TGIFColorMap& map) {
     EntryUse use{std::vector<std::int64_t>(static_cast<std::size_t>(map.ColorCount())),
                  std::vector<std::int64_t>(static_cast<std::size_t>(map.ColorCount()))};
@@ -45,6 +24,22 @@ EntryUse CountEntryUse(TGIFImage& image, TGIFColorMap& map) {
         }
     }
     return use;
+}
+
+namespace {
+
+// Reorders the map: new entry k is old entry order[k]; entries not in order are dropped (no
+// pixel may use them).
+void Reorder(TGIFColorMap& map, const std::vector<int>& order) {
+    std::vector<TColor> colours;
+    TIndexMap remap{};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        colours.push_back(map.ColorAt(order[k]));
+        remap[static_cast<std::size_t>(order[k])] = static_cast<std::uint8_t>(k);
+    }
+    map.RemapPixels(remap);
+    map.Clear();
+    for (const TColor c : colours) map.Append(c);
 }
 
 // The entries some pixel uses, ordered by the key (larger first), ties in table order.

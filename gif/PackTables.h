@@ -4,6 +4,7 @@
 // with the code size that size needs), in the order that codes the image in the fewest bytes.
 
 #include <cstdint>
+#include <vector>
 
 #include "gif/GIFImage.h"
 
@@ -14,6 +15,12 @@ namespace quillon {
 // fewest bits its own indices need (TGIFSubImage::ShortestCodes) then needs fewer of them; the
 // order by use is kept where it codes shorter. Pixels and transparent indices follow the entries.
 void PackColourTables(TGIFImage& image);
+
+// How many pixels use each entry of a map, and in how many frames.
+struct EntryUse {
+    std::vector<std::int64_t> Pixels, Frames;
+};
+EntryUse CountEntryUse(TGIFImage& image, TGIFColorMap& map);
 
 // The bytes of the image as a GIF stream.
 std::int64_t EncodedImageSize(TGIFImage& image);

@@ -93,6 +93,7 @@ struct StillCase {
     const char* name;
     std::string options;
     std::uint32_t ink, paper;  // 0xRRGGBB as drawn
+    bool holdsAll = false;     // the packed table holds every colour of the plain image
 };
 
 class PackedStill : public testing::TestWithParam<StillCase> {
@@ -122,7 +123,9 @@ const StillCase StillCases[] = {
     {"bevel", "colr='white' back='$205080' size='18' butn='true' bbrd='6' text='Pressed'", 0xFFFFFF, 0x205080},
     {"picture", "colr='black' back='white' size='20' bimg='RAMP' text='On a ramp'", 0x000000, 0xFFFFFF},
     {"emoji", "colr='red' back='white' size='24' text='Hi 😀 👍🏽 ok'", 0xFF0000, 0xFFFFFF},
-    {"one_colour", "bord='4' text=' '", 0x00FF00, 0x000000},
+    {"one_colour", "bord='4' text=' '", 0x00FF00, 0x000000, true},
+    // A narrow bevel's few shades, each a whole edge: no two can merge within the bound.
+    {"three_shades", "back='$808080' bord='6' text=' ' butn='true' bbrd='1'", 0x00FF00, 0x808080, true},
 };
 
 TEST_P(PackedStill, TableHoldsTheUsedColoursMostUsedFirstAndTheNamedOnesExactly) {
@@ -155,23 +158,20 @@ TEST_P(PackedStill, TableHoldsTheUsedColoursMostUsedFirstAndTheNamedOnesExactly)
     EXPECT_EQ(std::count(b.pixels.begin(), b.pixels.end(), Transparent),
               std::count(a.pixels.begin(), a.pixels.end(), Transparent));
 
-    EXPECT_GE(Psnr(a, b), PackedPsnrBound);
+    // The plain image's pixels where the packed table holds all its colours; else within the bound.
+    const std::set<std::uint32_t> plainColours(a.pixels.begin(), a.pixels.end());
+    const std::set<std::uint32_t> packedTable(b.table.begin(), b.table.end());
+    const bool holdsAll = std::all_of(plainColours.begin(), plainColours.end(), [&](std::uint32_t c) {
+        return c == Transparent || packedTable.count(c) > 0;
+    });
+    EXPECT_EQ(holdsAll, GetParam().holdsAll);
+    if (holdsAll) EXPECT_EQ(a.pixels, b.pixels);
+    else EXPECT_GE(Psnr(a, b), PackedPsnrBound);
     EXPECT_LT(packed.Gif.size(), plain.Gif.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Job, PackedStill, testing::ValuesIn(StillCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PackedStillColours, SameColoursAsThePlainImageWhenItsTableHoldsThemAll) {
-    // A bevel's few solid shades, no antialiasing: nothing for the packing to round.
-    const JobResult plain = RunJob("back='$808080' bord='6' text=' ' butn='true' bbrd='3'");
-    const JobResult packed = RunJob("back='$808080' bord='6' text=' ' butn='true' bbrd='3' pack='true'");
-    const Still a = Decode(plain.Gif), b = Decode(packed.Gif);
-    EXPECT_EQ(a.pixels, b.pixels);
-    std::set<std::uint32_t> colours(a.pixels.begin(), a.pixels.end());
-    EXPECT_GT(colours.size(), 2u);
-    EXPECT_EQ(b.table.size(), static_cast<std::size_t>(PowerOfTwoAtLeast(colours.size())));
-}
 
 struct BadValue {
     std::string option;
