@@ -1,14 +1,17 @@
 #include "engine/PackedGif.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 
 #include "engine/CoverageLevels.h"
+#include "engine/EngineMessages.h"
 #include "engine/Job.h"
 #include "gif/ComposedFrames.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFSubImage.h"
 #include "gif/MergeColours.h"
 #include "gif/PackTables.h"
 #include "reduce/IndexedBitmap.h"
@@ -20,6 +23,27 @@ namespace {
 // Fills the image with the job's pictures, their coverage quantised to the levels (0: as drawn).
 using ImageMaker = std::function<void(TGIFImage& image, int levels)>;
 
+// The largest table of an image: the colours its frames may show at once.
+int LargestTable(TGIFImage& image) {
+    int colours = image.Header.GlobalColorMap.ColorCount();
+    for (int f = 0; f < image.Frames.Count(); ++f) colours = std::max(colours, image.Frames.Frame(f)->LocalColorMap.ColorCount());
+    return colours;
+}
+
+int PowerOfTwoBelow(int n) {
+    int p = 1;
+    while (p * 2 < n) p *= 2;
+    return p;
+}
+
+// One image the search made: its bytes, the coverage levels it was made at (0: none) and the
+// colours of its largest table.
+struct Candidate {
+    std::vector<std::uint8_t> Bytes;
+    int Levels = 0;
+    int Colours = 0;
+};
+
 class PackSearch {
 public:
     PackSearch(JobState& job, const BlendPair& pair, ImageMaker make) : job_(job), pair_(pair), make_(std::move(make)) {}
@@ -28,8 +52,11 @@ public:
         TGIFImage reference;
         Make(reference, 0);
         const std::vector<ComposedScreen> shown = ComposeFrames(reference);
-        std::optional<std::vector<std::uint8_t>> best;
-        if (job_.Packing.Pack) {
+        const PackSettings& packing = job_.Packing;
+        // A byte budget starts from the smallest image that looks the same.
+        const bool pack = packing.Pack || packing.MaxBytes > 0;
+        std::optional<Candidate> best;
+        if (pack) {
             // The bound is shared by the coverage levels and the merging of colours: the fewest
             // levels leave the merging no room, the most leave it some, and without levels it
             // may choose which shades of the text go.
@@ -38,33 +65,68 @@ public:
             for (const int l : levels) TryFewerColours(shown, l, best);
         }
         // The plain image's own pixels, its table trimmed: the same as it shows, whatever the levels do.
-        if (job_.Packing.Pack) PackColourTables(reference);
-        Keep(best, EncodeGif(reference));
-        return std::move(*best);
+        if (pack) PackColourTables(reference);
+        Keep(best, Candidate{EncodeGif(reference), 0, LargestTable(reference)});
+        if (packing.MaxBytes == 0 || best->Bytes.size() <= packing.MaxBytes) return std::move(best->Bytes);
+        return FitBudget(*best);
     }
 
 private:
     // The image at these levels, then with fewer and fewer colours (each time a table size of
     // half as many), as long as it stays within the bound.
-    void TryFewerColours(const std::vector<ComposedScreen>& shown, int levels, std::optional<std::vector<std::uint8_t>>& best) {
+    void TryFewerColours(const std::vector<ComposedScreen>& shown, int levels, std::optional<Candidate>& best) {
         TGIFImage trial;
         Make(trial, levels);
         for (int count = MaxColors; count >= 2; count /= 2) {
             if (count < MaxColors && !MergeColours(trial, count, trial.ExactColors)) continue;
             PackColourTables(trial);
             if (WorstFramePsnr(shown, ComposeFrames(trial)) < PackedPsnrBound) return;
-            Keep(best, EncodeGif(trial));
+            Keep(best, Candidate{EncodeGif(trial), levels, LargestTable(trial)});
         }
     }
-    static void Keep(std::optional<std::vector<std::uint8_t>>& best, std::vector<std::uint8_t> bytes) {
-        if (!best || bytes.size() < best->size()) best = std::move(bytes);
+
+    // Halves the colours and raises the loss by turns, from the packed image on, until the file
+    // fits the budget; what that gave up is told as warnings. Fails with ByteBudgetUnmet when
+    // two colours at the most loss do not fit either.
+    std::vector<std::uint8_t> FitBudget(const Candidate& packed) {
+        const std::uint64_t budget = job_.Packing.MaxBytes;
+        std::size_t smallest = packed.Bytes.size();
+        int colours = packed.Colours, loss = job_.Packing.Loss;
+        bool fewerColours = true;
+        while (colours > 2 || loss < MaxLoss) {
+            if ((fewerColours && colours > 2) || loss >= MaxLoss) colours = PowerOfTwoBelow(colours);
+            else loss = std::min(MaxLoss, loss + LossStepForBudget);
+            fewerColours = !fewerColours;
+            TGIFImage trial;
+            Make(trial, packed.Levels, loss);
+            MergeColours(trial, colours, trial.ExactColors);
+            PackColourTables(trial);
+            std::vector<std::uint8_t> bytes = EncodeGif(trial);
+            smallest = std::min(smallest, bytes.size());
+            if (bytes.size() > budget) continue;
+            if (colours < packed.Colours)
+                job_.ReportWarning(engmsg::BudgetColours + std::to_string(colours) + " instead of " + std::to_string(packed.Colours));
+            if (loss > job_.Packing.Loss) job_.ReportWarning(engmsg::BudgetLoss + std::to_string(loss));
+            return bytes;
+        }
+        throw ByteBudgetUnmet(engmsg::BudgetUnreachable + std::to_string(smallest) + " bytes, the limit " +
+                              std::to_string(budget));
     }
-    void Make(TGIFImage& image, int levels) {
+
+    static void Keep(std::optional<Candidate>& best, Candidate candidate) {
+        if (!best || candidate.Bytes.size() < best->Bytes.size()) best = std::move(candidate);
+    }
+    void Make(TGIFImage& image, int levels) { Make(image, levels, job_.Packing.Loss); }
+    void Make(TGIFImage& image, int levels, int loss) {
         image.ReductionMethod = job_.ReductionMethod;
         image.ExactColors = NamedColours(job_);
+        image.LossStep = loss;
         StopWhenCancelled(image, job_);
         make_(image, levels);
     }
+
+    // How much the loss rises at each of its steps towards a byte budget.
+    static constexpr int LossStepForBudget = 10;
 
     JobState& job_;
     const BlendPair pair_;
@@ -87,6 +149,8 @@ BlendPair JobPair(const JobState& job) {
 }
 
 }  // namespace
+
+ByteBudgetUnmet::ByteBudgetUnmet(const std::string& message) : PlatformError(message) {}
 
 std::vector<std::uint8_t> PackStill(JobState& job) {
     const std::unique_ptr<Bitmap> drawn = std::move(job.WorkBitmap);
