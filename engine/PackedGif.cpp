@@ -73,16 +73,34 @@ public:
 
 private:
     // The image at these levels, then with fewer and fewer colours (each time a table size of
-    // half as many), as long as it stays within the bound.
+    // half as many), as long as it stays within the bound; between the last table size within
+    // it and the first beyond, the fewest colours within it (fewer colours code shorter in the
+    // same table too).
     void TryFewerColours(const std::vector<ComposedScreen>& shown, int levels, std::optional<Candidate>& best) {
         TGIFImage trial;
         Make(trial, levels);
+        int within = 0;
         for (int count = MaxColors; count >= 2; count /= 2) {
             if (count < MaxColors && !MergeColours(trial, count, trial.ExactColors)) continue;
-            PackColourTables(trial);
-            if (WorstFramePsnr(shown, ComposeFrames(trial)) < PackedPsnrBound) return;
-            Keep(best, Candidate{EncodeGif(trial), levels, LargestTable(trial)});
+            if (!TryImage(trial, shown, levels, best)) {
+                for (int beyond = count; within - beyond > std::max(1, within / 16);) {
+                    const int middle = (within + beyond) / 2;
+                    TGIFImage fewer;
+                    Make(fewer, levels);
+                    MergeColours(fewer, middle, fewer.ExactColors);
+                    (TryImage(fewer, shown, levels, best) ? within : beyond) = middle;
+                }
+                return;
+            }
+            within = LargestTable(trial);
         }
+    }
+    // Packs the image's tables and keeps it when it stays within the bound; whether it does.
+    bool TryImage(TGIFImage& image, const std::vector<ComposedScreen>& shown, int levels, std::optional<Candidate>& best) {
+        PackColourTables(image);
+        if (WorstFramePsnr(shown, ComposeFrames(image)) < PackedPsnrBound) return false;
+        Keep(best, Candidate{EncodeGif(image), levels, LargestTable(image)});
+        return true;
     }
 
     // Halves the colours and raises the loss by turns, from the packed image on, until the file
