@@ -1,5 +1,7 @@
 #include "engine/CoverageLevels.h"
 
+#include "gif/ComposedFrames.h"
+
 #include <array>
 #include <cmath>
 #include <unordered_map>
@@ -60,21 +62,25 @@ std::uint32_t QuantisedBlend(std::uint32_t colour, const BlendPair& pair, int le
     return t < 0 ? colour : Quantised(t, ink, paper, levels);
 }
 
-int ChooseCoverageLevels(const std::vector<ComposedScreen>& screens, const BlendPair& pair, double minimumPsnr) {
-    // Each screen's blend colours once, with their pixel counts.
-    std::vector<std::unordered_map<std::uint32_t, std::uint64_t>> blends(screens.size());
-    for (std::size_t s = 0; s < screens.size(); ++s)
-        for (const std::uint32_t colour : screens[s])
-            if (colour != SeeThroughScreenPixel && colour != pair.Ink && colour != pair.Paper) ++blends[s][colour];
+int ChooseCoverageLevels(TGIFImage& image, const BlendPair& pair, double minimumPsnr) {
+    // Each frame's colours other than the pair's, once, with their pixel counts.
+    std::vector<std::unordered_map<std::uint32_t, std::uint64_t>> blends;
+    std::vector<std::size_t> pixels;
+    ForEachComposedFrame(image, [&](const ComposedScreen& screen) {
+        auto& counts = blends.emplace_back();
+        pixels.push_back(screen.size());
+        for (const std::uint32_t colour : screen)
+            if (colour != SeeThroughScreenPixel && colour != pair.Ink && colour != pair.Paper) ++counts[colour];
+    });
     for (int levels = 2; levels < MaxCoverageLevels; ++levels) {
         bool within = true;
-        for (std::size_t s = 0; s < screens.size() && within; ++s) {
+        for (std::size_t s = 0; s < blends.size() && within; ++s) {
             double squares = 0;
             for (const auto& [colour, count] : blends[s]) {
                 const Channels p = Split(colour), q = Split(QuantisedBlend(colour, pair, levels));
                 for (int c = 0; c < 3; ++c) squares += static_cast<double>(count) * (q[c] - p[c]) * (q[c] - p[c]);
             }
-            within = PsnrOfMeanSquaredError(squares / (3.0 * static_cast<double>(screens[s].size()))) >= minimumPsnr;
+            within = PsnrOfMeanSquaredError(squares / (3.0 * static_cast<double>(pixels[s]))) >= minimumPsnr;
         }
         if (within) return levels;
     }

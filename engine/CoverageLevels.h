@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gif/ComposedFrames.h"
+#include "gif/GIFImage.h"
 #include "platform/image/Bitmap.h"
 
 namespace quillon {
@@ -24,10 +24,10 @@ struct BlendPair {
 
 // The colour a pixel of the given colour takes at that many levels (itself when it is no blend).
 std::uint32_t QuantisedBlend(std::uint32_t colour, const BlendPair& pair, int levels);
-// The fewest levels (2 to MaxCoverageLevels) at which every screen, quantised, keeps a peak
-// signal-to-noise ratio of at least minimumPsnr decibels against itself as it is; the most levels
-// when none does.
-int ChooseCoverageLevels(const std::vector<ComposedScreen>& screens, const BlendPair& pair, double minimumPsnr);
+// The fewest levels (2 to MaxCoverageLevels) at which every composed frame of the image,
+// quantised, keeps a peak signal-to-noise ratio of at least minimumPsnr decibels against itself
+// as it is; the most levels when none does.
+int ChooseCoverageLevels(TGIFImage& image, const BlendPair& pair, double minimumPsnr);
 // Moves every pixel that is a blend of the pair to the nearest of the given number of levels. A
 // pixel that shows any ink keeps some (it never becomes the background colour, which a
 // transparent image or a background picture treats as see-through), and the two colours

@@ -51,7 +51,6 @@ public:
     std::vector<std::uint8_t> Run() {
         TGIFImage reference;
         Make(reference, 0);
-        const std::vector<ComposedScreen> shown = ComposeFrames(reference);
         const PackSettings& packing = job_.Packing;
         // A byte budget starts from the smallest image that looks the same.
         const bool pack = packing.Pack || packing.MaxBytes > 0;
@@ -60,9 +59,9 @@ public:
             // The bound is shared by the coverage levels and the merging of colours: the fewest
             // levels leave the merging no room, the most leave it some, and without levels it
             // may choose which shades of the text go.
-            const int fewest = ChooseCoverageLevels(shown, pair_, PackedPsnrBound);
+            const int fewest = ChooseCoverageLevels(reference, pair_, PackedPsnrBound);
             const std::set<int> levels{0, fewest, MaxCoverageLevels};
-            for (const int l : levels) TryFewerColours(shown, l, best);
+            for (const int l : levels) TryFewerColours(reference, l, best);
         }
         // The plain image's own pixels, its table trimmed: the same as it shows, whatever the levels do.
         if (pack) PackColourTables(reference);
@@ -76,7 +75,7 @@ private:
     // half as many), as long as it stays within the bound; between the last table size within
     // it and the first beyond, the fewest colours within it (fewer colours code shorter in the
     // same table too).
-    void TryFewerColours(const std::vector<ComposedScreen>& shown, int levels, std::optional<Candidate>& best) {
+    void TryFewerColours(TGIFImage& shown, int levels, std::optional<Candidate>& best) {
         TGIFImage trial;
         Make(trial, levels);
         int within = 0;
@@ -96,9 +95,9 @@ private:
         }
     }
     // Packs the image's tables and keeps it when it stays within the bound; whether it does.
-    bool TryImage(TGIFImage& image, const std::vector<ComposedScreen>& shown, int levels, std::optional<Candidate>& best) {
+    bool TryImage(TGIFImage& image, TGIFImage& shown, int levels, std::optional<Candidate>& best) {
         PackColourTables(image);
-        if (WorstFramePsnr(shown, ComposeFrames(image)) < PackedPsnrBound) return false;
+        if (WorstFramePsnr(shown, image) < PackedPsnrBound) return false;
         Keep(best, Candidate{EncodeGif(image), levels, LargestTable(image)});
         return true;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // What a viewer shows of an image, frame after frame, and how far two images differ there: the
-// measure a packed image is held to against the image it stands for.
+// measure a packed image is held to against the image it stands for. Frames are composed one at
+// a time, so that measuring a long animation costs two screens, not all its frames.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "gif/GIFImage.h"
@@ -14,8 +16,9 @@ namespace quillon {
 using ComposedScreen = std::vector<std::uint32_t>;
 inline constexpr std::uint32_t SeeThroughScreenPixel = 0xFF000000;
 
-// Every frame with an image composed on the logical screen as it plays once.
-std::vector<ComposedScreen> ComposeFrames(TGIFImage& image);
+// Calls show with every frame that has an image, composed on the logical screen as the image
+// plays once.
+void ForEachComposedFrame(TGIFImage& image, const std::function<void(const ComposedScreen&)>& show);
 
 // The peak signal-to-noise ratio of a mean squared error per channel, in decibels; infinite for 0.
 double PsnrOfMeanSquaredError(double meanSquaredError);
@@ -24,6 +27,6 @@ double PsnrOfMeanSquaredError(double meanSquaredError);
 // of a, over the red, green and blue of every pixel; a pixel see-through in one and not in the
 // other counts as the largest error. Infinite when the two show the same; 0 when their sizes or
 // frame counts differ.
-double WorstFramePsnr(const std::vector<ComposedScreen>& a, const std::vector<ComposedScreen>& b);
+double WorstFramePsnr(TGIFImage& a, TGIFImage& b);
 
 }  // namespace quillon
