@@ -57,10 +57,10 @@ public:
         std::optional<Candidate> best;
         if (pack) {
             // The bound is shared by the coverage levels and the merging of colours: the fewest
-            // levels leave the merging no room, the most leave it some, and without levels it
-            // may choose which shades of the text go.
+            // levels leave the merging no room, and without levels it may choose which shades
+            // of the text go.
             const int fewest = ChooseCoverageLevels(reference, pair_, PackedPsnrBound);
-            const std::set<int> levels{0, fewest, MaxCoverageLevels};
+            const std::set<int> levels{0, fewest};
             for (const int l : levels) TryFewerColours(reference, l, best);
         }
         // The plain image's own pixels, its table trimmed: the same as it shows, whatever the levels do.
@@ -78,21 +78,30 @@ private:
     void TryFewerColours(TGIFImage& shown, int levels, std::optional<Candidate>& best) {
         TGIFImage trial;
         Make(trial, levels);
-        int within = 0;
+        // The image at the last table size within the bound: merging goes the same way from it
+        // as from the start, and copying it costs less than making the image again.
+        TGIFImage within;
+        int withinColours = 0;
         for (int count = MaxColors; count >= 2; count /= 2) {
             if (count < MaxColors && !MergeColours(trial, count, trial.ExactColors)) continue;
             if (!TryImage(trial, shown, levels, best)) {
-                for (int beyond = count; within - beyond > std::max(1, within / 16);) {
-                    const int middle = (within + beyond) / 2;
+                for (int beyond = count; withinColours - beyond > std::max(1, withinColours / 8);) {
+                    const int middle = (withinColours + beyond) / 2;
                     TGIFImage fewer;
-                    Make(fewer, levels);
+                    CopyTrial(fewer, within);
                     MergeColours(fewer, middle, fewer.ExactColors);
-                    (TryImage(fewer, shown, levels, best) ? within : beyond) = middle;
+                    (TryImage(fewer, shown, levels, best) ? withinColours : beyond) = middle;
                 }
                 return;
             }
-            within = LargestTable(trial);
+            CopyTrial(within, trial);
+            withinColours = LargestTable(trial);
         }
+    }
+    void CopyTrial(TGIFImage& copy, TGIFImage& trial) {
+        copy.Assign(trial);
+        copy.LossStep = trial.LossStep;
+        StopWhenCancelled(copy, job_);
     }
     // Packs the image's tables and keeps it when it stays within the bound; whether it does.
     bool TryImage(TGIFImage& image, TGIFImage& shown, int levels, std::optional<Candidate>& best) {
