@@ -55,7 +55,8 @@ StringList UsageLines() {
 }
 
 std::vector<std::uint8_t> EncodeStill(JobState& job) {
-    if (job.Packing.Any()) return PackStill(job);
+    // The error image is the same whatever the options asked of the file's size.
+    if (job.Packing.Any() && !job.ErrorFlag) return PackStill(job);
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);

@@ -65,6 +65,14 @@ TEST_P(ByteBudget, MetByPackingThenByFewerColoursAndLossElseRefused) {
     }
 }
 
+TEST(ByteBudgetErrors, TheErrorImageIsMadeAsAlways) {
+    const JobResult plain = RunJob("colr='nocolour' text='x'");
+    const JobResult budgeted = RunJob("colr='nocolour' text='x' pack='true' loss='50' maxb='40'");
+    ASSERT_TRUE(budgeted.Errors.Any);
+    EXPECT_EQ(budgeted.Gif, plain.Gif);
+    EXPECT_TRUE(budgeted.Warnings.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Job, ByteBudget,
                          testing::Values(BudgetCase{"still", "colr='red' back='white' size='20' text='Hello there'"},
                                          BudgetCase{"typed", "colr='navy' back='$F0F0E0' size='16' text='Typed' anim='type'"}),
