@@ -14,7 +14,6 @@
 #include "gif/GIFSubImage.h"
 #include "gif/MergeColours.h"
 #include "gif/PackTables.h"
-#include "reduce/IndexedBitmap.h"
 
 namespace quillon {
 
