@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,14 @@ TEST_P(PackedAnimation, EveryComposedFrameStaysWithinTheBound) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t f = 0; f < a.size(); ++f) EXPECT_GE(Psnr(a[f], b[f]), PackedPsnrBound) << "frame " << f;
     EXPECT_LT(std::filesystem::file_size(packed), std::filesystem::file_size(plain));
+    // One shared table of the colours the frames use, in the smallest size that holds them.
+    ASSERT_TRUE(gif.globalTable.has_value());
+    std::set<int> used;
+    for (const auto& frame : gif.frames) used.insert(frame.pixels.begin(), frame.pixels.end());
+    EXPECT_EQ(*used.rbegin() + 1, static_cast<int>(used.size()));
+    std::size_t tableSize = 2;
+    while (tableSize < used.size()) tableSize *= 2;
+    EXPECT_EQ(gif.globalTable->colors.size(), tableSize);
     // The first frame covers the screen; a typed one after it only what it changes.
     EXPECT_EQ(gif.frames.at(0).width * gif.frames.at(0).height, gif.screenWidth * gif.screenHeight);
     if (GetParam().options.find("'type'") != std::string::npos) {
