@@ -45,13 +45,19 @@ Keys:
                           type 10, scroll 5)
   hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
   loop='PLAYS'            how many times the animation plays (default 0: without end)
+  pack='true|false'       the smallest file that looks the same: the colours the image uses
+                          in the smallest table, fewer antialiasing shades (within 48 dB)
+  loss='STEP'             lossy coding, 0 to 100 (default 0): each pixel may move up to
+                          STEP hundredths of 48 colour steps where that codes shorter
+  maxb='BYTES'            the file must fit in BYTES: packed, then fewer colours and more
+                          loss (with a warning); exit 1 and no file when it cannot fit
 COLOUR is a name (aqua black blue dkgrey fuchsia grey green lime ltgrey maroon navy olive
 purple red silver teal white yellow) or $RRGGBB in hexadecimal.
 
 Exit status:
   0  the image was written (a warning may say what it had to do without)
   1  nothing was written: a bad number, an unreadable or too large input, an image too large
-     for a GIF, or an output file that cannot be written
+     for a GIF, an image that does not fit maxb, or an output file that cannot be written
   2  a mistake in the options: the error image (usage and message) was written instead;
      or an unknown option such as -x, and nothing was written
   3  the settings window cannot open: no display, or its module is missing or broken

@@ -10,12 +10,13 @@
 
 namespace quillon {
 
-int FinishStandardOutput() {
+int FinishStandardOutput(int writeError) {
     // A buffered write fails only when the buffer goes out: at the flush, or at an earlier write
     // that filled it (which leaves the stream's error flag and errno).
+    const bool failedBefore = std::ferror(stdout) != 0;
     errno = 0;
-    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-    int error = errno;
+    bool failed = std::fflush(stdout) != 0 || failedBefore;
+    int error = failedBefore && writeError != 0 ? writeError : errno;
     // A network file system may report a failed write only when the file is closed.
     if (std::fclose(stdout) != 0 && !failed) {
         failed = true;

@@ -1,6 +1,7 @@
 // The program's entry: command mode with arguments, the settings window without (in a build
 // with windows); help, version and batch requests are answered before any option is parsed.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,11 +36,13 @@ int main(int argc, char** argv) {
         return ExitOptionError;
 #endif
     case Request::Help:
+        errno = 0;
         std::fputs(HelpText().c_str(), stdout);
-        return FinishStandardOutput();
+        return FinishStandardOutput(errno);
     case Request::Version:
+        errno = 0;
         std::printf("Quillon v%s\n", VersionText);
-        return FinishStandardOutput();
+        return FinishStandardOutput(errno);
     case Request::Batch:
         return RunBatchMode(request.argument, request.jobs != 0 ? request.jobs : UsableCpuCount());
     case Request::BadJobCount:

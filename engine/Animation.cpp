@@ -5,6 +5,7 @@
 #include "engine/Effects.h"
 #include "engine/EngineMessages.h"
 #include "engine/Job.h"
+#include "engine/PackedGif.h"
 #include "engine/TextLayout.h"
 #include "engine/TypedText.h"
 #include "gif/AnimationBuilder.h"
@@ -122,6 +123,7 @@ std::vector<std::uint8_t> DrawAnimation(JobState& job) {
             break;
         }
     }
+    if (job.Packing.Any()) return PackAnimation(job, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);

@@ -12,12 +12,20 @@ inline constexpr const char* BadHexCode = "Invalid colr or back specification - 
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";
 inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
+inline constexpr const char* BadPack = "Invalid pack specification - use true or false - ";
+inline constexpr const char* BadLoss = "Invalid loss value - 0 to 100 - ";
+inline constexpr const char* BadMaxBytes = "Invalid maxb value - a number of bytes from 1 - ";
 
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
 inline constexpr const char* Cancelled = "The conversion was cancelled";
 inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
+// What a byte budget (maxb) cost the image, and a budget no form of it meets (followed by the
+// smallest size reached and the budget).
+inline constexpr const char* BudgetColours = "The image was given fewer colours to fit the byte limit: ";
+inline constexpr const char* BudgetLoss = "The image was coded with loss to fit the byte limit: loss=";
+inline constexpr const char* BudgetUnreachable = "The image does not fit the byte limit: the smallest it became is ";
 // The output pixel limit: the variable that sets it, and the error for a value it cannot take
 // (followed by the value and an apostrophe).
 inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";

@@ -5,6 +5,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "engine/OptionParser.h"
+#include "engine/PackedGif.h"
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
 #include "gif/GIFImage.h"
@@ -54,6 +55,8 @@ StringList UsageLines() {
 }
 
 std::vector<std::uint8_t> EncodeStill(JobState& job) {
+    // The error image is the same whatever the options asked of the file's size.
+    if (job.Packing.Any() && !job.ErrorFlag) return PackStill(job);
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);

@@ -33,6 +33,18 @@ struct AnimationSettings {
     bool operator==(const AnimationSettings&) const = default;
 };
 
+// The largest step of loss=.
+inline constexpr std::int32_t MaxLoss = 100;
+
+// What the pack, loss and maxb keys ask of the file's size.
+struct PackSettings {
+    bool Pack = false;
+    std::int32_t Loss = 0;
+    std::uint64_t MaxBytes = 0;
+    bool Any() const { return Pack || Loss > 0 || MaxBytes > 0; }
+    bool operator==(const PackSettings&) const = default;
+};
+
 // The settings a caller gives a job directly, besides the option string and the lines.
 struct JobSettings {
     std::string BackgroundImage;
@@ -73,6 +85,10 @@ struct JobRequest {
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
     // The most pixels the image may have; 0 for QUILLON_MAX_PIXELS or its default.
     std::uint64_t MaxOutputPixels = 0;
+
+    // The smallest file that looks the same, instead of the plain reduction's (pack='true'); the
+    // lossy coding's step, 0 to 100 (loss=); the most bytes the file may take, 0 for no limit (maxb=).
+    PackSettings Packing;
 
     bool operator==(const JobRequest&) const = default;
 };

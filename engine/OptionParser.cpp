@@ -1,6 +1,8 @@
 #include "engine/OptionParser.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <map>
 
 #include "engine/Colours.h"
@@ -34,6 +36,37 @@ std::int32_t AnimationNumberFromText(const std::string& key, const std::string& 
     return number;
 }
 
+bool PackFromText(const std::string& value, OptionErrors& errors) {
+    if (value == "true") return true;
+    if (value != "false") errors.Record(engmsg::BadPack + value);
+    return false;
+}
+
+// Plain decimal digits only: a budget or a loss step in another form is a mistake in the options,
+// not a number for the platform's integer syntax to turn down.
+std::optional<std::uint64_t> DecimalFromText(const std::string& value, std::uint64_t largest) {
+    if (value.empty() || value.size() > 19) return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (number > largest) return std::nullopt;
+    return number;
+}
+
+std::int32_t LossFromText(const std::string& value, OptionErrors& errors) {
+    const std::optional<std::uint64_t> loss = DecimalFromText(value, MaxLoss);
+    if (!loss) errors.Record(engmsg::BadLoss + std::string("loss='") + value + "'");
+    return loss ? static_cast<std::int32_t>(*loss) : 0;
+}
+
+std::uint64_t MaxBytesFromText(const std::string& value, OptionErrors& errors) {
+    const std::optional<std::uint64_t> bytes = DecimalFromText(value, std::numeric_limits<std::int64_t>::max());
+    if (!bytes || *bytes == 0) errors.Record(engmsg::BadMaxBytes + std::string("maxb='") + value + "'");
+    return bytes.value_or(0);
+}
+
 using OptionSetter = std::function<void(const std::string& value, JobRequest& request, OptionErrors& errors)>;
 
 const std::map<std::string, OptionSetter>& OptionTable() {
@@ -60,6 +93,9 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"dely", [](const auto& v, auto& r, auto& e) { r.Animation.Delay = AnimationNumberFromText("dely", v, e); }},
         {"hold", [](const auto& v, auto& r, auto& e) { r.Animation.Hold = AnimationNumberFromText("hold", v, e); }},
         {"loop", [](const auto& v, auto& r, auto& e) { r.Animation.Loop = AnimationNumberFromText("loop", v, e); }},
+        {"pack", [](const auto& v, auto& r, auto& e) { r.Packing.Pack = PackFromText(v, e); }},
+        {"loss", [](const auto& v, auto& r, auto& e) { r.Packing.Loss = LossFromText(v, e); }},
+        {"maxb", [](const auto& v, auto& r, auto& e) { r.Packing.MaxBytes = MaxBytesFromText(v, e); }},
     };
     return table;
 }

@@ -109,6 +109,8 @@ public:
     // its table from the bitmap (see MakeReductionPalette): those its picture was drawn in.
     std::vector<PaletteEntry> ExactColors;
     std::uint8_t CompressionMethod;
+    // Above 0, LZW codes may stand for pixels near the colours they match (LossyLZWEncoder).
+    std::int32_t LossStep = 0;
     quillon::WarningHandler WarningHandler;
     std::uint32_t BackgroundFill;
     // The most pixel bytes this image's frames may hold while they are read from a stream.

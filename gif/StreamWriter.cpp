@@ -8,6 +8,7 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
+#include "gif/LossyLZWEncoder.h"
 #include "gif/GIFTrailer.h"
 #include "reduce/GIFException.h"
 
@@ -100,7 +101,7 @@ void TGIFSubImage::SaveToStream(Stream& stream) {
         while ((1 << codeSize) <= largest) ++codeSize;
         colorLimit = 1u << codeSize;
     }
-    CreateEncoder(OwnerImage->CompressionMethod)
+    CreateFrameEncoder(*this)
         ->Encode(stream, static_cast<std::uint8_t>(codeSize), Width(), Height(), IsInterlaced(), PixelData.get(),
                  colorLimit);
 }

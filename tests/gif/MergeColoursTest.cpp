@@ -1,0 +1,80 @@
+// Merging a table's colours: worked by hand with Ward's cost, n_a n_b / (n_a + n_b) times the
+// squared distance. Black x100 and grey 10 x1 cost 100/101 x 300 = 297; white x50 and grey 250 x1
+// cost 50/51 x 75 = 73.5: the two light ones merge first, into (250 + 50 x 255) / 51 = 254.9.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "gif/GIFExtension.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFSubImage.h"
+#include "gif/MergeColours.h"
+
+namespace quillon {
+namespace {
+
+constexpr TColor Grey(int level) { return static_cast<TColor>(level * 0x010101); }
+
+struct MergeCase {
+    const char* name;
+    int count;
+    std::vector<PaletteEntry> exact;
+    int transparentIndex;  // -1: none
+    std::vector<TColor> table;
+    std::vector<int> pixelOf;  // the new index of each old entry's pixels
+};
+
+class MergeColoursCases : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeColoursCases, MergesTheCheapestPairsFirst) {
+    const MergeCase& c = GetParam();
+    TGIFImage image;
+    auto owned = std::make_unique<TGIFSubImage>(&image);
+    TGIFSubImage& frame = *owned;
+    image.AddFrame(std::move(owned));
+    const std::vector<TColor> colours{Grey(0), Grey(10), Grey(255), Grey(250), Grey(128)};
+    const std::vector<int> counts{100, 1, 50, 1, 0};  // the last entry is unused
+    frame.SetBounds(0, 0, 152, 1);
+    int x = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        frame.LocalColorMap.Append(colours[i]);
+        for (int n = 0; n < counts[i]; ++n) frame.RowPointer(0)[x++] = static_cast<std::uint8_t>(i);
+    }
+    if (c.transparentIndex >= 0) {
+        auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
+        control->SetTransparentFlag(true);
+        control->SetTransparentIndex(c.transparentIndex);
+        frame.ExtensionList.Add(std::move(control));
+    }
+
+    EXPECT_TRUE(MergeColours(image, c.count, c.exact));
+    std::vector<TColor> table;
+    for (int i = 0; i < frame.LocalColorMap.ColorCount(); ++i) table.push_back(frame.LocalColorMap.ColorAt(i));
+    EXPECT_EQ(table, c.table);
+    x = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        for (int n = 0; n < counts[i]; ++n, ++x) ASSERT_EQ(frame.PixelAt(x, 0), c.pixelOf[i]) << "entry " << i;
+    if (c.transparentIndex >= 0) {
+        EXPECT_EQ(frame.ControlExtension->TransparentIndex(), c.pixelOf[static_cast<std::size_t>(c.transparentIndex)]);
+    }
+    EXPECT_FALSE(MergeColours(image, c.count, c.exact));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MergeColoursCases,
+    testing::Values(MergeCase{"both_pairs", 2, {}, -1, {Grey(0), Grey(255)}, {0, 0, 1, 1, 0}},
+                    // The exact grey 10 keeps its colour and takes black's pixels.
+                    MergeCase{"exact_colour_stays", 2, {PaletteEntry{10, 10, 10, 0}}, -1, {Grey(10), Grey(255)}, {0, 0, 1, 1, 0}},
+                    // Two exact colours never merge: after the light pair, grey 10 x1 takes the light
+                    // ones (51/52 x 180075) rather than black them (100 x 51/151 x 195075).
+                    MergeCase{"two_exact_stay_apart", 2, {PaletteEntry{0, 0, 0, 0}, PaletteEntry{10, 10, 10, 0}}, -1,
+                              {Grey(0), Grey(10)}, {0, 1, 1, 1, 0}},
+                    // A transparent index never merges, however cheap: black and the light ones
+                    // merge instead, into 51 x 255 / 151 = 86.1.
+                    MergeCase{"transparent_stays", 2, {}, 1, {Grey(86), Grey(10)}, {0, 1, 0, 0, 0}},
+                    MergeCase{"one_pair", 3, {}, -1, {Grey(0), Grey(10), Grey(255)}, {0, 1, 2, 2, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillon
