@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include <csetjmp>
 #include <vector>
@@ -20,6 +22,11 @@
 namespace quillon {
 
 namespace {
+
+// The most memory libjpeg may take for one picture. A progressive JPEG keeps every coefficient of
+// the picture until its last scan: this is enough for 64 megapixels of full colour resolution,
+// and a picture that needs more is refused instead of spending it.
+constexpr long JpegMemoryLimit = 384L << 20;
 
 struct JumpingErrors {
     jpeg_error_mgr manager;
@@ -44,6 +51,7 @@ struct JpegDecoder {
         errors.manager.output_message = IgnoreMessage;
         // Fails only where libjpeg cannot have its first memory (or is not the version built against).
         if (!Create(info, errors)) throw OutOfMemory(platmsg::OutOfMemory);
+        info.mem->max_memory_to_use = JpegMemoryLimit;
     }
     // Also right after a failed creation: libjpeg then holds no memory yet.
     ~JpegDecoder() { jpeg_destroy_decompress(&info); }
@@ -53,6 +61,13 @@ struct JpegDecoder {
     JumpingErrors errors{};
     jpeg_decompress_struct info{};
 };
+
+// Why libjpeg stopped: a picture that needs more memory than it may have, else damage.
+[[noreturn]] void Refuse(const JpegDecoder& decoder) {
+    if (decoder.errors.manager.msg_code == JERR_NO_BACKING_STORE)
+        throw InvalidGraphic(platmsg::PictureNeedsTooMuchMemory(JpegMemoryLimit));
+    throw InvalidGraphic(platmsg::InvalidBitmap);
+}
 
 // The largest reduction (8, 4 or 2 to 1) that keeps at least the pixels asked for.
 int ScaleDenominator(std::uint32_t width, std::uint32_t height, int minWidth, int minHeight) {
@@ -108,8 +123,8 @@ void InkRowToColours(const std::uint8_t* ink, int width, bool inverted, std::uin
 class JpegRows final : public PictureRows {
 public:
     JpegRows(std::string_view bytes, int minWidth, int minHeight) {
-        if (bytes.size() > 0x7FFFFFFF || !Start(decoder_, bytes, minWidth, minHeight))
-            throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (bytes.size() > 0x7FFFFFFF) throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (!Start(decoder_, bytes, minWidth, minHeight)) Refuse(decoder_);
         const jpeg_decompress_struct& info = decoder_.info;
         width_ = static_cast<int>(info.output_width);
         height_ = static_cast<int>(info.output_height);
@@ -119,7 +134,7 @@ public:
     }
 
     void ReadRow(std::uint32_t* out) override {
-        if (!ReadOneRow(decoder_, row_.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (!ReadOneRow(decoder_, row_.data())) Refuse(decoder_);
         if (ink_) InkRowToColours(row_.data(), width_, inverted_, out);
         else CompositeRgbaRow(row_.data(), width_, 0, out);
     }

@@ -124,6 +124,8 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
 }
 
 void CheckPictureSize(const PictureHeader& header, std::uint64_t maxPixels) {
+    if (header.width > MaxPictureSide || header.height > MaxPictureSide)
+        throw InvalidGraphic(platmsg::PictureSideTooLong(header.width, header.height, MaxPictureSide));
     if (static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) > maxPixels) {
         throw InvalidGraphic(platmsg::BitmapTooLarge(header.width, header.height));
     }

@@ -260,6 +260,68 @@ TEST(PictureFile, RefusesAHugeDeclaredSizeFromTheHeaderAlone) {
     std::filesystem::remove_all(dir);
 }
 
+void AppendBytes(void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// A PNG header of the size, depth and colour type given, and no pixel data.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height, int depth, int colourType) {
+    return std::string("\x89PNG\r\n\x1A\n", 8) + BigEndian(13, 4) + "IHDR" + BigEndian(width, 4) + BigEndian(height, 4) +
+           static_cast<char>(depth) + static_cast<char>(colourType) + std::string("\0\0\0", 3) + BigEndian(0, 4);
+}
+
+// A row is decoded whole, so a side longer than a GIF's is refused from the header, whatever the
+// area: a header of a few dozen bytes could otherwise ask for a row of half a gigabyte.
+TEST(PictureFile, RefusesASideLongerThanAGifCanShow) {
+    std::string rleWide = MakeBmp(8, 1, false, std::string("\xFF\x01\x00\x01", 4));
+    rleWide.replace(18, 4, std::string("\x00\x90\xD0\x03", 4));  // 64,000,000 wide
+    std::string plainWide = MakeBmp(24, 0, false, TrueColourRows(24, false));
+    plainWide.replace(18, 4, std::string("\x71\x11\x01\x00", 4));  // 70,001 wide
+    plainWide.resize(plainWide.size() + 70001 * 3 * 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+        long long width, height;
+    } cases[] = {
+        {"16-bit RGBA PNG 64,000,000 wide", PngHeaderOnly(64'000'000, 1, 16, 6), 64'000'000, 1},
+        {"grey PNG 64,000,000 high", PngHeaderOnly(1, 64'000'000, 8, 0), 1, 64'000'000},
+        {"PNG one past the longest side", PngHeaderOnly(65536, 2, 8, 2), 65536, 2},
+        {"run-length BMP 64,000,000 wide", rleWide, 64'000'000, 2},
+        {"BMP 70,001 wide", plainWide, 70001, 2},
+    };
+    for (const auto& c : cases) {
+        try {
+            DecodePicture(c.bytes, 64'000'000);
+            ADD_FAILURE() << "accepted a " << c.name;
+        } catch (const InvalidGraphic& error) {
+            EXPECT_EQ(error.what(), platmsg::PictureSideTooLong(c.width, c.height, 65535)) << c.name;
+        }
+    }
+    // The longest side itself is taken.
+    std::vector<unsigned char> grey(65535, 90);
+    std::string longest;
+    ASSERT_TRUE(stbi_write_png_to_func(AppendBytes, &longest, 65535, 1, 1, grey.data(), 65535));
+    const auto bitmap = DecodePicture(longest, 64'000'000);
+    EXPECT_EQ(bitmap->GetWidth(), 65535);
+    EXPECT_EQ(bitmap->GetPixel(65534, 0), 0x5A5A5Au);
+}
+
+// A progressive JPEG keeps all its coefficients until its last scan, 2 bytes for each sample:
+// libjpeg asks for them at the start, from the header alone, and may have only so much.
+TEST(PictureFile, RefusesAProgressiveJpegThatNeedsTooMuchMemory) {
+    const std::string quantisation = std::string("\xFF\xDB", 2) + BigEndian(67, 2) + '\0' + std::string(64, '\x01');
+    const std::string frame = std::string("\xFF\xC2", 2) + BigEndian(17, 2) + "\x08" + BigEndian(16000, 2) + BigEndian(16000, 2) +
+                              std::string("\x03\x01\x11\0\x02\x11\0\x03\x11\0", 10);
+    const std::string scan = std::string("\xFF\xDA", 2) + BigEndian(12, 2) + std::string("\x03\x01\0\x02\0\x03\0\0\0\0", 10);
+    const std::string jpeg = std::string("\xFF\xD8", 2) + quantisation + frame + scan + std::string(64, '\0') + "\xFF\xD9";
+    try {
+        DecodePicture(jpeg, 300'000'000);
+        ADD_FAILURE() << "accepted a JPEG of 16000 x 16000 samples of 3 components";
+    } catch (const InvalidGraphic& error) {
+        EXPECT_EQ(error.what(), platmsg::PictureNeedsTooMuchMemory(384ull << 20));
+    }
+}
+
 TEST(PictureFile, ATruncatedBmpIsNotValid) {
     for (const int bits : {1, 8, 24, 32}) {
         const std::string pixels = bits == 1    ? std::string("\xC0\0\0\0\x40\0\0\0", 8)
@@ -279,10 +341,6 @@ TEST(PictureFile, ATruncatedBmpIsNotValid) {
             }
         }
     }
-}
-
-void AppendBytes(void* to, void* data, int size) {
-    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
 std::string Changed(std::string bytes, std::size_t at, char value) {
