@@ -17,6 +17,9 @@ inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop va
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
 inline constexpr const char* Cancelled = "The conversion was cancelled";
+// Followed by "line L, characters P to Q".
+inline constexpr const char* CombiningMarksDropped =
+    "More than 30 combining marks on one character, the rest dropped - ";
 inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
 // The output pixel limit: the variable that sets it, and the error for a value it cannot take
 // (followed by the value and an apostrophe).

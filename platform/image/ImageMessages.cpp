@@ -11,6 +11,10 @@ std::string PictureSideTooLong(long long width, long long height, long long maxS
            " pixels, more than a GIF can show";
 }
 
+std::string JpegTooManyScans(int maxScans) {
+    return "Bitmap image is a JPEG of more than " + std::to_string(maxScans) + " scans";
+}
+
 std::string PictureNeedsTooMuchMemory(unsigned long long bytes) {
     return "Bitmap image needs more than " + std::to_string(bytes >> 20) + " MiB to decode";
 }

@@ -19,6 +19,8 @@ inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout
 std::string BitmapTooLarge(long long width, long long height);
 // "Bitmap image is too large (W x H pixels): a side is over MAX pixels, more than a GIF can show"
 std::string PictureSideTooLong(long long width, long long height, long long maxSide);
+// "Bitmap image is a JPEG of more than N scans"
+std::string JpegTooManyScans(int maxScans);
 // "Bitmap image needs more than N MiB to decode"
 std::string PictureNeedsTooMuchMemory(unsigned long long bytes);
 

@@ -31,9 +31,23 @@ constexpr long JpegMemoryLimit = 384L << 20;
 struct JumpingErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool tooManyScans;
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->jump, 1); }
+
+// A progressive JPEG is decoded over the whole picture once for each of its scans, and nothing
+// stops a file from repeating one: a few hundred kilobytes of them would take minutes. A real
+// picture has a dozen or so.
+constexpr int MaxJpegScans = 256;
+
+// Called by libjpeg as it reads: stops at the scan after the last one allowed.
+void CountScans(j_common_ptr common) {
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= MaxJpegScans) return;
+    reinterpret_cast<JumpingErrors*>(common->err)->tooManyScans = true;
+    JumpBack(common);
+}
 // Warnings (a corrupt restart marker that the decoder gets over) are no reason to refuse the picture.
 void IgnoreMessage(j_common_ptr) {}
 
@@ -52,6 +66,8 @@ struct JpegDecoder {
         // Fails only where libjpeg cannot have its first memory (or is not the version built against).
         if (!Create(info, errors)) throw OutOfMemory(platmsg::OutOfMemory);
         info.mem->max_memory_to_use = JpegMemoryLimit;
+        progress.progress_monitor = CountScans;
+        info.progress = &progress;
     }
     // Also right after a failed creation: libjpeg then holds no memory yet.
     ~JpegDecoder() { jpeg_destroy_decompress(&info); }
@@ -59,11 +75,13 @@ struct JpegDecoder {
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
     JumpingErrors errors{};
+    jpeg_progress_mgr progress{};
     jpeg_decompress_struct info{};
 };
 
 // Why libjpeg stopped: a picture that needs more memory than it may have, else damage.
 [[noreturn]] void Refuse(const JpegDecoder& decoder) {
+    if (decoder.errors.tooManyScans) throw InvalidGraphic(platmsg::JpegTooManyScans(MaxJpegScans));
     if (decoder.errors.manager.msg_code == JERR_NO_BACKING_STORE)
         throw InvalidGraphic(platmsg::PictureNeedsTooMuchMemory(JpegMemoryLimit));
     throw InvalidGraphic(platmsg::InvalidBitmap);

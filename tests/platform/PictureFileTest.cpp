@@ -322,6 +322,37 @@ TEST(PictureFile, RefusesAProgressiveJpegThatNeedsTooMuchMemory) {
     }
 }
 
+// Each scan of a progressive JPEG is decoded over the whole picture: a file that repeats its last
+// scan is refused at the first scan past the limit, counted as the file's start-of-scan markers.
+TEST(PictureFile, RefusesAJpegOfTooManyScans) {
+    if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    const auto dir = test::ProcessTempDir("quillon_picture_scans");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "progressive.jpg").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert -size 64x48 gradient:red-blue -interlace JPEG " + path).c_str()), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int scans = 0;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++scans;
+    ASSERT_GT(scans, 1) << "not a progressive JPEG";
+    const std::size_t last = jpeg.rfind("\xFF\xDA"), end = jpeg.rfind("\xFF\xD9");
+    const auto withScans = [&](int total) {
+        std::string bytes = jpeg.substr(0, end);
+        for (int i = scans; i < total; ++i) bytes += jpeg.substr(last, end - last);
+        return bytes + "\xFF\xD9";
+    };
+    EXPECT_EQ(DecodePicture(withScans(256), 10000)->GetWidth(), 64);
+    for (const int total : {257, 5000}) {
+        try {
+            DecodePicture(withScans(total), 10000);
+            ADD_FAILURE() << "accepted " << total << " scans";
+        } catch (const InvalidGraphic& error) {
+            EXPECT_EQ(error.what(), platmsg::JpegTooManyScans(256)) << total;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PictureFile, ATruncatedBmpIsNotValid) {
     for (const int bits : {1, 8, 24, 32}) {
         const std::string pixels = bits == 1    ? std::string("\xC0\0\0\0\x40\0\0\0", 8)
