@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "engine/CpuTimeLimit.h"
 #include "engine/Job.h"
 #include "engine/OptionParser.h"
 #include "platform/core/CoreMessages.h"
@@ -36,7 +37,9 @@ RenderedJob RenderOptionJob(const std::string& options, const JobContext& contex
     const std::optional<JobOutcome> failure = FailureOf([&] {
         ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
         parsed.Request.ReductionMethod = reduction::Quantize;
-        job.Result = MakeGif(parsed.Request, context, parsed.Errors);
+        JobContext limited = context;
+        if (limited.MaxCpuSeconds == 0) limited.MaxCpuSeconds = CpuTimeLimit();
+        job.Result = MakeGif(parsed.Request, limited, parsed.Errors);
     });
     if (failure) {
         job.Result.reset();

@@ -24,6 +24,7 @@ struct JobOutcome {
 
 // Runs one job on an option string, as the command line does (no lines, no background image,
 // no bevel, left justification, the Quantize method). An option error still writes the error image.
+// A context without a processor time limit gets the command line's (QUILLON_MAX_SECONDS).
 JobOutcome RunOptionJob(const std::string& options, const JobContext& context);
 
 // The same job in two steps, so that a batch can make many GIFs at once and still write them one

@@ -13,8 +13,10 @@ namespace quillon {
 int FinishStandardOutput() {
     // A buffered write fails only when the buffer goes out: at the flush, or at an earlier write
     // that filled it (which leaves the stream's error flag and errno).
-    errno = 0;
-    bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    // errno is cleared only when no write has failed yet: the one that did left its reason there.
+    const bool failedEarlier = std::ferror(stdout) != 0;
+    if (!failedEarlier) errno = 0;
+    bool failed = std::fflush(stdout) != 0 || failedEarlier;
     int error = errno;
     // A network file system may report a failed write only when the file is closed.
     if (std::fclose(stdout) != 0 && !failed) {

@@ -25,5 +25,8 @@ inline constexpr const char* MissingCharacters = "No installed font can draw the
 // (followed by the value and an apostrophe).
 inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";
 inline constexpr const char* BadPixelLimit = "QUILLON_MAX_PIXELS must be a whole number of pixels, not '";
+// The processor time limit of a job, likewise.
+inline constexpr const char* MaxSecondsVariable = "QUILLON_MAX_SECONDS";
+inline constexpr const char* BadSecondsLimit = "QUILLON_MAX_SECONDS must be a number of seconds above 0, not '";
 
 }  // namespace quillon::engmsg

@@ -23,11 +23,6 @@ namespace quillon {
 
 namespace {
 
-// The most memory libjpeg may take for one picture. A progressive JPEG keeps every coefficient of
-// the picture until its last scan: this is enough for 64 megapixels of full colour resolution,
-// and a picture that needs more is refused instead of spending it.
-constexpr long JpegMemoryLimit = 384L << 20;
-
 struct JumpingErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -35,11 +30,6 @@ struct JumpingErrors {
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->jump, 1); }
-
-// A progressive JPEG is decoded over the whole picture once for each of its scans, and nothing
-// stops a file from repeating one: a few hundred kilobytes of them would take minutes. A real
-// picture has a dozen or so.
-constexpr int MaxJpegScans = 256;
 
 // Called by libjpeg as it reads: stops at the scan after the last one allowed.
 void CountScans(j_common_ptr common) {

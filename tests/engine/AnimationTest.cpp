@@ -368,7 +368,7 @@ TEST_F(AnimationTest, FramesBeyondTheMemoryLimitAreRefused) {
         JobSettings settings;
         settings.ReductionMethod = method_;
         ParsedOptions parsed = ParseJobOptions(options + " outp='" + Path(name) + "' ", nullptr, settings);
-        parsed.Request.PixelMemoryLimit = 4000000;
+        parsed.Request.AnimationPixelLimit = 500000;
         JobResult result = MakeGif(parsed.Request, {}, parsed.Errors);
         WriteGif(result);
     };
