@@ -77,6 +77,24 @@ std::uint64_t AllowanceAfter(const TGIFImage* image, std::uint64_t held) {
 
 }  // namespace
 
+std::unique_ptr<TGIFSubImage> ReadNextFrame(TGIFImageList& list, Stream& stream, std::uint64_t held) {
+    std::uint8_t block = 0;
+    while (TryReadByte(stream, block)) {
+        if (block == 0x00) continue;
+        StepBack(stream);
+        if (block == Trailer) return nullptr;
+        if (block != ExtensionIntroducer && block != ImageSeparator) {
+            list.ReportWarning(WarningSeverity, gifmsg::UnknownBlockType);
+            StepBack(stream);
+            return nullptr;
+        }
+        auto frame = std::make_unique<TGIFSubImage>(list.OwnerImage);
+        ReadFrame(*frame, stream, AllowanceAfter(list.OwnerImage, held));
+        return frame;
+    }
+    return nullptr;
+}
+
 void TGIFImage::LoadFromStream(Stream& stream) {
     ReportProgress(this, ProgressStage::Starting, 0, false, gifmsg::Loading);
     Clear();
@@ -117,18 +135,7 @@ void TGIFImageList::LoadFromStream(Stream& stream) {
     std::uint64_t held = 0;
     for (const std::unique_ptr<TGIFSubImage>& frame : Entries) held += frame->PixelDataSize;
 
-    std::uint8_t block = 0;
-    while (TryReadByte(stream, block)) {
-        if (block == 0x00) continue;
-        StepBack(stream);
-        if (block == Trailer) return;
-        if (block != ExtensionIntroducer && block != ImageSeparator) {
-            ReportWarning(WarningSeverity, gifmsg::UnknownBlockType);
-            StepBack(stream);
-            return;
-        }
-        auto frame = std::make_unique<TGIFSubImage>(OwnerImage);
-        ReadFrame(*frame, stream, AllowanceAfter(OwnerImage, held));
+    while (std::unique_ptr<TGIFSubImage> frame = ReadNextFrame(*this, stream, held)) {
         held += frame->PixelDataSize;
         Add(std::move(frame));
         if (OwnerImage && size > 0) {

@@ -134,13 +134,13 @@ def text_file(text):
     return lambda folder: "file=" + write_text(folder, "text.txt", text)
 
 
-def gifdump_case(name, extra, max_mb, max_seconds):
+def gifdump_case(name, frames, extra, exits, max_mb, max_seconds):
     def make(folder, programs):
-        path = write(folder, "frames.gif", gif_of_many_frames(1000, 1000))
-        out = [] if not extra else [os.path.join(folder, "out.png"), "--frame", "999"]
+        path = write(folder, "frames.gif", gif_of_many_frames(frames, 1000))
+        out = [] if not extra else [os.path.join(folder, "out.png"), "--frame", str(frames - 1)]
         return [programs["gifdump"]] + extra + [path] + out
 
-    return Case(name, make, (0,), max_mb, max_seconds)
+    return Case(name, make, exits, max_mb, max_seconds)
 
 
 ZERO_WIDTH = "\u200b"
@@ -157,8 +157,11 @@ CASES = [
     quillon_case("type-zero-width-30k", ["anim=type", text_file("a" + ZERO_WIDTH * 10000)], (0,), 200, 3),
     quillon_case("combining-marks-100k", [text_file("a" + "\u0301" * 100_000)], (0,), 200, 2),
     quillon_case("type-1000-letters", ["anim=type", "text=" + "m" * 1000], (1,), 200, 2),
-    gifdump_case("gifdump-1000-frames", [], 64, 2),
-    gifdump_case("gifdump-png-frame-999", ["--png"], 64, 3),
+    # A thousand megapixels in all are over the pixel limit; a hundred are composed in the memory
+    # of one screen.
+    gifdump_case("gifdump-1000-frames", 1000, [], (1,), 64, 2),
+    gifdump_case("gifdump-png-frame-999", 1000, ["--png"], (1,), 64, 3),
+    gifdump_case("gifdump-png-frame-99", 100, ["--png"], (0,), 64, 3),
     # The large images: within the default limits, memory is bounded today; their time only
     # once a still image is reduced a row at a time.
     quillon_case("border-128-megapixels", ["bord=5647", "text=x"], (0,), 640, 5, today=False),
