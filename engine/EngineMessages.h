@@ -8,6 +8,7 @@ inline constexpr const char* CheckApostrophes = "Can't understand command line -
 inline constexpr const char* UnknownCommand = "Unknown command - ";
 inline constexpr const char* UnknownParameter = "Unknown parameter - ";
 inline constexpr const char* NoText = "Can't understand command line! - no text to output!";
+// Followed by " - " and the code.
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";

@@ -2,6 +2,12 @@
 
 namespace quillon::platmsg {
 
+std::string DamagedPicture(const std::string& reason) { return "damaged: " + reason; }
+
+std::string PictureUnreadable(const std::string& fileName, const std::string& reason) {
+    return "Cannot read the picture \"" + fileName + "\": " + reason;
+}
+
 std::string BitmapTooLarge(long long width, long long height) {
     return "Bitmap image is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
 }

@@ -15,6 +15,13 @@ inline constexpr const char* InvalidBitmap = "Bitmap image is not valid";
 inline constexpr const char* PaletteTooLarge = "Palette has too many entries";
 inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout";
 
+// Why a file is no picture this program reads.
+inline constexpr const char* NotAPicture = "not a picture Quillon reads (it reads BMP, PNG and JPEG)";
+// "damaged: REASON", the decoder's own reason.
+std::string DamagedPicture(const std::string& reason);
+// "Cannot read the picture \"NAME\": REASON"
+std::string PictureUnreadable(const std::string& fileName, const std::string& reason);
+
 // "Bitmap image is too large (W x H pixels)"
 std::string BitmapTooLarge(long long width, long long height);
 // "Bitmap image is too large (W x H pixels): a side is over MAX pixels, more than a GIF can show"

@@ -11,6 +11,7 @@
 #include <jerror.h>
 
 #include <csetjmp>
+#include <string>
 #include <vector>
 
 #include "platform/core/CoreMessages.h"
@@ -70,11 +71,15 @@ struct JpegDecoder {
 };
 
 // Why libjpeg stopped: a picture that needs more memory than it may have, else damage.
-[[noreturn]] void Refuse(const JpegDecoder& decoder) {
+[[noreturn]] void Refuse(JpegDecoder& decoder) {
     if (decoder.errors.tooManyScans) throw InvalidGraphic(platmsg::JpegTooManyScans(MaxJpegScans));
     if (decoder.errors.manager.msg_code == JERR_NO_BACKING_STORE)
         throw InvalidGraphic(platmsg::PictureNeedsTooMuchMemory(JpegMemoryLimit));
-    throw InvalidGraphic(platmsg::InvalidBitmap);
+    // libjpeg's own wording of the error; none when the decoder gave no error.
+    if (decoder.errors.manager.msg_code == 0) throw InvalidGraphic(platmsg::InvalidBitmap);
+    char reason[JMSG_LENGTH_MAX] = {};
+    decoder.errors.manager.format_message(reinterpret_cast<j_common_ptr>(&decoder.info), reason);
+    throw InvalidGraphic(platmsg::DamagedPicture(std::string("JPEG ") + reason));
 }
 
 // The largest reduction (8, 4 or 2 to 1) that keeps at least the pixels asked for.

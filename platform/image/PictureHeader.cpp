@@ -120,7 +120,7 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
     if (StartsWith(bytes, "BM")) return ReadBmp(bytes);
     if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return ReadPng(bytes);
     if (StartsWith(bytes, "\xFF\xD8\xFF")) return ReadJpeg(bytes);
-    Invalid();
+    throw InvalidGraphic(platmsg::NotAPicture);
 }
 
 void CheckPictureSize(const PictureHeader& header, std::uint64_t maxPixels) {

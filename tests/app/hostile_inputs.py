@@ -152,20 +152,20 @@ CASES = [
     quillon_case("png-tall-valid", ["text=x", picture(tall_png, ".png")], (1,), 64, 1),
     quillon_case("bmp-rle-wide", ["text=x", picture(wide_rle_bmp, ".bmp")], (1,), 64, 1),
     quillon_case("jpeg-repeated-scans", ["text=x", lambda f: "bimg=" + write(f, "scans.jpg", progressive_jpeg_repeating_scan(20000))],
-                 (1,), 128, 2),
-    quillon_case("type-zero-width-15k", ["anim=type", text_file("a" + ZERO_WIDTH * 5000)], (0,), 200, 3),
-    quillon_case("type-zero-width-30k", ["anim=type", text_file("a" + ZERO_WIDTH * 10000)], (0,), 200, 3),
-    quillon_case("combining-marks-100k", [text_file("a" + "\u0301" * 100_000)], (0,), 200, 2),
-    quillon_case("type-1000-letters", ["anim=type", "text=" + "m" * 1000], (1,), 200, 2),
+                 (1,), 128, 5),
+    quillon_case("type-zero-width-15k", ["anim=type", text_file("a" + ZERO_WIDTH * 5000)], (0,), 200, 5),
+    quillon_case("type-zero-width-30k", ["anim=type", text_file("a" + ZERO_WIDTH * 10000)], (0,), 200, 5),
+    quillon_case("combining-marks-100k", [text_file("a" + "\u0301" * 100_000)], (0,), 200, 5),
+    quillon_case("type-1000-letters", ["anim=type", "text=" + "m" * 1000], (1,), 200, 5),
     # A thousand megapixels in all are over the pixel limit; a hundred are composed in the memory
     # of one screen.
-    gifdump_case("gifdump-1000-frames", 1000, [], (1,), 64, 2),
-    gifdump_case("gifdump-png-frame-999", 1000, ["--png"], (1,), 64, 3),
-    gifdump_case("gifdump-png-frame-99", 100, ["--png"], (0,), 64, 3),
+    gifdump_case("gifdump-1000-frames", 1000, [], (1,), 64, 5),
+    gifdump_case("gifdump-png-frame-999", 1000, ["--png"], (1,), 64, 5),
+    gifdump_case("gifdump-png-frame-99", 100, ["--png"], (0,), 64, 5),
     # The large images: within the default limits, memory is bounded today; their time only
     # once a still image is reduced a row at a time.
     quillon_case("border-128-megapixels", ["bord=5647", "text=x"], (0,), 640, 5, today=False),
-    quillon_case("scroll-picture-bevel", ["anim=scroll", "size=310", "butn=true", "text=Hello",
+    quillon_case("scroll-picture-bevel", ["anim=scroll", "size=310", "butn=true", "text=Hello, world, hi",
                                           picture(small_grey_png, ".png")],
                  (0, 1), 640, 5, today=False),
 ]

@@ -168,15 +168,25 @@ TEST(PictureFile, ReadsPngAndJpeg) {
     std::filesystem::remove_all(dir);
 }
 
+// What starts as none of the three kinds is no picture of ours; what starts as one but breaks
+// off in its header is a damaged one.
 TEST(PictureFile, RefusesWhatIsNoPicture) {
     const std::string bmp24 = MakeBmp(24, 0, false, TrueColourRows(24, false));
-    const std::string cases[] = {"", "hello", "GIF89a", bmp24.substr(0, 30), "BM" + std::string(60, '\xFF')};
-    for (const std::string& bytes : cases) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", platmsg::NotAPicture},
+        {"hello", platmsg::NotAPicture},
+        {"GIF89a", platmsg::NotAPicture},
+        {"II*\0", platmsg::NotAPicture},  // TIFF
+        {"RIFF\x10\0\0\0WEBPVP8 ", platmsg::NotAPicture},
+        {bmp24.substr(0, 30), platmsg::InvalidBitmap},
+        {"BM" + std::string(60, '\xFF'), platmsg::InvalidBitmap},
+    };
+    for (const auto& [bytes, message] : cases) {
         try {
             DecodePicture(bytes, 1000);
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
+            EXPECT_STREQ(error.what(), message) << bytes.size() << " bytes";
         }
     }
 }
@@ -254,7 +264,7 @@ TEST(PictureFile, RefusesAHugeDeclaredSizeFromTheHeaderAlone) {
             LoadPicture(path, 64'000'000);
             ADD_FAILURE() << "decoded " << name;
         } catch (const InvalidGraphic& error) {
-            EXPECT_EQ(error.what(), platmsg::BitmapTooLarge(20000, 20000)) << name;
+            EXPECT_EQ(error.what(), platmsg::PictureUnreadable(path, platmsg::BitmapTooLarge(20000, 20000))) << name;
         }
     }
     std::filesystem::remove_all(dir);
@@ -405,11 +415,15 @@ TEST(PictureFile, RefusesADamagedPngOrJpeg) {
         {"PNG whose pixels fail their checksum", Changed(png, pixels + 6, '\x55')},
     };
     for (const auto& [name, bytes] : cases) {
+        // The decoder's own reason, after the kind of picture.
+        const std::string damaged = platmsg::DamagedPicture(std::string(name).substr(0, 4) == "JPEG" ? "JPEG " : "PNG ");
         try {
             DecodePicture(bytes, 1000);
             ADD_FAILURE() << "accepted a " << name;
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap) << name;
+            const std::string message = error.what();
+            EXPECT_EQ(message.substr(0, damaged.size()), damaged) << name;
+            EXPECT_GT(message.size(), damaged.size() + 5) << name << ": no reason";
         }
     }
 }
