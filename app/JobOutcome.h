@@ -20,6 +20,9 @@ struct JobOutcome {
     std::string Kind;     // the platform error's kind name (only for ExitPlatformError)
     std::string Message;  // the option error's or platform error's text; empty on success
     std::string ErrorImageReason;  // why an option error's error image could not be made, if it could not
+    // An option error whose error image was made but could not be written: reported before the
+    // platform error of the write, which sets the exit code.
+    std::string OptionErrorBefore;
 };
 
 // Runs one job on an option string, as the command line does (no lines, no background image,

@@ -16,6 +16,8 @@ inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop va
 
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
+// tran='true' with bimg: the picture fills the background, so nothing is left to see through.
+inline constexpr const char* NoTransparencyWithPicture = "No transparency: a background picture is set";
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
 inline constexpr const char* Cancelled = "The conversion was cancelled";
 // Followed by "line L, characters P to Q".

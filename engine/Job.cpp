@@ -113,6 +113,9 @@ void WriteGif(JobResult& result) {
 JobResult MakeGif(const JobRequest& request, const JobContext& context, const OptionErrors& errors) {
     JobState job(request, context, errors);
     LimitMarksOfEachCharacter(job);
+    // Any picture name turns the switch off, also one of a file that does not exist.
+    if (job.Transparent && !job.BackgroundImageName.empty() && !job.ErrorFlag)
+        job.ReportWarning(engmsg::NoTransparencyWithPicture);
     // The background never takes the text's colour; white text gets 0x1000000, drawn as black.
     if (job.TextFont.Color == job.BackColour) job.BackColour = job.TextFont.Color + 1;
     if (job.ErrorFlag) MakeErrorImage(job);

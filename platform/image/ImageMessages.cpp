@@ -2,10 +2,10 @@
 
 namespace quillon::platmsg {
 
-std::string DamagedPicture(const std::string& reason) { return "damaged: " + reason; }
+std::string DamagedPicture(const std::string& reason) { return Damaged + reason; }
 
 std::string PictureUnreadable(const std::string& fileName, const std::string& reason) {
-    return "Cannot read the picture \"" + fileName + "\": " + reason;
+    return CannotReadPicture + fileName + "\": " + reason;
 }
 
 std::string BitmapTooLarge(long long width, long long height) {

@@ -17,9 +17,13 @@ inline constexpr const char* CanvasesDiffer = "Canvases differ in size or layout
 
 // Why a file is no picture this program reads.
 inline constexpr const char* NotAPicture = "not a picture Quillon reads (it reads BMP, PNG and JPEG)";
+// The reason of a PNG whose chunks run past the end of the file.
+inline constexpr const char* FileEndsEarly = "the file ends early";
 // "damaged: REASON", the decoder's own reason.
+inline constexpr const char* Damaged = "damaged: ";
 std::string DamagedPicture(const std::string& reason);
 // "Cannot read the picture \"NAME\": REASON"
+inline constexpr const char* CannotReadPicture = "Cannot read the picture \"";
 std::string PictureUnreadable(const std::string& fileName, const std::string& reason);
 
 // "Bitmap image is too large (W x H pixels)"

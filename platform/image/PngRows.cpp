@@ -26,7 +26,7 @@ struct Cursor {
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* cursor = static_cast<Cursor*>(png_get_io_ptr(png));
-    if (count > cursor->bytes.size() - cursor->at) png_error(png, "the file ends early");
+    if (count > cursor->bytes.size() - cursor->at) png_error(png, platmsg::FileEndsEarly);
     std::memcpy(out, cursor->bytes.data() + cursor->at, count);
     cursor->at += count;
 }
