@@ -12,6 +12,7 @@ import os
 import struct
 import subprocess
 import sys
+import threading
 import zlib
 
 MB = 1024 * 1024
@@ -180,14 +181,23 @@ def command_of(case, folder, programs):
     return json.loads(made.stdout)
 
 
-def measure(command, folder):
-    """Runs the command in folder; returns (exit code, peak memory in MB, CPU seconds, stderr)."""
+def measure(command, folder, timeout=None):
+    """Runs the command in folder; returns (exit code, peak memory in MB, CPU seconds, stderr).
+    A run still going after timeout seconds of wall time is killed: its exit code is then
+    "timeout"."""
     with open(os.path.join(folder, "stderr.txt"), "w+b") as err:
         child = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
+        timer = threading.Timer(timeout, child.kill) if timeout else None
+        if timer:
+            timer.start()
         _, status, usage = os.wait4(child.pid, 0)
+        killed = timer is not None and not timer.is_alive() and timer.finished.is_set()
+        if timer:
+            timer.cancel()
         err.seek(0)
         message = err.read().decode("utf-8", "replace")
-    return os.waitstatus_to_exitcode(status), usage.ru_maxrss / 1024, usage.ru_utime + usage.ru_stime, message
+    code = "timeout" if killed else os.waitstatus_to_exitcode(status)
+    return code, usage.ru_maxrss / 1024, usage.ru_utime + usage.ru_stime, message
 
 
 if __name__ == "__main__":

@@ -3,17 +3,15 @@
 large images, timed on two builds side by side: exit code, peak memory and CPU time of each run
 (wait4, one child per run), with the load average.
 
-  bench/hostile_inputs.py NEW_QUILLON NEW_GIFDUMP [OLD_QUILLON OLD_GIFDUMP]
+  bench/compare_hostile_inputs.py NEW_QUILLON NEW_GIFDUMP [OLD_QUILLON OLD_GIFDUMP]
 
 An old build for comparison: check out the older commit in a folder of its own, build it, and
 pass its quillon and tools/gifdump. A case the old build would take too long on stops after
 TIMEOUT_SECONDS of wall time (default 400) and shows as a timeout."""
 
 import os
-import subprocess
 import sys
 import tempfile
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app"))
 import hostile_inputs  # noqa: E402
@@ -23,20 +21,11 @@ TIMEOUT = float(os.environ.get("TIMEOUT_SECONDS", "400"))
 
 
 def measured(case, programs):
-    """(exit, peak MB, CPU s) of one run, or a timeout."""
+    """(exit, peak MB, CPU s) of one run."""
     with tempfile.TemporaryDirectory(prefix="quillon-hostile-bench-") as folder:
         command = hostile_inputs.command_of(case, folder, programs)
-        child = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        timer = threading.Timer(TIMEOUT, child.kill)
-        timer.start()
-        _, status, usage = os.wait4(child.pid, 0)
-        timer.cancel()
-        code = os.waitstatus_to_exitcode(status)
-        cpu = usage.ru_utime + usage.ru_stime
-        if code == -9 and cpu >= TIMEOUT * 0.5:
-            return "timeout", usage.ru_maxrss / 1024, cpu
-        return code, usage.ru_maxrss / 1024, cpu
+        code, peak, cpu, _ = hostile_inputs.measure(command, folder, TIMEOUT)
+    return code, peak, cpu
 
 
 def cell(result):
