@@ -29,6 +29,7 @@ packages=(
   xdotool                                  # drives the real windows for screenshots and timings
   gifsicle                                 # the size check of animated output (bench)
   fonts-noto-color-emoji                   # emoji drawn in colour
+  python3-pil                              # writes the progressive JPEG of the hostile inputs test
 )
 
 missing=()
