@@ -215,7 +215,7 @@ TEST(FrameByFrameReader, AllFramesTogetherStayWithinThePixelLimit) {
             while (reader.Next()) ++read;
             EXPECT_EQ(limit, 300u) << "read all with a limit of " << limit;
         } catch (const GIFException& error) {
-            EXPECT_STREQ(error.what(), gifmsg::PixelMemoryLimit);
+            EXPECT_EQ(error.what(), gifmsg::OverPixelMemoryLimit(299, 10, 10, 200));
             EXPECT_EQ(limit, 299u);
             EXPECT_EQ(read, 2) << "refused before the third frame";
         }
