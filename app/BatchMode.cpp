@@ -271,7 +271,7 @@ int RunBatchMode(const std::string& source, std::size_t jobs) {
     try {
         input = std::make_unique<BatchInput>(source);
     } catch (const PlatformError& error) {
-        PrintReport(ReportLine(error.what()));
+        PrintReport(ReportLine(error.what(), "", error.Kind()));
         return ExitPlatformError;
     }
     BatchProgress progress(input->TotalLines());

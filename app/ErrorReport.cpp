@@ -32,7 +32,8 @@ std::string WarningLine(const std::string& message, const std::string& place) {
 
 std::string OutcomeReport(const JobOutcome& outcome, const std::string& place) {
     if (outcome.ExitCode == ExitSuccess) return "";
-    std::string lines = ReportLine(outcome.Message, place, outcome.Kind);
+    std::string lines = outcome.OptionErrorBefore.empty() ? "" : ReportLine(outcome.OptionErrorBefore, place);
+    lines += ReportLine(outcome.Message, place, outcome.Kind);
     if (!outcome.ErrorImageReason.empty())
         lines += ReportLine(appmsg::NoErrorImage + outcome.ErrorImageReason, place);
     return lines;

@@ -15,8 +15,9 @@ std::string ReportLine(const std::string& message, const std::string& place = ""
 // "quillon: [PLACE: ]warning: MESSAGE" and its line end.
 std::string WarningLine(const std::string& message, const std::string& place = "");
 
-// How a job that did not succeed ended: its message (a platform error with its kind), then why
-// the error image could not be written, when it could not. Empty for a job that succeeded.
+// How a job that did not succeed ended: an option error whose error image then could not be
+// written, its message (a platform error with its kind), then why the error image could not be
+// made, when it could not. Empty for a job that succeeded.
 std::string OutcomeReport(const JobOutcome& outcome, const std::string& place = "");
 
 // Writes report lines to stderr at once, so that they never interleave with other output.

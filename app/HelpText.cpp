@@ -1,9 +1,27 @@
 #include "app/HelpText.h"
 
+#include "engine/CpuTimeLimit.h"
 #include "engine/OutputPixelLimit.h"
+#include "engine/TextLayout.h"
 #include "engine/Version.h"
+#include "gif/GIFDefaults.h"
+#include "platform/core/TextFile.h"
+#include "platform/image/PictureHeader.h"
+#include "platform/image/PictureRows.h"
+#include "platform/text/CombiningMarkLimit.h"
 
 namespace quillon {
+
+namespace {
+
+std::string Number(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
 
 std::string HelpText() {
     return std::string("Quillon v") + VersionText + R"( - turns a few lines of text into a GIF image
@@ -72,6 +90,23 @@ Environment:
   QUILLON_MAX_PIXELS   the most pixels an output image may have (default )" +
            std::to_string(DefaultOutputPixelLimit) + R"(); a larger
                        image is refused before any memory is taken for it
+  QUILLON_MAX_SECONDS  the most processor time a job may take (default )" +
+           Number(DefaultCpuSeconds) + R"( seconds); a job
+                       past it stops with status 1 and writes nothing
+
+Limits (the most that is taken):
+  text files           )" + std::to_string(TextFileLimits{}.MaxBytes >> 20) + " MiB and " +
+           std::to_string(MaxImageSide) + R"( lines (file=)
+  text size            size=0 draws at 12 points, a negative size at its magnitude
+  combining marks      )" + std::to_string(MaxCombiningMarks) + R"( on one character; the rest are dropped with a warning
+  pictures             )" + std::to_string(MaxPictureSide) + R"( pixels wide and high, )" + std::to_string(DefaultPicturePixelLimit) +
+           R"( pixels in all (bimg=);
+                       a JPEG of )" + std::to_string(MaxJpegScans) + R"( scans, whose decoding needs )" +
+           std::to_string(JpegMemoryLimit >> 20) + R"( MiB
+  output images        )" + std::to_string(MaxImageSide) + " x " + std::to_string(MaxImageSide) +
+           R"( pixels and QUILLON_MAX_PIXELS pixels
+  animations           QUILLON_MAX_PIXELS pixels in all, every frame counted whole
+  processor time       QUILLON_MAX_SECONDS seconds a job
 
 See quillon(1) for the details.
 )";

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "engine/CpuTimeLimit.h"
 #include "engine/Job.h"
 #include "engine/OptionParser.h"
 #include "platform/core/CoreMessages.h"
@@ -18,13 +19,13 @@ std::optional<JobOutcome> FailureOf(Step&& step) {
     try {
         step();
     } catch (const ErrorImageUnavailable& error) {
-        return JobOutcome{ExitOptionError, "", error.what(), error.Reason()};
+        return JobOutcome{ExitOptionError, "", error.what(), error.Reason(), ""};
     } catch (const PlatformError& error) {
-        return JobOutcome{ExitPlatformError, error.Kind(), error.what(), ""};
+        return JobOutcome{ExitPlatformError, error.Kind(), error.what(), "", ""};
     } catch (const std::bad_alloc&) {
-        return JobOutcome{ExitPlatformError, OutOfMemory(platmsg::OutOfMemory).Kind(), platmsg::OutOfMemory, ""};
+        return JobOutcome{ExitPlatformError, OutOfMemory(platmsg::OutOfMemory).Kind(), platmsg::OutOfMemory, "", ""};
     } catch (const std::exception& error) {
-        return JobOutcome{ExitPlatformError, "Exception", error.what(), ""};
+        return JobOutcome{ExitPlatformError, "Exception", error.what(), "", ""};
     }
     return std::nullopt;
 }
@@ -36,7 +37,9 @@ RenderedJob RenderOptionJob(const std::string& options, const JobContext& contex
     const std::optional<JobOutcome> failure = FailureOf([&] {
         ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
         parsed.Request.ReductionMethod = reduction::Quantize;
-        job.Result = MakeGif(parsed.Request, context, parsed.Errors);
+        JobContext limited = context;
+        if (limited.MaxCpuSeconds == 0) limited.MaxCpuSeconds = CpuTimeLimit();
+        job.Result = MakeGif(parsed.Request, limited, parsed.Errors);
     });
     if (failure) {
         job.Result.reset();
@@ -50,8 +53,12 @@ JobOutcome WriteOptionJob(RenderedJob& job) {
     const std::optional<JobOutcome> failure = FailureOf([&] { WriteGif(*job.Result); });
     const OptionErrors errors = std::move(job.Result->Errors);
     job.Result.reset();  // the bytes are on their way to the file, or lost with it
-    if (failure) return *failure;
-    if (errors.Any) return {ExitOptionError, "", errors.Message, ""};
+    if (failure) {
+        JobOutcome both = *failure;
+        if (errors.Any) both.OptionErrorBefore = errors.Message;
+        return both;
+    }
+    if (errors.Any) return {ExitOptionError, "", errors.Message, "", ""};
     return {};
 }
 

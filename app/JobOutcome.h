@@ -20,10 +20,14 @@ struct JobOutcome {
     std::string Kind;     // the platform error's kind name (only for ExitPlatformError)
     std::string Message;  // the option error's or platform error's text; empty on success
     std::string ErrorImageReason;  // why an option error's error image could not be made, if it could not
+    // An option error whose error image was made but could not be written: reported before the
+    // platform error of the write, which sets the exit code.
+    std::string OptionErrorBefore;
 };
 
 // Runs one job on an option string, as the command line does (no lines, no background image,
 // no bevel, left justification, the Quantize method). An option error still writes the error image.
+// A context without a processor time limit gets the command line's (QUILLON_MAX_SECONDS).
 JobOutcome RunOptionJob(const std::string& options, const JobContext& context);
 
 // The same job in two steps, so that a batch can make many GIFs at once and still write them one

@@ -6,11 +6,11 @@
 #include "engine/EngineMessages.h"
 #include "engine/Job.h"
 #include "engine/PackedGif.h"
+#include "engine/OutputPixelLimit.h"
 #include "engine/TextLayout.h"
 #include "engine/TypedText.h"
 #include "gif/AnimationBuilder.h"
 #include "gif/GIFImage.h"
-#include "gif/GIFMessages.h"
 #include "platform/core/Errors.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
@@ -70,14 +70,14 @@ private:
     std::vector<AnimationPicture> pictures_;
 };
 
-// The frames, each counted as a whole screen at 8 bytes a pixel, must stay within the memory
-// limit. They are no longer held whole while they are made (a frame holds what it changes), but
-// the limit still bounds how large an animation a job may ask for.
-constexpr std::uint64_t BytesPerFramePixel = 8;
-
+// The frames, each counted as a whole screen, must stay within the pixel limit of the output:
+// each is drawn, bevelled and reduced, so the time an animation takes grows with frames x area
+// (and a frame holds what it changes, so the memory does no more).
 void CheckFrameMemory(const JobState& job, std::size_t frames, const Bitmap& picture) {
+    const std::uint64_t limit = job.AnimationPixelLimit != 0 ? job.AnimationPixelLimit : OutputPixelLimit();
     const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
-    if (pixels * frames * BytesPerFramePixel > job.PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);
+    if (pixels * frames > limit)
+        throw GIFException(OverAnimationPixelLimitMessage(frames, picture.GetWidth(), picture.GetHeight(), limit));
 }
 
 }  // namespace

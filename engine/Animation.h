@@ -18,8 +18,8 @@ inline constexpr std::uint16_t TypeHold = 200;
 
 // Draws the frames of the job's animation, each with the background picture and the bevel, and
 // gives them as an animated GIF's bytes. Fails like a still image would (an image without pixels,
-// one too large), and with GIFException PixelMemoryLimit when all frames together would need more
-// memory than the job's PixelMemoryLimit allows.
+// one too large), and with GIFException (OverAnimationPixelLimitMessage) when all frames together
+// would have more pixels than the job's AnimationPixelLimit.
 std::vector<std::uint8_t> DrawAnimation(JobState& job);
 
 // How far the text of a scrolling image of the given width has moved, in pixels, at each frame:

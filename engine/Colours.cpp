@@ -39,8 +39,10 @@ std::int64_t DivideRoundingHalfEven(std::int64_t numerator, std::int64_t denomin
 
 ColourValue ColourFromText(const std::string& text, OptionErrors& errors) {
     if (!text.empty() && text[0] == '$') {
-        if (text.size() != 7) {
-            errors.Record(engmsg::BadHexCode);
+        // A code the user mistyped is a mistake in the options, named with the code, whether its
+        // length or one of its digits is wrong.
+        if (text.size() != 7 || text.find_first_not_of("0123456789ABCDEFabcdef", 1) != std::string::npos) {
+            errors.Record(engmsg::BadHexCode + (" - " + text));
             return 0;
         }
         const int red = TextToInteger(HexToDecimal(text.substr(1, 2)));

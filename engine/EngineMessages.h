@@ -8,6 +8,7 @@ inline constexpr const char* CheckApostrophes = "Can't understand command line -
 inline constexpr const char* UnknownCommand = "Unknown command - ";
 inline constexpr const char* UnknownParameter = "Unknown parameter - ";
 inline constexpr const char* NoText = "Can't understand command line! - no text to output!";
+// Followed by " - " and the code.
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";
@@ -18,8 +19,13 @@ inline constexpr const char* BadMaxBytes = "Invalid maxb value - a number of byt
 
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
+// tran='true' with bimg: the picture fills the background, so nothing is left to see through.
+inline constexpr const char* NoTransparencyWithPicture = "No transparency: a background picture is set";
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
 inline constexpr const char* Cancelled = "The conversion was cancelled";
+// Followed by "line L, characters P to Q".
+inline constexpr const char* CombiningMarksDropped =
+    "More than 30 combining marks on one character, the rest dropped - ";
 inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
 // What a byte budget (maxb) cost the image, and a budget no form of it meets (followed by the
 // smallest size reached and the budget).
@@ -30,5 +36,8 @@ inline constexpr const char* BudgetUnreachable = "The image does not fit the byt
 // (followed by the value and an apostrophe).
 inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";
 inline constexpr const char* BadPixelLimit = "QUILLON_MAX_PIXELS must be a whole number of pixels, not '";
+// The processor time limit of a job, likewise.
+inline constexpr const char* MaxSecondsVariable = "QUILLON_MAX_SECONDS";
+inline constexpr const char* BadSecondsLimit = "QUILLON_MAX_SECONDS must be a number of seconds above 0, not '";
 
 }  // namespace quillon::engmsg

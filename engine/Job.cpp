@@ -13,6 +13,7 @@
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
 #include "platform/core/TextFile.h"
+#include "platform/text/CombiningMarkLimit.h"
 #include "reduce/GIFException.h"
 
 namespace quillon {
@@ -20,6 +21,16 @@ namespace quillon {
 namespace {
 
 constexpr ColourValue Lime = 0x00FF00;
+
+// Before anything is measured: the shaper's time grows with the square of a run of marks.
+void LimitMarksOfEachCharacter(JobState& job) {
+    for (std::size_t i = 0; i < job.TextLines.Count(); ++i) {
+        for (const DroppedMarks& cut : LimitCombiningMarks(job.TextLines[i])) {
+            job.ReportWarning(engmsg::CombiningMarksDropped + ("line " + std::to_string(i + 1)) + ", characters " +
+                              std::to_string(cut.position) + " to " + std::to_string(cut.position + cut.count - 1));
+        }
+    }
+}
 
 void MakeErrorImage(JobState& job) {
     job.TextFont.Name = "courier";
@@ -104,6 +115,10 @@ void WriteGif(JobResult& result) {
 
 JobResult MakeGif(const JobRequest& request, const JobContext& context, const OptionErrors& errors) {
     JobState job(request, context, errors);
+    LimitMarksOfEachCharacter(job);
+    // Any picture name turns the switch off, also one of a file that does not exist.
+    if (job.Transparent && !job.BackgroundImageName.empty() && !job.ErrorFlag)
+        job.ReportWarning(engmsg::NoTransparencyWithPicture);
     // The background never takes the text's colour; white text gets 0x1000000, drawn as black.
     if (job.TextFont.Color == job.BackColour) job.BackColour = job.TextFont.Color + 1;
     if (job.ErrorFlag) MakeErrorImage(job);

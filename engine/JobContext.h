@@ -23,6 +23,9 @@ struct JobContext {
     Gauge* Progress = nullptr;
     // Set from another thread to stop the job at its next progress point.
     const std::atomic<bool>* Cancel = nullptr;
+    // The processor time the job may take, in seconds, checked where it checks Cancel; it stops
+    // with JobOverTime past it. 0: no limit.
+    double MaxCpuSeconds = 0;
     // Told each warning as it comes; the result lists them all the same.
     JobWarningHandler Warnings;
     // The renderer the job draws its text with, used by one job at a time: jobs that share one
@@ -46,6 +49,16 @@ class JobCancelled : public PlatformError {
 public:
     JobCancelled();
     const char* Kind() const noexcept override { return "EAbort"; }
+
+protected:
+    explicit JobCancelled(const std::string& message) : PlatformError(message) {}
+};
+
+// A job stopped because it took more processor time than its context allows; like a cancelled
+// job it leaves no file behind.
+class JobOverTime : public JobCancelled {
+public:
+    explicit JobOverTime(double seconds);
 };
 
 }  // namespace quillon

@@ -79,9 +79,10 @@ struct JobRequest {
     std::uint8_t ReductionMethod = reduction::Quantize;
     // The file the GIF is meant for; empty for the default name.
     std::string OutputName;
-    // Refused before memory is spent on them: animation frames that together would need more
-    // pixel bytes than the first, and a background picture of more pixels than the second.
-    std::uint64_t PixelMemoryLimit = DefaultPixelMemoryLimit;
+    // Refused before time is spent on them: animation frames that together would have more
+    // pixels than the first (0: the output pixel limit, QUILLON_MAX_PIXELS), and a background
+    // picture of more pixels than the second.
+    std::uint64_t AnimationPixelLimit = 0;
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
     // The most pixels the image may have; 0 for QUILLON_MAX_PIXELS or its default.
     std::uint64_t MaxOutputPixels = 0;

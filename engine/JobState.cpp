@@ -1,11 +1,14 @@
 #include "engine/JobState.h"
 
+#include "engine/CpuTimeLimit.h"
 #include "engine/EngineMessages.h"
 #include "platform/text/TextRenderer.h"
 
 namespace quillon {
 
 JobCancelled::JobCancelled() : PlatformError(engmsg::Cancelled) {}
+
+JobOverTime::JobOverTime(double seconds) : JobCancelled(OverCpuTimeMessage(seconds)) {}
 
 JobState::JobState(const JobRequest& request, const JobContext& context, const OptionErrors& errors)
     : JobRequest(request),
@@ -14,7 +17,8 @@ JobState::JobState(const JobRequest& request, const JobContext& context, const O
       ErrorMessage(errors.Message),
       context_(context),
       ownRenderer_(context.Renderer == nullptr ? std::make_unique<TextRenderer>() : nullptr),
-      renderer_(context.Renderer != nullptr ? context.Renderer : ownRenderer_.get()) {
+      renderer_(context.Renderer != nullptr ? context.Renderer : ownRenderer_.get()),
+      startCpuSeconds_(context.MaxCpuSeconds > 0 ? ThreadCpuSeconds() : 0) {
     // The reduction reads 24-bit rows, so a bitmap drawn in 24 bits is never converted, and it
     // holds three bytes a pixel instead of four: for a large image the largest block of the job.
     WorkBitmap->SetPixelFormat(PixelFormat::Bits24);
@@ -30,6 +34,8 @@ void JobState::ReportWarning(const std::string& message) {
 
 void JobState::StopIfCancelled() const {
     if (context_.Cancel != nullptr && context_.Cancel->load(std::memory_order_relaxed)) throw JobCancelled();
+    if (context_.MaxCpuSeconds > 0 && ThreadCpuSeconds() - startCpuSeconds_ > context_.MaxCpuSeconds)
+        throw JobOverTime(context_.MaxCpuSeconds);
 }
 
 void JobState::ReportProgress(int position, int maximum) const {

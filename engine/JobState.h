@@ -30,7 +30,8 @@ struct JobState : JobRequest {
     TextRenderer& Renderer() { return *renderer_; }
     // Passes the message to the context's handler, if any, and keeps it.
     void ReportWarning(const std::string& message);
-    // Raises JobCancelled when the context's cancel flag is set.
+    // Raises JobCancelled when the context's cancel flag is set, JobOverTime when the job has
+    // taken more processor time than the context allows.
     void StopIfCancelled() const;
     // Stops a cancelled job; otherwise moves the context's gauge to position of maximum, back to
     // 0 when the two are equal (nothing without a gauge).
@@ -40,6 +41,7 @@ private:
     const JobContext context_;
     std::unique_ptr<TextRenderer> ownRenderer_;
     TextRenderer* renderer_;
+    double startCpuSeconds_;
 };
 
 }  // namespace quillon

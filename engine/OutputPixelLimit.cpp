@@ -23,7 +23,8 @@ std::string Megapixels(std::uint64_t pixels) {
 
 std::uint64_t OutputPixelLimit() {
     const char* value = std::getenv(engmsg::MaxPixelsVariable);
-    if (value == nullptr) return DefaultOutputPixelLimit;
+    // An empty value is how many shells and service files leave a variable unset.
+    if (value == nullptr || *value == '\0') return DefaultOutputPixelLimit;
     const std::string text = value;
     std::uint64_t limit = 0;
     bool valid = !text.empty() && text.size() <= 19;  // no overflow below 10^19
@@ -33,6 +34,16 @@ std::uint64_t OutputPixelLimit() {
     }
     if (!valid || limit == 0) throw ConvertError(engmsg::BadPixelLimit + text + "'");
     return limit;
+}
+
+std::string OverAnimationPixelLimitMessage(std::uint64_t frames, std::int64_t width, std::int64_t height,
+                                           std::uint64_t limit) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * frames;
+    std::string inAll = Megapixels(pixels);
+    inAll = inAll.empty() ? " (" + std::to_string(pixels) + " pixels in all)" : inAll.substr(0, inAll.size() - 1) + " in all)";
+    return "Animation of " + std::to_string(frames) + " frames of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels" + inAll + " is over the output pixel limit of " + std::to_string(limit) + " pixels" + Megapixels(limit) +
+           "; set " + engmsg::MaxPixelsVariable + " to raise it";
 }
 
 std::string OverPixelLimitMessage(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete) {

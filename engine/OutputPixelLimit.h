@@ -11,7 +11,8 @@ namespace quillon {
 // The area limit Debian's ImageMagick policy ships with.
 inline constexpr std::uint64_t DefaultOutputPixelLimit = 128'000'000;
 
-// QUILLON_MAX_PIXELS when it is set (a whole number of pixels, at least 1), else the default.
+// QUILLON_MAX_PIXELS when it is set and not empty (a whole number of pixels, at least 1), else
+// the default. It also bounds an animation: all its frames' pixels together.
 // Any other value fails with ConvertError (engmsg::BadPixelLimit), so that a typo never lifts
 // or tightens the limit unnoticed.
 std::uint64_t OutputPixelLimit();
@@ -23,5 +24,10 @@ void CheckOutputPixels(std::int64_t width, std::int64_t height, std::uint64_t li
 // "Image of [at least ]W x H pixels (M megapixels) is over the output pixel limit of L pixels
 // (N megapixels); set QUILLON_MAX_PIXELS to raise it", the megapixels only for large counts.
 std::string OverPixelLimitMessage(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete);
+
+// "Animation of F frames of W x H pixels (T megapixels in all) is over the output pixel limit of
+// L pixels (N megapixels); set QUILLON_MAX_PIXELS to raise it"
+std::string OverAnimationPixelLimitMessage(std::uint64_t frames, std::int64_t width, std::int64_t height,
+                                           std::uint64_t limit);
 
 }  // namespace quillon

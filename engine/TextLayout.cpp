@@ -20,8 +20,13 @@ namespace {
 // The canvas takes the low 24 bits; the background of white text (white plus one) is black.
 constexpr ColourValue CanvasColour(ColourValue colour) { return colour & 0xFFFFFF; }
 
-[[noreturn]] void RefuseSize(std::int64_t width, std::int64_t height) {
-    throw GIFException("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+// A line measured only up to the largest side; longer ones are not measured in full for the
+// message, as their shaping alone would take seconds.
+constexpr std::size_t MaxLineMeasuredForTheMessage = 100'000;
+
+[[noreturn]] void RefuseSize(std::int64_t width, std::int64_t height, bool atLeast) {
+    throw GIFException(std::string("Image of ") + (atLeast ? "at least " : "") + std::to_string(width) + " x " +
+                       std::to_string(height) +
                        " pixels is larger than a GIF can hold (" + std::to_string(MaxImageSide) + " x " +
                        std::to_string(MaxImageSide) + ")");
 }
@@ -50,7 +55,11 @@ std::vector<LineBox> MeasureLines(const JobState& job, TextRenderer& renderer, s
         widest = std::max<std::int64_t>(widest, box.width);
         total += box.height;
         if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {
-            RefuseSize(widest + 2 * border, total + 2 * border);
+            // The measure stopped at the largest side: the message names the line's true width.
+            const bool capped = box.width >= MaxImageSide;
+            const bool measurable = line.size() <= MaxLineMeasuredForTheMessage;
+            if (capped && measurable) widest = std::max<std::int64_t>(widest, renderer.TextWidth(line));
+            RefuseSize(widest + 2 * border, total + 2 * border, capped && !measurable);
         }
         if (widest > 0 && total > 0) {
             CheckOutputPixels(widest + 2 * border, total + 2 * border, pixelLimit, boxes.size() + 1 == lines.Count());

@@ -7,6 +7,7 @@
 #include "engine/Effects.h"
 #include "engine/JobState.h"
 #include "engine/TextLayout.h"
+#include "platform/core/Utf8.h"
 #include "platform/text/GraphemeClusters.h"
 #include "platform/text/TextRenderer.h"
 
@@ -15,6 +16,17 @@ namespace quillon {
 namespace {
 
 bool IsEmpty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+// Characters without width or ink that change nothing of what comes before them: a step that only
+// adds such a cluster is the previous picture, known without shaping the line again. (Joiners and
+// direction marks are left out: they may change the characters before them.)
+bool DrawsNothing(std::string_view cluster) {
+    for (const char32_t c : DecodeUtf8(cluster)) {
+        const bool nothing = c == 0x00AD || c == 0x200B || c == 0x200C || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+        if (!nothing) return false;
+    }
+    return true;
+}
 
 void CopyPixels(const Bitmap& from, Bitmap& to, const Rect& r) {
     for (int y = r.Top; y < r.Bottom; ++y) std::copy(from.ColorRow(y) + r.Left, from.ColorRow(y) + r.Right, to.ColorRow(y) + r.Left);
@@ -49,6 +61,9 @@ public:
     Rect Advance() {
         while (line_ < ends_.size() && shown_ == ends_[line_].size()) FinishLine();
         ++shown_;
+        const std::size_t from = shown_ == 1 ? 0 : ends_[line_][shown_ - 2];
+        const std::string& text = job_.TextLines[line_];
+        if (DrawsNothing(std::string_view(text).substr(from, ends_[line_][shown_ - 1] - from))) return Rect{};
         const PlacedLine& place = placement_.Lines[line_];
         LineDrawing next;
         if (place.Left) {

@@ -1,6 +1,9 @@
 #pragma once
 // The fixed texts of the GIF code. Callers and tests compare against these.
 
+#include <cstdint>
+#include <string>
+
 namespace quillon {
 
 namespace gifmsg {
@@ -27,6 +30,11 @@ inline constexpr const char* UnsupportedAppBlockSize = "Unsupported Application 
 inline constexpr const char* InvalidData = "Invalid GIF data";
 inline constexpr const char* InvalidTrailer = "Invalid Image trailer";
 inline constexpr const char* PixelMemoryLimit = "Image exceeds the pixel memory limit";
+// "Image exceeds the pixel memory limit of L pixels: a frame of W x H pixels after P pixels of frames"
+inline std::string OverPixelMemoryLimit(std::uint64_t limit, int width, int height, std::uint64_t before) {
+    return std::string(PixelMemoryLimit) + " of " + std::to_string(limit) + " pixels: a frame of " + std::to_string(width) +
+           " x " + std::to_string(height) + " pixels after " + std::to_string(before) + " pixels of frames";
+}
 // Drawing and the clipboard.
 inline constexpr const char* NoColorTable = "No global or local color table defined";
 inline constexpr const char* UnsupportedClipboardFormat = "Unsupported clipboard format";

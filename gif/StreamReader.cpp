@@ -44,9 +44,12 @@ std::uint64_t PixelBytes(const TGIFSubImage& frame) {
     return static_cast<std::uint64_t>(frame.Width()) * frame.Height();
 }
 
+// The owning image's limit, the default's for a frame of no image.
+std::uint64_t LimitOf(const TGIFImage* image) { return image ? image->PixelMemoryLimit : DefaultPixelMemoryLimit; }
+
 // 20. Image Descriptor, 21. Local Color Table and 22. Table Based Image Data, after the frame's
-// extensions. allowance: the pixel bytes the frame may still take.
-void ReadFrame(TGIFSubImage& frame, Stream& stream, std::uint64_t allowance) {
+// extensions. held: the pixel bytes of the frames before it.
+void ReadFrame(TGIFSubImage& frame, Stream& stream, std::uint64_t held) {
     frame.Clear();
     frame.ExtensionList.LoadFromStream(stream, frame);
 
@@ -65,17 +68,31 @@ void ReadFrame(TGIFSubImage& frame, Stream& stream, std::uint64_t allowance) {
     const std::uint8_t packed = frame.Descriptor[9];
     if (packed & 0x80) frame.LocalColorMap.ReadTable(stream, 2 << (packed & 7));
 
-    if (PixelBytes(frame) > allowance) throw GIFException(gifmsg::PixelMemoryLimit);
+    const std::uint64_t limit = LimitOf(frame.OwnerImage);
+    if (PixelBytes(frame) > (limit > held ? limit - held : 0))
+        throw GIFException(gifmsg::OverPixelMemoryLimit(limit, frame.Width(), frame.Height(), held));
     DecodeFrame(frame, stream);
 }
 
-// What is left of the owning image's limit, the default's for a frame of no image.
-std::uint64_t AllowanceAfter(const TGIFImage* image, std::uint64_t held) {
-    const std::uint64_t limit = image ? image->PixelMemoryLimit : DefaultPixelMemoryLimit;
-    return limit > held ? limit - held : 0;
-}
-
 }  // namespace
+
+std::unique_ptr<TGIFSubImage> ReadNextFrame(TGIFImageList& list, Stream& stream, std::uint64_t held) {
+    std::uint8_t block = 0;
+    while (TryReadByte(stream, block)) {
+        if (block == 0x00) continue;
+        StepBack(stream);
+        if (block == Trailer) return nullptr;
+        if (block != ExtensionIntroducer && block != ImageSeparator) {
+            list.ReportWarning(WarningSeverity, gifmsg::UnknownBlockType);
+            StepBack(stream);
+            return nullptr;
+        }
+        auto frame = std::make_unique<TGIFSubImage>(list.OwnerImage);
+        ReadFrame(*frame, stream, held);
+        return frame;
+    }
+    return nullptr;
+}
 
 void TGIFImage::LoadFromStream(Stream& stream) {
     ReportProgress(this, ProgressStage::Starting, 0, false, gifmsg::Loading);
@@ -117,18 +134,7 @@ void TGIFImageList::LoadFromStream(Stream& stream) {
     std::uint64_t held = 0;
     for (const std::unique_ptr<TGIFSubImage>& frame : Entries) held += frame->PixelDataSize;
 
-    std::uint8_t block = 0;
-    while (TryReadByte(stream, block)) {
-        if (block == 0x00) continue;
-        StepBack(stream);
-        if (block == Trailer) return;
-        if (block != ExtensionIntroducer && block != ImageSeparator) {
-            ReportWarning(WarningSeverity, gifmsg::UnknownBlockType);
-            StepBack(stream);
-            return;
-        }
-        auto frame = std::make_unique<TGIFSubImage>(OwnerImage);
-        ReadFrame(*frame, stream, AllowanceAfter(OwnerImage, held));
+    while (std::unique_ptr<TGIFSubImage> frame = ReadNextFrame(*this, stream, held)) {
         held += frame->PixelDataSize;
         Add(std::move(frame));
         if (OwnerImage && size > 0) {
@@ -146,7 +152,7 @@ void TGIFSubImage::LoadFromStream(Stream& stream) {
             if (other != this) held += other->PixelDataSize;
         }
     }
-    ReadFrame(*this, stream, AllowanceAfter(OwnerImage, held));
+    ReadFrame(*this, stream, held);
 }
 
 // 27. Trailer. A stream that simply ends is accepted.

@@ -28,7 +28,7 @@ packages=(
   weston qt6-wayland                       # the window on a headless Wayland compositor
   xdotool                                  # drives the real windows for screenshots and timings
   gifsicle                                 # the size check of animated output (bench)
-  python3-pil                              # the worst-frame PSNR of the packed-size benchmark
+  python3-pil                              # PSNR of the packed-size bench; the hostile JPEG fixture
   fonts-noto-color-emoji                   # emoji drawn in colour
   pybind11-dev python3-dev                 # the Python module over the C library
   python3-pytest                           # runs the Python module's tests

@@ -9,6 +9,8 @@
 //                            the logical screen composed up to frame N (default 0) as an 8-bit
 //                            RGBA PNG; transparent pixels have alpha 0
 //
+// Frames are read one at a time: only the screen and the frame being read are held. All frames'
+// pixels together may number at most the program's output pixel limit (QUILLON_MAX_PIXELS).
 // A GIFException prints its message on stderr and exits with 1.
 #include <cctype>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/OutputPixelLimit.h"
+#include "gif/FrameByFrameReader.h"
 #include "gif/FrameSequencer.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
@@ -55,15 +59,20 @@ std::string VersionText(const std::vector<std::uint8_t>& bytes) {
                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 6));
 }
 
-void LoadImage(TGIFImage& image, const std::vector<std::uint8_t>& bytes, std::vector<Warning>& warnings) {
+// Reads the image's frames one by one, handing each (and its number) to look while its pixels
+// are held.
+template <class Look>
+void ReadFrames(TGIFImage& image, const std::vector<std::uint8_t>& bytes, std::vector<Warning>& warnings, Look&& look) {
     image.WarningHandler = [&](const Object* sender, std::uint8_t, const std::string& message) {
         const bool aboutFrame =
             dynamic_cast<const TGIFSubImage*>(sender) || dynamic_cast<const TGIFExtension*>(sender) ||
             dynamic_cast<const TGIFExtensionList*>(sender);
         warnings.push_back({aboutFrame ? image.Frames.Count() : -1, message});
     };
+    image.PixelMemoryLimit = OutputPixelLimit();
     MemoryStream stream(bytes);
-    image.LoadFromStream(stream);
+    FrameByFrameReader reader(image, stream);
+    for (int i = 0; TGIFSubImage* frame = reader.Next(); ++i) look(*frame, i);
 }
 
 std::string Escaped(const std::string& text) {
@@ -133,15 +142,17 @@ void Dump(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     TGIFImage image;
     std::vector<Warning> warnings;
-    LoadImage(image, bytes, warnings);
-
-    const TGIFHeader& header = image.Header;
-    std::cout << "version " << Escaped(VersionText(bytes)) << '\n'
-              << "screen " << header.Width() << 'x' << header.Height() << ", background "
-              << int(header.BackgroundIndex()) << ", aspect " << int(header.AspectRatio()) << '\n'
-              << "global colours " << header.GlobalColorMap.ColorCount() << '\n';
-    for (int i = 0; i < image.Frames.Count(); ++i) {
-        TGIFSubImage& frame = *image.Frames.Frame(i);
+    bool headerShown = false;
+    const auto showHeader = [&] {
+        const TGIFHeader& header = image.Header;
+        std::cout << "version " << Escaped(VersionText(bytes)) << '\n'
+                  << "screen " << header.Width() << 'x' << header.Height() << ", background "
+                  << int(header.BackgroundIndex()) << ", aspect " << int(header.AspectRatio()) << '\n'
+                  << "global colours " << header.GlobalColorMap.ColorCount() << '\n';
+        headerShown = true;
+    };
+    ReadFrames(image, bytes, warnings, [&](TGIFSubImage& frame, int i) {
+        if (!headerShown) showHeader();
         std::cout << "frame " << i << ": ";
         if (frame.IsEmpty()) {
             std::cout << "no image";
@@ -154,7 +165,8 @@ void Dump(const std::string& path) {
         std::cout << '\n';
         for (int e = 0; e < frame.ExtensionList.Count(); ++e) PrintExtension(*frame.ExtensionList.Extension(e));
         PrintWarnings(warnings, i, "  ");
-    }
+    });
+    if (!headerShown) showHeader();
     PrintWarnings(warnings, -1, "");
 }
 
@@ -166,28 +178,30 @@ void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data, std
 void DumpRaw(const std::string& path, const std::filesystem::path& directory) {
     TGIFImage image;
     std::vector<Warning> warnings;
-    LoadImage(image, ReadFileBytes(path), warnings);
     std::filesystem::create_directories(directory);
-    for (int i = 0; i < image.Frames.Count(); ++i) {
-        TGIFSubImage& frame = *image.Frames.Frame(i);
+    ReadFrames(image, ReadFileBytes(path), warnings, [&](TGIFSubImage& frame, int i) {
         const std::string stem = "frame-" + std::to_string(i);
         WriteBytes(directory / (stem + ".idx"), frame.PixelData.get(), frame.PixelDataSize);
         const TGIFColorMap& map = frame.ActiveColorMap();
         WriteBytes(directory / (stem + ".pal"), map.Triples(), static_cast<std::size_t>(map.ColorCount()) * 3);
-    }
+    });
 }
 
 void DumpPng(const std::string& path, const std::string& pngPath, int frameIndex) {
     TGIFImage image;
     std::vector<Warning> warnings;
-    LoadImage(image, ReadFileBytes(path), warnings);
+    // Made at the first frame, which holds the looping extension, and fed each frame as it comes.
+    std::unique_ptr<FrameSequencer> player;
+    ReadFrames(image, ReadFileBytes(path), warnings, [&](TGIFSubImage& frame, int i) {
+        if (i > frameIndex) return;
+        if (image.GetWidth() == 0 || image.GetHeight() == 0) throw std::runtime_error("the logical screen is empty");
+        if (!player) player = std::make_unique<FrameSequencer>(image);
+        if (!frame.IsEmpty()) player->Advance();
+    });
     if (frameIndex >= image.Frames.Count())
         throw std::runtime_error("frame " + std::to_string(frameIndex) + " does not exist; the image has " +
                                  std::to_string(image.Frames.Count()));
-    if (image.GetWidth() == 0 || image.GetHeight() == 0) throw std::runtime_error("the logical screen is empty");
-    FrameSequencer player(image);
-    player.ComposeUpTo(frameIndex);
-    WritePngFile(pngPath, player.Screen());
+    WritePngFile(pngPath, player->Screen());
 }
 
 // A frame number: decimal digits only.

@@ -7,8 +7,11 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include <csetjmp>
+#include <string>
 #include <vector>
 
 #include "platform/core/CoreMessages.h"
@@ -24,9 +27,18 @@ namespace {
 struct JumpingErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool tooManyScans;
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JumpingErrors*>(info->err)->jump, 1); }
+
+// Called by libjpeg as it reads: stops at the scan after the last one allowed.
+void CountScans(j_common_ptr common) {
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= MaxJpegScans) return;
+    reinterpret_cast<JumpingErrors*>(common->err)->tooManyScans = true;
+    JumpBack(common);
+}
 // Warnings (a corrupt restart marker that the decoder gets over) are no reason to refuse the picture.
 void IgnoreMessage(j_common_ptr) {}
 
@@ -44,6 +56,9 @@ struct JpegDecoder {
         errors.manager.output_message = IgnoreMessage;
         // Fails only where libjpeg cannot have its first memory (or is not the version built against).
         if (!Create(info, errors)) throw OutOfMemory(platmsg::OutOfMemory);
+        info.mem->max_memory_to_use = JpegMemoryLimit;
+        progress.progress_monitor = CountScans;
+        info.progress = &progress;
     }
     // Also right after a failed creation: libjpeg then holds no memory yet.
     ~JpegDecoder() { jpeg_destroy_decompress(&info); }
@@ -51,8 +66,21 @@ struct JpegDecoder {
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
     JumpingErrors errors{};
+    jpeg_progress_mgr progress{};
     jpeg_decompress_struct info{};
 };
+
+// Why libjpeg stopped: a picture that needs more memory than it may have, else damage.
+[[noreturn]] void Refuse(JpegDecoder& decoder) {
+    if (decoder.errors.tooManyScans) throw InvalidGraphic(platmsg::JpegTooManyScans(MaxJpegScans));
+    if (decoder.errors.manager.msg_code == JERR_NO_BACKING_STORE)
+        throw InvalidGraphic(platmsg::PictureNeedsTooMuchMemory(JpegMemoryLimit));
+    // libjpeg's own wording of the error; none when the decoder gave no error.
+    if (decoder.errors.manager.msg_code == 0) throw InvalidGraphic(platmsg::InvalidBitmap);
+    char reason[JMSG_LENGTH_MAX] = {};
+    decoder.errors.manager.format_message(reinterpret_cast<j_common_ptr>(&decoder.info), reason);
+    throw InvalidGraphic(platmsg::DamagedPicture(std::string("JPEG ") + reason));
+}
 
 // The largest reduction (8, 4 or 2 to 1) that keeps at least the pixels asked for.
 int ScaleDenominator(std::uint32_t width, std::uint32_t height, int minWidth, int minHeight) {
@@ -108,8 +136,8 @@ void InkRowToColours(const std::uint8_t* ink, int width, bool inverted, std::uin
 class JpegRows final : public PictureRows {
 public:
     JpegRows(std::string_view bytes, int minWidth, int minHeight) {
-        if (bytes.size() > 0x7FFFFFFF || !Start(decoder_, bytes, minWidth, minHeight))
-            throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (bytes.size() > 0x7FFFFFFF) throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (!Start(decoder_, bytes, minWidth, minHeight)) Refuse(decoder_);
         const jpeg_decompress_struct& info = decoder_.info;
         width_ = static_cast<int>(info.output_width);
         height_ = static_cast<int>(info.output_height);
@@ -119,7 +147,7 @@ public:
     }
 
     void ReadRow(std::uint32_t* out) override {
-        if (!ReadOneRow(decoder_, row_.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (!ReadOneRow(decoder_, row_.data())) Refuse(decoder_);
         if (ink_) InkRowToColours(row_.data(), width_, inverted_, out);
         else CompositeRgbaRow(row_.data(), width_, 0, out);
     }

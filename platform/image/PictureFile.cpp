@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "platform/core/CoreMessages.h"
@@ -157,8 +158,10 @@ std::unique_ptr<Bitmap> DecodePictureSampled(std::string_view bytes, std::uint64
     return SampleRows(*header, choose, [&](int, int) { return OpenBmpRows(stream); });
 }
 
-std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
-                                           const SampleChooser& choose) {
+namespace {
+
+std::unique_ptr<Bitmap> LoadNamedPicture(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
+                                         const SampleChooser& choose) {
     OpenedPicture picture = OpenPictureFile(fileName, maxPixels);
     if (picture.header.kind == PictureHeader::Kind::Bmp) {
         // A BMP is read from the file row by row: neither the file nor the picture is ever held whole.
@@ -168,6 +171,22 @@ std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uin
     ReadMore(*picture.file, picture.bytes, MaxFileBytes + 1);
     CheckFileLength(picture.header, picture.bytes.size());
     return DecodePictureSampled(picture.bytes, maxPixels, matte, choose);
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> LoadPictureSampled(const std::string& fileName, std::uint64_t maxPixels, std::uint32_t matte,
+                                           const SampleChooser& choose) {
+    // The decoders' reasons say what is wrong, not with which file.
+    try {
+        return LoadNamedPicture(fileName, maxPixels, matte, choose);
+    } catch (const InvalidGraphic& error) {
+        throw InvalidGraphic(platmsg::PictureUnreadable(fileName, error.what()));
+    } catch (const OutOfMemory&) {
+        throw OutOfMemory(platmsg::PictureUnreadable(fileName, platmsg::OutOfMemory));
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(platmsg::PictureUnreadable(fileName, platmsg::OutOfMemory));
+    }
 }
 
 bool PictureFileExists(const std::string& fileName) {

@@ -120,10 +120,12 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes) {
     if (StartsWith(bytes, "BM")) return ReadBmp(bytes);
     if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return ReadPng(bytes);
     if (StartsWith(bytes, "\xFF\xD8\xFF")) return ReadJpeg(bytes);
-    Invalid();
+    throw InvalidGraphic(platmsg::NotAPicture);
 }
 
 void CheckPictureSize(const PictureHeader& header, std::uint64_t maxPixels) {
+    if (header.width > MaxPictureSide || header.height > MaxPictureSide)
+        throw InvalidGraphic(platmsg::PictureSideTooLong(header.width, header.height, MaxPictureSide));
     if (static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) > maxPixels) {
         throw InvalidGraphic(platmsg::BitmapTooLarge(header.width, header.height));
     }

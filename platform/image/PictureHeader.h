@@ -25,7 +25,12 @@ struct PictureHeader {
 // valid").
 std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
 
-// Fails with InvalidGraphic ("Bitmap image is too large (W x H pixels)") above maxPixels.
+// The longest side a picture may have: the most a GIF can show. A row of a picture is decoded
+// whole, so this bounds a row's memory whatever the header claims.
+inline constexpr std::int64_t MaxPictureSide = 65535;
+
+// Fails with InvalidGraphic ("Bitmap image is too large (W x H pixels)") above maxPixels, and
+// (PictureSideTooLong) when a side is longer than MaxPictureSide.
 void CheckPictureSize(const PictureHeader& header, std::uint64_t maxPixels);
 
 }  // namespace quillon

@@ -41,6 +41,15 @@ protected:
 // the rows the caller will read (see WillRead).
 std::unique_ptr<PictureRows> OpenPngRows(std::string_view bytes, std::uint32_t matte);
 
+// The most memory libjpeg may take for one picture. A progressive JPEG keeps every coefficient of
+// the picture until its last scan: this is enough for 64 megapixels of full colour resolution,
+// and a picture that needs more is refused instead of spending it.
+inline constexpr long JpegMemoryLimit = 384L << 20;
+// A progressive JPEG is decoded over the whole picture once for each of its scans, and nothing
+// stops a file from repeating one: a few hundred kilobytes of them would take minutes. A real
+// picture has a dozen or so.
+inline constexpr int MaxJpegScans = 256;
+
 // A JPEG of grey, colour or ink (CMYK or YCCK, stored inverted where it has Adobe's marker),
 // reduced in the decoder (its DCT scaling by 1/2, 1/4 or 1/8) as far as it can be while it keeps
 // at least minWidth x minHeight pixels; (0, 0) keeps its full size. The bytes must outlive the

@@ -4,7 +4,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/CoreMessages.h"
@@ -24,13 +26,24 @@ struct Cursor {
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* cursor = static_cast<Cursor*>(png_get_io_ptr(png));
-    if (count > cursor->bytes.size() - cursor->at) png_error(png, "truncated");
+    if (count > cursor->bytes.size() - cursor->at) png_error(png, platmsg::FileEndsEarly);
     std::memcpy(out, cursor->bytes.data() + cursor->at, count);
     cursor->at += count;
 }
 
 // Warnings (a bad CRC in an ancillary chunk, say) are no reason to refuse the picture.
 void IgnoreWarning(png_structp, png_const_charp) {}
+
+// libpng's reason for an error, kept for the message instead of printed on its own line.
+struct PngReason {
+    char text[256];
+};
+
+[[noreturn]] void KeepReason(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<PngReason*>(png_get_error_ptr(png));
+    std::snprintf(reason->text, sizeof reason->text, "%s", message != nullptr ? message : "");
+    png_longjmp(png, 1);
+}
 
 // Reads the header and sets the transforms that give 8-bit RGBA rows; false on a damaged file.
 bool StartReading(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height, int& passes) {
@@ -75,7 +88,7 @@ bool ReadPasses(png_structp png, int passes, png_uint_32 height, const long long
 // libpng's reading state, freed also when the constructor of PngRows fails.
 struct PngHandles {
     PngHandles() {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, KeepReason, IgnoreWarning);
         if (png != nullptr) info = png_create_info_struct(png);
         if (info == nullptr) {
             // A constructor that fails runs no destructor.
@@ -87,6 +100,13 @@ struct PngHandles {
     PngHandles(const PngHandles&) = delete;
     PngHandles& operator=(const PngHandles&) = delete;
 
+    // Refuses the picture with libpng's reason, if it gave one.
+    [[noreturn]] void Refuse() const {
+        if (reason.text[0] == '\0') throw InvalidGraphic(platmsg::InvalidBitmap);
+        throw InvalidGraphic(platmsg::DamagedPicture(std::string("PNG ") + reason.text));
+    }
+
+    PngReason reason{};
     png_structp png = nullptr;
     png_infop info = nullptr;
 };
@@ -101,8 +121,8 @@ public:
         png_set_user_limits(png_, 0x7FFFFFFF, 0x7FFFFFFF);
         png_set_read_fn(png_, &cursor_, ReadBytes);
         png_uint_32 width = 0, height = 0;
-        if (!StartReading(png_, info_, width, height, passes_) || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-            throw InvalidGraphic(platmsg::InvalidBitmap);
+        if (!StartReading(png_, info_, width, height, passes_)) handles_.Refuse();
+        if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) throw InvalidGraphic(platmsg::InvalidBitmap);
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
         row_.resize(std::size_t{4} * width);
@@ -115,14 +135,14 @@ public:
         if (passes_ > 1) {
             rgba = KeptRow(next_++);
         } else if (!ReadOneRow(handles_.png, row_.data())) {
-            throw InvalidGraphic(platmsg::InvalidBitmap);
+            handles_.Refuse();
         }
         CompositeRgbaRow(rgba, width_, matte_, out);
     }
 
     void SkipRow(std::uint32_t*) override {
         if (passes_ > 1) ++next_;
-        else if (!ReadOneRow(handles_.png, row_.data())) throw InvalidGraphic(platmsg::InvalidBitmap);
+        else if (!ReadOneRow(handles_.png, row_.data())) handles_.Refuse();
     }
 
 private:
@@ -133,7 +153,7 @@ private:
             kept_.resize(row_.size() * wanted_.size());
             if (!ReadPasses(handles_.png, passes_, static_cast<png_uint_32>(height_), wanted_.data(), wanted_.size(),
                             kept_.data(), row_.data(), row_.size()))
-                throw InvalidGraphic(platmsg::InvalidBitmap);
+                handles_.Refuse();
             decoded_ = true;
         }
         while (keptAt_ < wanted_.size() && wanted_[keptAt_] < y) ++keptAt_;

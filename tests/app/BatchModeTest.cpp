@@ -199,7 +199,7 @@ TEST_F(BatchModeTest, TheProgressLineIsErasedBeforeEachMessage) {
 TEST_F(BatchModeTest, BatchFileAndArgumentErrors) {
     const test::ProgramRun missing = Quillon({"--batch", Path("none.txt")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory\n");
+    EXPECT_EQ(missing.err, "quillon: Cannot open file \"" + Path("none.txt") + "\". No such file or directory (EFOpenError)\n");
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--batch"},
                                                       std::vector<std::string>{"--batch", "a", "b"}}) {
         const test::ProgramRun run = Quillon(arguments);

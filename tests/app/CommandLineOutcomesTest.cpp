@@ -82,12 +82,10 @@ const Case Cases[] = {
      "quillon: warning: " + std::string(engmsg::MissingCharacters) + "U+10FFFD\n", Output::Gif},
     {"picture_header_too_large",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "bomb.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "quillon: Bitmap image is too large (20000 x 20000 pixels) (EInvalidGraphic)\n",
-     Output::Kept},
+     "quillon: Cannot read the picture \"", Output::Kept},  // the reasons: ReportedMessagesTest.cpp
     {"picture_truncated",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=" + (d / "cut.bmp").string(), "text=Hi", Outp(d)}; }, 1,
-     "quillon: " + std::string(platmsg::InvalidBitmap) + " (EInvalidGraphic)\n",
-     Output::Kept},
+     "quillon: Cannot read the picture \"", Output::Kept},
     {"picture_is_a_device",
      [](const fs::path& d) { return std::vector<std::string>{"bimg=/dev/zero", "text=Hi", Outp(d)}; }, 1,
      "quillon: Cannot open file \"/dev/zero\". " +

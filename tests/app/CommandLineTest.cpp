@@ -66,13 +66,12 @@ TEST_F(CommandLineTest, PlatformErrorsPrintTheReportExitWithOneAndKeepTheOldFile
     const Case cases[] = {
         {{"bord='ten'", "text='Hi'", "outp='" + Out() + "'"},
          "quillon: 'ten' is not a valid integer value (EConvertError)\n"},
-        {{"colr='$GG0000'", "text='Hi'", "outp='" + Out() + "'"},
-         "quillon: 'G' is not a valid integer value (EConvertError)\n"},
         {{"file='" + (dir_ / "none.txt").string() + "'", "outp='" + Out() + "'"},
          "quillon: Cannot open file \"" + (dir_ / "none.txt").string() +
              "\". No such file or directory (EFOpenError)\n"},
         {{"bimg='" + Out() + "'", "text='Hi'", "outp='" + Out() + "'"},
-         "quillon: Bitmap image is not valid (EInvalidGraphic)\n"},
+         "quillon: Cannot read the picture \"" + Out() +
+             "\": not a picture Quillon reads (it reads BMP, PNG and JPEG) (EInvalidGraphic)\n"},
         {{"bord='40000'", "text='Hi'", "outp='" + Out() + "'"},
          "quillon: Image of 80016 x 80019 pixels is larger than a GIF can hold (65535 x 65535) (GIFException)\n"},
     };

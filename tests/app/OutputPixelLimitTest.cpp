@@ -30,19 +30,33 @@ TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
     struct Case {
         const char* name;
         std::vector<std::string> arguments;  // outp= is added
-        std::string limit;                   // QUILLON_MAX_PIXELS; empty: not set
+        std::vector<std::string> environment;  // the limits' variables, NAME=VALUE; unset when not named
         int exitCode;
         std::vector<std::string> stderrHas;
     };
     const std::string over = "is over the output pixel limit of ";
+    const std::string pixels = engmsg::MaxPixelsVariable, seconds = engmsg::MaxSecondsVariable;
+    const std::string thousandLetters = "text=" + std::string(1000, 'm');
     const Case cases[] = {
-        {"huge_text_default_limit", {"size=1000", "text=" + HugeText()}, "", 1,
+        {"huge_text_default_limit", {"size=1000", "text=" + HugeText()}, {}, 1,
          {"Image of at least ", over + "128000000 pixels (128.0 megapixels)", "set QUILLON_MAX_PIXELS to raise it"}},
-        {"small_limit", {"text=Hi"}, "1000", 1, {over + "1000 pixels;"}},
-        {"limit_not_a_number", {"text=Hi"}, "1k", 1, {std::string(engmsg::BadPixelLimit) + "1k'"}},
+        {"small_limit", {"text=Hi"}, {pixels + "=1000"}, 1, {over + "1000 pixels;"}},
+        {"limit_not_a_number", {"text=Hi"}, {pixels + "=1k"}, 1, {std::string(engmsg::BadPixelLimit) + "1k'"}},
         // The error image obeys the limit too: the option error is reported, without an image.
-        {"error_image_over_the_limit", {"text=Hi", "bord=6000", "SIZE=1"}, "", 2,
+        {"error_image_over_the_limit", {"text=Hi", "bord=6000", "SIZE=1"}, {}, 2,
          {"Unknown parameter - SIZE", "no error image written: Image of ", over + "128000000"}},
+        // An animation counts every frame as a whole image: a thousand typed letters of a wide
+        // line are a thousand frames of its whole width.
+        {"typed_animation_over_the_limit", {"anim=type", thousandLetters}, {}, 1,
+         {"Animation of 1000 frames of ", " megapixels in all) " + over + "128000000 pixels", "set QUILLON_MAX_PIXELS"}},
+        {"scrolling_animation_over_a_small_limit", {"anim=scroll", "text=Hello"}, {pixels + "=20000"}, 1,
+         {"Animation of ", over + "20000 pixels;"}},
+        {"empty_pixel_limit_is_unset", {"text=Hi"}, {pixels + "="}, 0, {}},
+        // Processor time: the job stops at its next cancel point, nothing written.
+        {"over_the_time_limit", {"bord=3000", "text=x"}, {seconds + "=0.05"}, 1, {"0.05 seconds", seconds, "(EAbort)"}},
+        {"time_limit_not_a_number", {"text=Hi"}, {seconds + "=soon"}, 1, {std::string(engmsg::BadSecondsLimit) + "soon'"}},
+        {"time_limit_zero", {"text=Hi"}, {seconds + "=0"}, 1, {std::string(engmsg::BadSecondsLimit) + "0'"}},
+        {"empty_time_limit_is_unset", {"text=Hi"}, {seconds + "="}, 0, {}},
     };
     const fs::path dir = test::ProcessTempDir("quillon_pixel_limit_test");
     fs::create_directories(dir);
@@ -51,12 +65,13 @@ TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
         std::ofstream(out, std::ios::binary) << "old contents";
         std::vector<std::string> arguments = c.arguments;
         arguments.push_back("outp=" + out.string());
-        const test::ProgramRun run =
-            test::RunProgram(test::BinaryDir() + "/quillon", arguments, dir,
-                             {"", {c.limit.empty() ? "QUILLON_MAX_PIXELS" : "QUILLON_MAX_PIXELS=" + c.limit}, {}});
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        std::vector<std::string> environment = {pixels, seconds};
+        environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+        const test::ProgramRun run = test::RunProgram(test::BinaryDir() + "/quillon", arguments, dir, {"", environment, {}});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
         for (const std::string& part : c.stderrHas) EXPECT_NE(run.err.find(part), std::string::npos) << c.name << ": " << run.err;
-        EXPECT_EQ(test::ReadWholeFile(out), "old contents") << c.name;
+        if (c.exitCode == 0) EXPECT_EQ(test::ReadWholeFile(out).substr(0, 3), "GIF") << c.name;
+        else EXPECT_EQ(test::ReadWholeFile(out), "old contents") << c.name;
     }
 
     // Raised just enough, the same small request is drawn.

@@ -323,6 +323,8 @@ TEST_F(AnimationTest, TypingGoesOneCharacterAtATime) {
         {"a b", {20, 10}},                                 // the blank shows nothing new
         {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx", {10, 10}},  // thumbs up + skin tone, x
         {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAAx", {10, 10}},  // the flag DE, x
+        // zero-width spaces, a soft hyphen and a word joiner between the letters show nothing new
+        {"a\xE2\x80\x8B\xE2\x80\x8B\xC2\xAD\xE2\x81\xA0" "b", {50, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -366,7 +368,7 @@ TEST_F(AnimationTest, FramesBeyondTheMemoryLimitAreRefused) {
         JobSettings settings;
         settings.ReductionMethod = method_;
         ParsedOptions parsed = ParseJobOptions(options + " outp='" + Path(name) + "' ", nullptr, settings);
-        parsed.Request.PixelMemoryLimit = 4000000;
+        parsed.Request.AnimationPixelLimit = 500000;
         JobResult result = MakeGif(parsed.Request, {}, parsed.Errors);
         WriteGif(result);
     };

@@ -12,8 +12,10 @@ struct ColourCase {
     const char* name;
     const char* text;
     ColourValue value;
-    const char* message;  // nullptr: no error recorded
+    std::string message;  // empty: no error recorded
 };
+
+std::string HexError(const std::string& colour) { return std::string(engmsg::BadHexCode) + " - " + colour; }
 
 class ColourFromTextCases : public testing::TestWithParam<ColourCase> {};
 
@@ -21,36 +23,33 @@ TEST_P(ColourFromTextCases, GiveValueAndMessage) {
     const ColourCase& c = GetParam();
     OptionErrors errors;
     EXPECT_EQ(ColourFromText(c.text, errors), c.value);
-    EXPECT_EQ(errors.Any, c.message != nullptr);
-    if (c.message) {
+    EXPECT_EQ(errors.Any, !c.message.empty());
+    if (!c.message.empty()) {
         EXPECT_EQ(errors.Message, c.message);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ColourFromTextCases,
-    testing::Values(ColourCase{"code_red_first", "$FF0000", 0x0000FF, nullptr},
-                    ColourCase{"code_lower_case", "$ff0000", 0x0000FF, nullptr},
-                    ColourCase{"code_mixed", "$12aB9c", 0x9CAB12, nullptr},
-                    ColourCase{"name_red", "red", 0x0000FF, nullptr},
-                    ColourCase{"name_navy", "navy", 0x800000, nullptr},
-                    ColourCase{"name_dkgrey", "dkgrey", 0x808080, nullptr},
-                    ColourCase{"name_ltgrey", "ltgrey", 0xC0C0C0, nullptr},
-                    ColourCase{"name_olive", "olive", 0x008080, nullptr},
-                    ColourCase{"short_code", "$FF00", 0, engmsg::BadHexCode},
-                    ColourCase{"long_code", "$FF000000", 0, engmsg::BadHexCode},
+    testing::Values(ColourCase{"code_red_first", "$FF0000", 0x0000FF, ""},
+                    ColourCase{"code_lower_case", "$ff0000", 0x0000FF, ""},
+                    ColourCase{"code_mixed", "$12aB9c", 0x9CAB12, ""},
+                    ColourCase{"name_red", "red", 0x0000FF, ""},
+                    ColourCase{"name_navy", "navy", 0x800000, ""},
+                    ColourCase{"name_dkgrey", "dkgrey", 0x808080, ""},
+                    ColourCase{"name_ltgrey", "ltgrey", 0xC0C0C0, ""},
+                    ColourCase{"name_olive", "olive", 0x008080, ""},
+                    ColourCase{"short_code", "$FF00", 0, HexError("$FF00")},
+                    ColourCase{"long_code", "$FF000000", 0, HexError("$FF000000")},
+                    // A digit that is no hexadecimal digit is an error of the colour, as a wrong length is.
+                    ColourCase{"letters_beyond_f", "$GGGGGG", 0, HexError("$GGGGGG")},
+                    ColourCase{"blank_inside", "$00 000", 0, HexError("$00 000")},
+                    ColourCase{"sign_inside", "$-10000", 0, HexError("$-10000")},
                     ColourCase{"hash_code", "#FF0000", 0, engmsg::BadColour},
                     ColourCase{"capitalised_name", "Red", 0, engmsg::BadColour},
                     ColourCase{"gray_spelling", "gray", 0, engmsg::BadColour},
                     ColourCase{"empty", "", 0, engmsg::BadColour}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ColourFromText, NonHexDigitIsThePlatformConversionError) {
-    OptionErrors errors;
-    EXPECT_THROW(ColourFromText("$GG0000", errors), ConvertError);
-    EXPECT_THROW(ColourFromText("$00 000", errors), ConvertError);
-    EXPECT_FALSE(errors.Any);
-}
 
 TEST(ColourToHex, WritesRedFirstInUpperCase) {
     EXPECT_EQ(ColourToHex(0x008000), "$008000");

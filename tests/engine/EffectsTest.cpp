@@ -181,7 +181,7 @@ TEST_F(ApplyEffectsTest, UnreadablePictureIsThePlatformError) {
         ApplyEffects(job);
         FAIL() << "no error";
     } catch (const InvalidGraphic& error) {
-        EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
+        EXPECT_EQ(error.what(), platmsg::PictureUnreadable(job.BackgroundImageName, platmsg::NotAPicture));
     }
 }
 

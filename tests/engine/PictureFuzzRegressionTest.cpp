@@ -40,14 +40,19 @@ const std::map<std::string, Outcome> KnownOutcomes = {
 
 // What loading gave: true for a picture, false for a refusal as not valid; any other error
 // propagates and fails the test.
+// A refusal read from a file names it; its reason is the plain one or a decoder's.
 template <typename Load>
-bool Loaded(Load&& load, Outcome expected) {
+bool Loaded(Load&& load, Outcome expected, const std::string& fileName = "") {
     try {
         load();
         return true;
     } catch (const InvalidGraphic& error) {
         if (expected == Outcome::Refused) {
-            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
+            std::string reason = error.what();
+            const std::string named = platmsg::PictureUnreadable(fileName, "");
+            if (!fileName.empty() && reason.substr(0, named.size()) == named) reason = reason.substr(named.size());
+            const std::string damaged = platmsg::DamagedPicture("");
+            EXPECT_TRUE(reason == platmsg::InvalidBitmap || reason.substr(0, damaged.size()) == damaged) << error.what();
         }
         return false;
     }
@@ -71,7 +76,8 @@ TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
             JobState job(request);
             for (const auto& [width, height] : {std::pair{31, 17}, std::pair{301, 203}}) {
                 std::unique_ptr<Bitmap> loaded;
-                const bool ok = Loaded([&] { loaded = LoadJobBackground(job, width, height); }, expected);
+                const bool ok =
+                    Loaded([&] { loaded = LoadJobBackground(job, width, height); }, expected, entry.path().string());
                 if (expected != Outcome::Either) {
                     EXPECT_EQ(ok, expected == Outcome::Loads) << width << " x " << height;
                 }

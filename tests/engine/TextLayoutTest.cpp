@@ -190,17 +190,22 @@ TEST_F(PixelLimitTest, AHugeTextIsRefusedAtTheFirstLineThatPassesTheLimit) {
     EXPECT_EQ(Refusal(), OverPixelLimitMessage(width, height, static_cast<std::uint64_t>(width * height - 1), false));
 }
 
-TEST_F(PixelLimitTest, WithoutTheVariableTheLimitIs128Megapixels) {
-    unsetenv(engmsg::MaxPixelsVariable);
-    Job().TextLines = {"Hi"};
-    Job().BorderWidth = 6000;  // about 12000 x 12000 pixels, 144 megapixels
-    const std::int64_t side = 12000;
-    EXPECT_EQ(Refusal(), OverPixelLimitMessage(renderer.TextWidth("Hi") + side, cell + side, 128'000'000, true));
+// An empty value is how many shells and service files leave a variable unset.
+TEST_F(PixelLimitTest, WithoutTheVariableOrWithAnEmptyOneTheLimitIs128Megapixels) {
+    for (const bool empty : {false, true}) {
+        if (empty) SetLimit("");
+        else unsetenv(engmsg::MaxPixelsVariable);
+        Job().TextLines = {"Hi"};
+        Job().BorderWidth = 6000;  // about 12000 x 12000 pixels, 144 megapixels
+        const std::int64_t side = 12000;
+        EXPECT_EQ(Refusal(), OverPixelLimitMessage(renderer.TextWidth("Hi") + side, cell + side, 128'000'000, true))
+            << (empty ? "empty" : "unset");
+    }
 }
 
 TEST_F(PixelLimitTest, AValueThatIsNoWholePositiveNumberIsAnError) {
     Job().TextLines = {"Hi"};
-    for (const std::string value : {"", "abc", "0", "-5", "12x", " 100", "1e9", "99999999999999999999"}) {
+    for (const std::string value : {"abc", "0", "-5", "12x", " 100", "1e9", "99999999999999999999"}) {
         SetLimit(value);
         try {
             DrawTextLines(Job());

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "gif/FrameByFrameReader.h"
 #include "gif/GIFExtension.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFImage.h"
 #include "gif/GIFSubImage.h"
 #include "platform/core/Stream.h"
+#include "reduce/GIFException.h"
+#include "tests/gif/GifBytes.h"
 #include "tests/gif/GiflibRefusedCorpus.h"
 #include "tests/support/GiflibDecode.h"
 #include "tests/support/Paths.h"
@@ -174,6 +178,48 @@ TEST_P(AgreesWithGiflib, PixelsTablesAndRectangles) {
         ExpectSameTable(ours.LocalColorMap, frame.localTable);
         EXPECT_TRUE(Bytes(ours.PixelData.get(), ours.PixelData.get() + ours.PixelDataSize) == frame.pixels)
             << "pixels differ";
+    }
+
+    // Read one frame at a time, each frame holds the same pixels while it is the one read, and
+    // only it holds any.
+    TGIFImage oneByOne;
+    MemoryStream again(bytes);
+    FrameByFrameReader reader(oneByOne, again);
+    std::size_t shown = 0;
+    while (TGIFSubImage* frame = reader.Next()) {
+        for (int i = 0; i + 1 < oneByOne.Frames.Count(); ++i)
+            EXPECT_EQ(oneByOne.Frames.Frame(i)->PixelData, nullptr) << "frame " << i << " kept its pixels";
+        if (frame->IsEmpty()) continue;
+        ASSERT_LT(shown, theirs.frames.size());
+        EXPECT_TRUE(Bytes(frame->PixelData.get(), frame->PixelData.get() + frame->PixelDataSize) ==
+                    theirs.frames[shown].pixels)
+            << "pixels differ, read one by one, frame " << shown;
+        ++shown;
+    }
+    EXPECT_EQ(shown, theirs.frames.size());
+}
+
+// Frames read one at a time still count together against the image's limit: each frame's pixels
+// are freed once the next is read, but the limit bounds the work of the whole file.
+TEST(FrameByFrameReader, AllFramesTogetherStayWithinThePixelLimit) {
+    Bytes frames;
+    for (int i = 0; i < 3; ++i) frames = Join({frames, DescriptorBytes(0, 0, 10, 10), {2}, SubBlocks({0x44, 0x01})});
+    const Bytes gif = Join({ScreenBytes(10, 10), frames, {0x3B}});
+    for (const std::uint64_t limit : {299u, 300u}) {
+        TGIFImage image;
+        image.PixelMemoryLimit = limit;
+        MemoryStream stream(gif);
+        FrameByFrameReader reader(image, stream);
+        int read = 0;
+        try {
+            while (reader.Next()) ++read;
+            EXPECT_EQ(limit, 300u) << "read all with a limit of " << limit;
+        } catch (const GIFException& error) {
+            EXPECT_EQ(error.what(), gifmsg::OverPixelMemoryLimit(299, 10, 10, 200));
+            EXPECT_EQ(limit, 299u);
+            EXPECT_EQ(read, 2) << "refused before the third frame";
+        }
+        EXPECT_EQ(read, limit == 300u ? 3 : 2);
     }
 }
 

@@ -319,7 +319,7 @@ TEST(PixelMemory, FramesTogetherMayNotPassTheImagesLimit) {
         LoadInto(loaded, bytes);
         FAIL() << "loaded";
     } catch (const GIFException& error) {
-        EXPECT_STREQ(error.what(), gifmsg::PixelMemoryLimit);
+        EXPECT_EQ(error.what(), gifmsg::OverPixelMemoryLimit(5, 1, 1, 5));
     }
     EXPECT_EQ(loaded.image.Frames.Count(), 2) << "the frames within the limit stay";
 
@@ -337,7 +337,7 @@ TEST(PixelMemory, HugeFramesAreRefusedBeforeAnythingIsAllocated) {
             LoadInto(loaded, Join({ScreenBytes(65535, 65535, 0), descriptor, {2, 0}}));
             ADD_FAILURE() << "loaded";
         } catch (const GIFException& error) {
-            EXPECT_STREQ(error.what(), gifmsg::PixelMemoryLimit);
+            EXPECT_EQ(error.what(), gifmsg::OverPixelMemoryLimit(DefaultPixelMemoryLimit, 65535, 65535, 0));
         }
     }
 }

@@ -294,7 +294,10 @@ TEST(BmpRowsRefused, WhatNoReaderTakes) {
                 else DecodePicture(bytes, 1000);
                 ADD_FAILURE() << name << (fromFile ? " from a file" : " from memory") << " accepted";
             } catch (const InvalidGraphic& error) {
-                EXPECT_STREQ(error.what(), platmsg::InvalidBitmap) << name;
+                // Read from a file, the message names it.
+                EXPECT_EQ(error.what(), fromFile ? platmsg::PictureUnreadable(path, platmsg::InvalidBitmap)
+                                                 : std::string(platmsg::InvalidBitmap))
+                    << name;
             }
         }
     }

@@ -168,15 +168,25 @@ TEST(PictureFile, ReadsPngAndJpeg) {
     std::filesystem::remove_all(dir);
 }
 
+// What starts as none of the three kinds is no picture of ours; what starts as one but breaks
+// off in its header is a damaged one.
 TEST(PictureFile, RefusesWhatIsNoPicture) {
     const std::string bmp24 = MakeBmp(24, 0, false, TrueColourRows(24, false));
-    const std::string cases[] = {"", "hello", "GIF89a", bmp24.substr(0, 30), "BM" + std::string(60, '\xFF')};
-    for (const std::string& bytes : cases) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", platmsg::NotAPicture},
+        {"hello", platmsg::NotAPicture},
+        {"GIF89a", platmsg::NotAPicture},
+        {"II*\0", platmsg::NotAPicture},  // TIFF
+        {"RIFF\x10\0\0\0WEBPVP8 ", platmsg::NotAPicture},
+        {bmp24.substr(0, 30), platmsg::InvalidBitmap},
+        {"BM" + std::string(60, '\xFF'), platmsg::InvalidBitmap},
+    };
+    for (const auto& [bytes, message] : cases) {
         try {
             DecodePicture(bytes, 1000);
             ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap);
+            EXPECT_STREQ(error.what(), message) << bytes.size() << " bytes";
         }
     }
 }
@@ -254,7 +264,100 @@ TEST(PictureFile, RefusesAHugeDeclaredSizeFromTheHeaderAlone) {
             LoadPicture(path, 64'000'000);
             ADD_FAILURE() << "decoded " << name;
         } catch (const InvalidGraphic& error) {
-            EXPECT_EQ(error.what(), platmsg::BitmapTooLarge(20000, 20000)) << name;
+            EXPECT_EQ(error.what(), platmsg::PictureUnreadable(path, platmsg::BitmapTooLarge(20000, 20000))) << name;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void AppendBytes(void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// A PNG header of the size, depth and colour type given, and no pixel data.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height, int depth, int colourType) {
+    return std::string("\x89PNG\r\n\x1A\n", 8) + BigEndian(13, 4) + "IHDR" + BigEndian(width, 4) + BigEndian(height, 4) +
+           static_cast<char>(depth) + static_cast<char>(colourType) + std::string("\0\0\0", 3) + BigEndian(0, 4);
+}
+
+// A row is decoded whole, so a side longer than a GIF's is refused from the header, whatever the
+// area: a header of a few dozen bytes could otherwise ask for a row of half a gigabyte.
+TEST(PictureFile, RefusesASideLongerThanAGifCanShow) {
+    std::string rleWide = MakeBmp(8, 1, false, std::string("\xFF\x01\x00\x01", 4));
+    rleWide.replace(18, 4, std::string("\x00\x90\xD0\x03", 4));  // 64,000,000 wide
+    std::string plainWide = MakeBmp(24, 0, false, TrueColourRows(24, false));
+    plainWide.replace(18, 4, std::string("\x71\x11\x01\x00", 4));  // 70,001 wide
+    plainWide.resize(plainWide.size() + 70001 * 3 * 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+        long long width, height;
+    } cases[] = {
+        {"16-bit RGBA PNG 64,000,000 wide", PngHeaderOnly(64'000'000, 1, 16, 6), 64'000'000, 1},
+        {"grey PNG 64,000,000 high", PngHeaderOnly(1, 64'000'000, 8, 0), 1, 64'000'000},
+        {"PNG one past the longest side", PngHeaderOnly(65536, 2, 8, 2), 65536, 2},
+        {"run-length BMP 64,000,000 wide", rleWide, 64'000'000, 2},
+        {"BMP 70,001 wide", plainWide, 70001, 2},
+    };
+    for (const auto& c : cases) {
+        try {
+            DecodePicture(c.bytes, 64'000'000);
+            ADD_FAILURE() << "accepted a " << c.name;
+        } catch (const InvalidGraphic& error) {
+            EXPECT_EQ(error.what(), platmsg::PictureSideTooLong(c.width, c.height, 65535)) << c.name;
+        }
+    }
+    // The longest side itself is taken.
+    std::vector<unsigned char> grey(65535, 90);
+    std::string longest;
+    ASSERT_TRUE(stbi_write_png_to_func(AppendBytes, &longest, 65535, 1, 1, grey.data(), 65535));
+    const auto bitmap = DecodePicture(longest, 64'000'000);
+    EXPECT_EQ(bitmap->GetWidth(), 65535);
+    EXPECT_EQ(bitmap->GetPixel(65534, 0), 0x5A5A5Au);
+}
+
+// A progressive JPEG keeps all its coefficients until its last scan, 2 bytes for each sample:
+// libjpeg asks for them at the start, from the header alone, and may have only so much.
+TEST(PictureFile, RefusesAProgressiveJpegThatNeedsTooMuchMemory) {
+    const std::string quantisation = std::string("\xFF\xDB", 2) + BigEndian(67, 2) + '\0' + std::string(64, '\x01');
+    const std::string frame = std::string("\xFF\xC2", 2) + BigEndian(17, 2) + "\x08" + BigEndian(16000, 2) + BigEndian(16000, 2) +
+                              std::string("\x03\x01\x11\0\x02\x11\0\x03\x11\0", 10);
+    const std::string scan = std::string("\xFF\xDA", 2) + BigEndian(12, 2) + std::string("\x03\x01\0\x02\0\x03\0\0\0\0", 10);
+    const std::string jpeg = std::string("\xFF\xD8", 2) + quantisation + frame + scan + std::string(64, '\0') + "\xFF\xD9";
+    try {
+        DecodePicture(jpeg, 300'000'000);
+        ADD_FAILURE() << "accepted a JPEG of 16000 x 16000 samples of 3 components";
+    } catch (const InvalidGraphic& error) {
+        EXPECT_EQ(error.what(), platmsg::PictureNeedsTooMuchMemory(384ull << 20));
+    }
+}
+
+// Each scan of a progressive JPEG is decoded over the whole picture: a file that repeats its last
+// scan is refused at the first scan past the limit, counted as the file's start-of-scan markers.
+TEST(PictureFile, RefusesAJpegOfTooManyScans) {
+    if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    const auto dir = test::ProcessTempDir("quillon_picture_scans");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "progressive.jpg").string();
+    ASSERT_EQ(std::system(("/usr/bin/convert -size 64x48 gradient:red-blue -interlace JPEG " + path).c_str()), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string jpeg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int scans = 0;
+    for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++scans;
+    ASSERT_GT(scans, 1) << "not a progressive JPEG";
+    const std::size_t last = jpeg.rfind("\xFF\xDA"), end = jpeg.rfind("\xFF\xD9");
+    const auto withScans = [&](int total) {
+        std::string bytes = jpeg.substr(0, end);
+        for (int i = scans; i < total; ++i) bytes += jpeg.substr(last, end - last);
+        return bytes + "\xFF\xD9";
+    };
+    EXPECT_EQ(DecodePicture(withScans(256), 10000)->GetWidth(), 64);
+    for (const int total : {257, 5000}) {
+        try {
+            DecodePicture(withScans(total), 10000);
+            ADD_FAILURE() << "accepted " << total << " scans";
+        } catch (const InvalidGraphic& error) {
+            EXPECT_EQ(error.what(), platmsg::JpegTooManyScans(256)) << total;
         }
     }
     std::filesystem::remove_all(dir);
@@ -279,10 +382,6 @@ TEST(PictureFile, ATruncatedBmpIsNotValid) {
             }
         }
     }
-}
-
-void AppendBytes(void* to, void* data, int size) {
-    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
 std::string Changed(std::string bytes, std::size_t at, char value) {
@@ -316,11 +415,15 @@ TEST(PictureFile, RefusesADamagedPngOrJpeg) {
         {"PNG whose pixels fail their checksum", Changed(png, pixels + 6, '\x55')},
     };
     for (const auto& [name, bytes] : cases) {
+        // The decoder's own reason, after the kind of picture.
+        const std::string damaged = platmsg::DamagedPicture(std::string(name).substr(0, 4) == "JPEG" ? "JPEG " : "PNG ");
         try {
             DecodePicture(bytes, 1000);
             ADD_FAILURE() << "accepted a " << name;
         } catch (const InvalidGraphic& error) {
-            EXPECT_STREQ(error.what(), platmsg::InvalidBitmap) << name;
+            const std::string message = error.what();
+            EXPECT_EQ(message.substr(0, damaged.size()), damaged) << name;
+            EXPECT_GT(message.size(), damaged.size() + 5) << name << ": no reason";
         }
     }
 }
