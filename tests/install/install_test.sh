@@ -55,7 +55,10 @@ for component in $(built_components "$gui"); do
   [[ -s QuillonError.gif && $(head -c 6 QuillonError.gif) == GIF87a ]] || fail "no QuillonError.gif in the current folder"
   [[ ! -e $prefix/bin/QuillonError.gif ]] || fail "QuillonError.gif written beside the program"
 
-  "$quillon" --help | grep -q "^Usage: quillon KEY='VALUE'" || fail "--help does not print the usage"
+  # Into a file first: grep -q stops reading at the match, and the rest of the help would then
+  # meet a closed pipe.
+  "$quillon" --help >help.txt || fail "--help failed"
+  grep -q "^Usage: quillon KEY='VALUE'" help.txt || fail "--help does not print the usage"
   [[ $("$quillon" --version) == "Quillon v4.5" ]] || fail "--version"
 
   # Neither program links Qt; the headless one says so when started without options, the
