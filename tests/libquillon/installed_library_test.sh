@@ -42,8 +42,10 @@ cc "${flags[@]}" "$here/render_threads.c" -o "$scratch/shared" $(pkg-config --cf
   -Wl,-rpath,"$libdir"
 cc "${flags[@]}" "$here/render_threads.c" -o "$scratch/static" $(pkg-config --cflags quillon) \
   -Wl,-Bstatic -lquillon -Wl,-Bdynamic $(pkg-config --static --libs quillon | sed 's/-lquillon//')
-objdump -p "$scratch/shared" | grep -q 'NEEDED.*libquillon\.so\.0' || fail "the shared build does not load libquillon.so.0"
-! objdump -p "$scratch/static" | grep -q 'NEEDED.*libquillon' || fail "the static build loads libquillon"
+# The whole listing is read before it is searched: grep -q would stop at the match and leave
+# objdump writing into a closed pipe, which pipefail counts as a failure.
+grep -q 'NEEDED.*libquillon\.so\.0' <<<"$(objdump -p "$scratch/shared")" || fail "the shared build does not load libquillon.so.0"
+! grep -q 'NEEDED.*libquillon' <<<"$(objdump -p "$scratch/static")" || fail "the static build loads libquillon"
 
 mkdir "$scratch/cmake-project"
 cat >"$scratch/cmake-project/CMakeLists.txt" <<CMAKE
