@@ -69,11 +69,9 @@ private:
     std::vector<AnimationPicture> pictures_;
 };
 
-// The frames, each counted as a whole screen at 8 bytes a pixel, must stay within the memory
-// limit. They are no longer held whole while they are made (a frame holds what it changes), but
-// the limit still bounds how large an animation a job may ask for.
-constexpr std::uint64_t BytesPerFramePixel = 8;
-
+// The frames, each counted as a whole screen, must stay within the memory limit. They are no
+// longer held whole while they are made (a frame holds what it changes), but the limit still
+// bounds how large an animation a job may ask for.
 void CheckFrameMemory(const JobState& job, std::size_t frames, const Bitmap& picture) {
     const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
     if (pixels * frames * BytesPerFramePixel > job.PixelMemoryLimit) throw GIFException(gifmsg::PixelMemoryLimit);

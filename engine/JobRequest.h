@@ -71,6 +71,8 @@ struct JobRequest {
     // pixel bytes than the first, and a background picture of more pixels than the second.
     std::uint64_t PixelMemoryLimit = DefaultPixelMemoryLimit;
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
+    // The most pixels the output image may have; 0 for the process's limit (OutputPixelLimit()).
+    std::uint64_t MaxOutputPixels = 0;
 
     bool operator==(const JobRequest&) const = default;
 };

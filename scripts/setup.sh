@@ -29,6 +29,10 @@ packages=(
   xdotool                                  # drives the real windows for screenshots and timings
   gifsicle                                 # the size check of animated output (bench)
   fonts-noto-color-emoji                   # emoji drawn in colour
+  libboost1.81-dev                         # the HTTP service: Beast on Asio, the INI configuration
+  libssl-dev                               # the service's URL signatures (HMAC-SHA256) and entity tags
+  libsystemd-dev                           # the service's socket activation
+  curl python3-pytest python3-pil          # the service's tests: real clients, images decoded
 )
 
 missing=()

@@ -1,0 +1,48 @@
+#pragma once
+// The strong entity tag of an image: a hash of the program's version, the canonical request and
+// the contents of the font files its text is drawn from, so that the same URL gives the same tag
+// on every machine with the same fonts, and a changed font file changes it.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/JobRequest.h"
+
+namespace quillon {
+
+class FaceList;
+
+class EntityTagMaker {
+public:
+    EntityTagMaker();
+    ~EntityTagMaker();
+
+    // "\"HEX\"": 32 hexadecimal digits of SHA-256. Any number of threads may ask at once.
+    std::string Tag(const std::string& canonical, const JobRequest& request);
+
+private:
+    struct FileDigest {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        std::string digest;
+    };
+    // Reads the file again only when its size or time changed.
+    const std::string& DigestOf(const std::string& path);
+    const FaceList& FacesOf(const Font& font);
+
+    std::mutex mutex_;
+    std::map<std::string, FileDigest> digests_;
+    std::map<std::string, std::unique_ptr<FaceList>> faces_;
+};
+
+// SHA-256 of the bytes, 64 hexadecimal digits.
+std::string Sha256Hex(const std::string& bytes);
+
+// Whether an If-None-Match value names the tag ("*", or the tag in its list, W/ or not).
+bool NoneMatchNames(std::string_view ifNoneMatch, const std::string& tag);
+
+}  // namespace quillon
