@@ -401,7 +401,7 @@ void HttpServer::Impl::BusyChanged(int delta) {
 }
 
 ServeGauges HttpServer::Impl::Gauges() const {
-    return {pool->Waiting(), pool->Running(), sessions.size(), draining};
+    return {pool->Waiting(), pool->Running(), sessions.size(), busy, draining};
 }
 
 void HttpServer::Impl::StartDrain() {

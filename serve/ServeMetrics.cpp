@@ -57,6 +57,8 @@ std::string ServeMetrics::Text(const ServeGauges& gauges) const {
     text += "quillon_jobs_in_flight " + std::to_string(gauges.Rendering) + "\n";
     text += "# HELP quillon_connections Open connections.\n# TYPE quillon_connections gauge\n";
     text += "quillon_connections " + std::to_string(gauges.Connections) + "\n";
+    text += "# HELP quillon_requests_in_flight Requests being read, made or answered.\n# TYPE quillon_requests_in_flight gauge\n";
+    text += "quillon_requests_in_flight " + std::to_string(gauges.Requests) + "\n";
     text += "# HELP quillon_draining 1 while the server shuts down.\n# TYPE quillon_draining gauge\n";
     text += std::string("quillon_draining ") + (gauges.Draining ? "1" : "0") + "\n";
     return text;

@@ -14,6 +14,7 @@ struct ServeGauges {
     std::size_t Queued = 0;
     std::size_t Rendering = 0;
     std::size_t Connections = 0;
+    std::size_t Requests = 0;  // being read, made or answered
     bool Draining = false;
 };
 
