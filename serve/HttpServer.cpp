@@ -18,6 +18,7 @@
 #include "platform/core/Errors.h"
 #include "serve/EntityTag.h"
 #include "serve/RenderPool.h"
+#include "serve/RequestHead.h"
 #include "serve/Reply.h"
 #include "serve/ServeLog.h"
 #include "serve/ServeMessages.h"
@@ -151,8 +152,7 @@ private:
         started_ = Clock::now();
         const ServeConfig& config = *server_.config;
         parser_.emplace();
-        parser_->header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(config.Limits.HeaderBytes, UINT32_MAX)));
-        parser_->body_limit(0);
+        LimitRequestParser(*parser_, config.Limits);
         stream_.expires_after(ToDuration(config.ReadTimeout));
         http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             self->OnHeader(error);
@@ -177,13 +177,9 @@ private:
         method_ = std::string(request.method_string());
         target_ = std::string(request.target());
         keepAlive_ = request.keep_alive();
-        const bool head = request.method() == http::verb::head;
-        // No request here has a body; one that comes with a coding or a length is refused whole,
-        // never half read, so that no second request can hide in it.
-        if (!parser_->is_done() || request.count(http::field::transfer_encoding) != 0)
-            return Refuse(Refusal(400, "body", servemsg::BodyRefused));
-        if (request.method() != http::verb::get && !head) {
-            Reply reply = RefusalReply(Refusal(405, "method", servemsg::MethodNotAllowed));
+        if (const std::optional<Refusal> refusal = RefusalOfHead(*parser_)) {
+            if (refusal->Status() != 405) return Refuse(*refusal);
+            Reply reply = RefusalReply(*refusal);
             reply.Headers.emplace_back("Allow", "GET, HEAD");
             return Send(std::move(reply));
         }
@@ -305,7 +301,7 @@ private:
     beast::tcp_stream stream_;
     net::steady_timer deadline_;
     beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::empty_body>> parser_;
+    std::optional<RequestParser> parser_;
     std::unique_ptr<Response> response_;
     std::shared_ptr<std::atomic<bool>> cancel_;
     std::string peer_, method_, target_, ifNoneMatch_;
