@@ -319,6 +319,10 @@ HttpServer::Impl::Impl(ServeConfig initial, const ServeOptions& options)
       allowUnsigned(options.AllowUnsigned) {
     const std::size_t workers = config->Workers != 0 ? config->Workers : std::max<std::size_t>(options.Cpus, 1);
     pool = std::make_unique<RenderPool>(workers, config->Queue);
+    // Before the log says the service listens: a SIGTERM from then on drains it.
+    signals.add(SIGTERM);
+    signals.add(SIGINT);
+    signals.add(SIGHUP);
     Listen();
 }
 
@@ -455,9 +459,6 @@ HttpServer::HttpServer(ServeConfig config, const ServeOptions& options)
 HttpServer::~HttpServer() = default;
 
 int HttpServer::Run() {
-    impl_->signals.add(SIGTERM);
-    impl_->signals.add(SIGINT);
-    impl_->signals.add(SIGHUP);
     impl_->WaitForSignal();
     impl_->AcceptMore();
     impl_->io.run();
