@@ -35,6 +35,8 @@ Reply RenderReply(const ImageJob& job, TextRenderer& renderer, const std::atomic
         Reply reply;
         reply.ContentType = "image/gif";
         reply.Body = std::move(result.Gif);
+        // Any page may draw the images onto its canvas: they are meant to be embedded anywhere.
+        reply.Headers.emplace_back("Access-Control-Allow-Origin", "*");
         if (result.Errors.Any) {
             // The error image, as the command line writes it: an <img> shows why.
             reply.Status = 400;

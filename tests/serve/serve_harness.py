@@ -74,10 +74,14 @@ class Server:
         return self.process.wait(HANG_LIMIT)
 
     def stop(self):
+        """Drains the server; it must end with 0 and without a sanitizer's report."""
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             self.process.wait(HANG_LIMIT)
         self.reader.join(HANG_LIMIT)
+        reports = [line for line in self.log() if "Sanitizer" in line or "runtime error" in line]
+        assert not reports, "\n".join(self.log())
+        assert self.process.returncode == 0, "\n".join(self.log())
 
     def connect(self):
         connection = socket.create_connection(("127.0.0.1", self.port), timeout=HANG_LIMIT)
