@@ -95,7 +95,9 @@ def test_three_instances_behind_nginx_give_the_same_bytes_and_tag(folder):
         conf = os.path.join(prefix, "nginx.conf")
         with open(conf, "w") as out:
             out.write(text)
-        nginx = subprocess.Popen([shutil.which("nginx") or "/usr/sbin/nginx", "-p", prefix, "-c", conf],
+        # -e: the error log from the start, before the configuration names its own.
+        nginx = subprocess.Popen([shutil.which("nginx") or "/usr/sbin/nginx", "-e", os.path.join(prefix, "start.log"),
+                                  "-p", prefix, "-c", conf],
                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
             answers = []
