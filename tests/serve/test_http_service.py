@@ -137,6 +137,24 @@ def test_an_option_error_answers_400_with_the_error_image(server, folder):
         assert body == gif.read()
 
 
+def test_an_image_with_warnings_is_cached_for_an_hour(server):
+    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=HANG_LIMIT)
+    # A character of a private use plane that no installed font has: drawn as a box.
+    connection.request("GET", server.sign("/gif?text=A%F3%B0%80%81"))
+    response = connection.getresponse()
+    response.read()
+    assert response.status == 200
+    assert response.getheader("Cache-Control") == "public, max-age=3600"
+    assert response.getheader("X-Quillon-Warning") == "No installed font can draw these characters, drawn as boxes - U+F0001"
+    assert response.getheader("ETag")
+    connection.close()
+
+
+def peak_memory_kib(process):
+    with open(f"/proc/{process.pid}/status") as status:
+        return int(re.search(r"^VmHWM:\s+(\d+) kB", status.read(), re.M).group(1))
+
+
 def raw(server, data, send_all=True):
     """Sends the bytes on a connection of its own and reads the one response."""
     connection = server.connect()
@@ -201,7 +219,13 @@ def bad_cases(server):
 
 def test_bad_requests_each_get_their_status_and_the_server_stays_up(server):
     seen = {}
-    for name, data, _ in bad_cases(server):
+    huge = ("10 MB query", "10,000 headers")
+    # The two huge ones last, to see what they cost apart from the images the others make.
+    cases = sorted(bad_cases(server), key=lambda case: case[0] in huge)
+    before = None
+    for name, data, _ in cases:
+        if name in huge and before is None:
+            before = peak_memory_kib(server.process)
         status, headers, body = raw(server, data, send_all=len(data) < (1 << 20))
         seen[name] = status
         if status >= 400:
@@ -209,6 +233,8 @@ def test_bad_requests_each_get_their_status_and_the_server_stays_up(server):
     assert seen == {name: status for name, _, status in bad_cases(server)}
     assert raw(server, get("/healthz"))[0] == 200
     assert server.process.poll() is None
+    # Neither the 10 MB query nor the 10,000 headers was held: the peak grew by far less.
+    assert peak_memory_kib(server.process) - before < 2 * 1024
     # The log names each refusal, and never a signature.
     assert not any("sig=" in line for line in server.log())
 
