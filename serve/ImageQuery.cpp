@@ -33,16 +33,9 @@ void CheckSignature(std::string_view path, const std::vector<QueryParameter>& pa
         throw Refusal(403, "bad_signature", servemsg::BadSignature);
 }
 
-bool ValidPictureName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
-}
-
 std::string PicturePath(const std::string& name, const ServeConfig& config) {
     if (!config.Pictures) throw Refusal(400, "picture", servemsg::NoPictureFolder);
-    if (!ValidPictureName(name)) throw Refusal(400, "picture", servemsg::BadPictureName + name);
+    if (!IsPlainName(name)) throw Refusal(400, "picture", servemsg::BadPictureName + name);
     const std::filesystem::path path = *config.Pictures / (name + ".png");
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw Refusal(400, "picture", servemsg::UnknownPicture + name);

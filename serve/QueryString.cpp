@@ -8,13 +8,6 @@ namespace quillon {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string Decode(std::string_view text) {
     std::string decoded;
     decoded.reserve(text.size());
@@ -25,8 +18,8 @@ std::string Decode(std::string_view text) {
         } else if (c != '%') {
             decoded += c;
         } else {
-            const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+            const int high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0) throw Refusal(400, "bad_query", servemsg::BadPercentEncoding);
             decoded += static_cast<char>(high * 16 + low);
             i += 2;
@@ -45,6 +38,13 @@ void CheckControls(const std::string& text, bool lineBreaksAllowed) {
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 std::vector<QueryParameter> ParseQuery(std::string_view query) {
     std::vector<QueryParameter> parameters;

@@ -20,6 +20,9 @@ struct QueryParameter {
 // are skipped; a piece without "=" is a key with an empty value.
 std::vector<QueryParameter> ParseQuery(std::string_view query);
 
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 // Every byte but the unreserved ones (letters, digits, "-", ".", "_", "~") as %XX, upper case.
 std::string PercentEncode(std::string_view text);
 

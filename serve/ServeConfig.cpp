@@ -123,7 +123,9 @@ Preset ReadPreset(const std::string& section, const ptree& settings) {
     return preset;
 }
 
-bool ValidPresetName(const std::string& name) {
+}  // namespace
+
+bool IsPlainName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (const char c : name) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
@@ -131,8 +133,6 @@ bool ValidPresetName(const std::string& name) {
     }
     return true;
 }
-
-}  // namespace
 
 ListenAddress ParseListenAddress(const std::string& text) {
     const std::size_t colon = text.rfind(':');
@@ -168,7 +168,7 @@ ServeConfig LoadServeConfig(const std::optional<std::filesystem::path>& file) {
                 throw ConvertError(std::string(servemsg::UnknownSetting) + section + " (outside a section)");
             if (section == "server") ApplySection(section, settings, ServerSettings(), config);
             else if (section == "limits") ApplySection(section, settings, LimitSettings(), config);
-            else if (section.starts_with("preset ") && ValidPresetName(section.substr(7)))
+            else if (section.starts_with("preset ") && IsPlainName(section.substr(7)))
                 config.Presets[section.substr(7)] = ReadPreset(section, settings);
             else throw ConvertError(std::string(servemsg::UnknownSetting) + "[" + section + "]");
         }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "serve/QueryString.h"
@@ -63,6 +64,10 @@ struct ServeConfig {
 // Reads the file; fails with ConvertError (a line's setting and why) or FileOpenError. The keys
 // come from QUILLON_SERVE_KEYS instead of the file's keys= whenever the variable is set.
 ServeConfig LoadServeConfig(const std::optional<std::filesystem::path>& file);
+
+// A name of a preset or a picture: 1 to 64 letters, digits, "-" and "_", so that it can never
+// reach outside its folder or its section.
+bool IsPlainName(std::string_view name);
 
 // "127.0.0.1:8080", "[::1]:8080"; fails with ConvertError (servemsg::BadListenAddress).
 ListenAddress ParseListenAddress(const std::string& text);

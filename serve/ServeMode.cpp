@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/core/Errors.h"
 #include "serve/HttpServer.h"
-#include "serve/Refusal.h"
 #include "serve/ServeLog.h"
 #include "serve/ServeMessages.h"
 
@@ -15,16 +15,6 @@ namespace {
 
 constexpr int ServeFailed = 1;
 constexpr int ServeMisused = 2;
-
-// --config FILE at the front of the arguments, taken off them.
-std::optional<std::filesystem::path> TakeConfig(std::vector<std::string>& arguments, std::size_t at) {
-    if (at + 1 < arguments.size() && arguments[at] == "--config") {
-        std::filesystem::path file = arguments[at + 1];
-        arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.begin() + static_cast<std::ptrdiff_t>(at) + 2);
-        return file;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -60,7 +50,11 @@ int RunServeMode(const std::vector<std::string>& given, std::size_t cpus) {
 
 int RunSignMode(const std::vector<std::string>& given) {
     std::vector<std::string> arguments = given;
-    const std::optional<std::filesystem::path> configFile = TakeConfig(arguments, 0);
+    std::optional<std::filesystem::path> configFile;
+    if (arguments.size() == 3 && arguments[0] == "--config") {
+        configFile = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
     if (arguments.size() != 1 || arguments[0].empty() || arguments[0][0] != '/') {
         LogLine(servemsg::SignUsage);
         return ServeMisused;
@@ -75,10 +69,7 @@ int RunSignMode(const std::vector<std::string>& given) {
         const std::string signedTarget = SignTarget(config.Keys.front(), config.Salt, target.Path, ParseQuery(target.Query));
         std::printf("%s\n", signedTarget.c_str());
         return std::fflush(stdout) == 0 ? 0 : ServeFailed;
-    } catch (const Refusal& refusal) {
-        LogLine(refusal.what());
-        return ServeMisused;
-    } catch (const PlatformError& error) {
+    } catch (const std::runtime_error& error) {  // a bad query (Refusal) or configuration
         LogLine(error.what());
         return ServeMisused;
     }

@@ -11,19 +11,12 @@ namespace quillon {
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a hexadecimal text; empty when it is none (odd length, other characters).
 std::vector<std::uint8_t> FromHex(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     if (text.size() % 2 != 0) return {};
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+        const int high = HexDigitValue(text[i]), low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) return {};
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }

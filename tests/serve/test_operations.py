@@ -209,3 +209,34 @@ def test_sigterm_under_load_answers_every_request_it_read(folder):
     # Every request the server read, it answered, and every answer arrived whole.
     assert server.count_lines(r'"GET /gif\?text=load') == received
     assert received >= 30
+
+
+def test_the_modes_refuse_bad_arguments_with_their_status(folder):
+    import os
+    import subprocess
+    from serve_harness import QUILLON
+    bad_config = os.path.join(folder, "bad.ini")
+    with open(bad_config, "w") as out:
+        out.write("[server]\nqueue = many\n")
+    taken = Server(folder, "", ["--allow-unsigned"])
+    try:
+        cases = [
+            (["--serve", "--bogus"], 2, "--serve takes --listen"),
+            (["--serve", "--listen"], 2, "--serve takes --listen"),
+            (["--serve", "--listen", "localhost:80"], 2, "not an address to listen on"),
+            (["--serve", "--config", bad_config], 2, "bad value for [server] queue: 'many'"),
+            (["--serve", "--config", os.path.join(folder, "absent.ini")], 1, "cannot read the configuration"),
+            (["--serve", "--listen", f"127.0.0.1:{taken.port}"], 1, f"cannot listen on 127.0.0.1:{taken.port}"),
+            (["--sign"], 2, "--sign takes one PATH?QUERY"),
+            (["--sign", "gif?text=a"], 2, "--sign takes one PATH?QUERY"),
+            (["--sign", "/gif?text=a"], 2, "no signing key"),
+            (["--sign", "--config", bad_config, "/gif?text=a"], 2, "bad value for [server] queue"),
+        ]
+        environment = {k: v for k, v in os.environ.items() if k != "QUILLON_SERVE_KEYS"}
+        for arguments, status, message in cases:
+            result = subprocess.run([QUILLON, *arguments], capture_output=True, timeout=HANG_LIMIT, env=environment)
+            assert result.returncode == status, arguments
+            assert message in result.stderr.decode(), (arguments, result.stderr)
+        assert "--serve" in subprocess.run([QUILLON, "--help"], capture_output=True, timeout=HANG_LIMIT).stdout.decode()
+    finally:
+        taken.stop()
