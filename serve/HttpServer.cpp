@@ -253,7 +253,9 @@ private:
         for (const auto& [name, value] : reply.Headers) response.insert(name, HeaderSafe(value));
         response.keep_alive(keep);
         const std::size_t size = reply.Body.size();
-        if (method_ == "HEAD") {
+        if (reply.Status == 304) {
+            // No length: a 304's would have to be the image's own.
+        } else if (method_ == "HEAD") {
             response.content_length(size);
         } else {
             response.body() = std::move(reply.Body);
@@ -437,6 +439,7 @@ void HttpServer::Impl::Reload() {
     try {
         ServeConfig fresh = LoadServeConfig(configFile);
         if (fresh.Listen != config->Listen && listenOverride.empty()) LogLine(servemsg::ListenNotReloaded);
+        if (fresh.Workers != config->Workers || fresh.Queue != config->Queue) LogLine(servemsg::PoolNotReloaded);
         config = std::make_shared<const ServeConfig>(std::move(fresh));
         LogLine(servemsg::Reloaded);
     } catch (const PlatformError& error) {

@@ -52,5 +52,6 @@ inline constexpr const char* DrainTimedOut = "grace time over: closing the conne
 inline constexpr const char* Reloaded = "configuration reloaded";
 inline constexpr const char* ReloadFailed = "configuration not reloaded, the old one stays: ";
 inline constexpr const char* ListenNotReloaded = "the listening addresses change only with a restart";
+inline constexpr const char* PoolNotReloaded = "workers and queue change only with a restart";
 
 }  // namespace quillon::servemsg

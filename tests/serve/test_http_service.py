@@ -83,8 +83,11 @@ def test_curl_gets_the_command_lines_image_and_revalidates(server, folder):
     assert re.search(rf"(?i)^content-length: {len(body.stdout)}\r$", headers, re.M)
     tag = re.search(r'(?i)^etag: ("[0-9a-f]{32}")\r$', headers, re.M).group(1)
 
-    revalidated = curl("-o", "/dev/null", "-w", "%{http_code}", "-H", f"If-None-Match: {tag}", url)
-    assert revalidated.stdout == b"304"
+    revalidated = curl("-D", "-", "-o", "/dev/null", "-H", f"If-None-Match: {tag}", url).stdout.decode()
+    assert revalidated.startswith("HTTP/1.1 304 ")
+    assert re.search(rf"(?i)^etag: {tag}\r$", revalidated, re.M)
+    assert re.search(rf"(?i)^cache-control: {re.escape(IMMUTABLE)}\r$", revalidated, re.M)
+    assert not re.search(r"(?i)^content-(length|type):", revalidated, re.M)
     other = curl("-o", "/dev/null", "-w", "%{http_code}", "-H", 'If-None-Match: "0000"', url)
     assert other.stdout == b"200"
     # The same request spelt another way keeps its signature (which covers the canonical query)
