@@ -107,6 +107,8 @@ std::string EntityTagMaker::Tag(const std::string& canonical, const JobRequest& 
         hash.AddPiece(std::to_string(faces[i].Index));
         hash.AddPiece(DigestOf(faces[i].Path));
     }
+    // The background picture is a file the image is made from as well.
+    if (!request.BackgroundImageName.empty()) hash.AddPiece(DigestOf(request.BackgroundImageName));
     return "\"" + hash.Hex().substr(0, 32) + "\"";
 }
 

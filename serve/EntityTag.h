@@ -1,7 +1,8 @@
 #pragma once
 // The strong entity tag of an image: a hash of the program's version, the canonical request and
-// the contents of the font files its text is drawn from, so that the same URL gives the same tag
-// on every machine with the same fonts, and a changed font file changes it.
+// the contents of the files it is made from (the fonts its text is drawn with, its background
+// picture), so that the same URL gives the same tag on every machine with the same files, and a
+// changed file changes it.
 
 #include <cstdint>
 #include <filesystem>

@@ -247,6 +247,8 @@ private:
         response_ = std::make_unique<Response>(static_cast<http::status>(reply.Status), 11);
         Response& response = *response_;
         response.set(http::field::server, "quillon");
+        // A refusal's text quotes the request: no browser may take it for a page.
+        response.set("X-Content-Type-Options", "nosniff");
         if (reply.Status != 304) response.set(http::field::content_type, reply.ContentType);
         response.set(http::field::cache_control, reply.CacheControl);
         if (!reply.EntityTag.empty()) response.set(http::field::etag, reply.EntityTag);

@@ -153,6 +153,33 @@ def test_an_image_with_warnings_is_cached_for_an_hour(server):
     connection.close()
 
 
+def test_a_changed_background_picture_changes_the_tag(folder):
+    pictures = os.path.join(folder, "pictures")
+    os.makedirs(pictures, exist_ok=True)
+    Image.new("RGB", (40, 20), (200, 30, 30)).save(os.path.join(pictures, "logo.png"))
+    with_pictures = Server(folder, CONFIG.replace("[limits]", f"pictures = {pictures}\n[limits]"))
+    try:
+        url = with_pictures.sign("/gif?text=On+a+picture&bimg=logo")
+
+        def tag_and_body():
+            connection = http.client.HTTPConnection("127.0.0.1", with_pictures.port, timeout=HANG_LIMIT)
+            connection.request("GET", url)
+            response = connection.getresponse()
+            body = response.read()
+            connection.close()
+            assert response.status == 200
+            return response.getheader("ETag"), body
+
+        first = tag_and_body()
+        assert tag_and_body() == first
+        Image.new("RGB", (40, 21), (30, 30, 200)).save(os.path.join(pictures, "logo.png"))
+        second = tag_and_body()
+        assert second[1] != first[1]
+        assert second[0] != first[0]
+    finally:
+        with_pictures.stop()
+
+
 def peak_memory_kib(process):
     with open(f"/proc/{process.pid}/status") as status:
         return int(re.search(r"^VmHWM:\s+(\d+) kB", status.read(), re.M).group(1))
