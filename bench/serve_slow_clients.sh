@@ -13,6 +13,7 @@ work=$(mktemp -d)
 server=""
 trap '[[ -n $server ]] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_CACHE_HOME=$work/cache
+. "$(dirname "$0")/serve_common.sh"
 ulimit -n 8192 2>/dev/null || true
 
 cat > "$work/serve.ini" <<INI
@@ -20,20 +21,8 @@ cat > "$work/serve.ini" <<INI
 connections = 2048
 read_timeout = 10
 INI
-"$quillon" --serve --allow-unsigned --listen 127.0.0.1:0 --config "$work/serve.ini" 2>"$work/serve.log" &
-server=$!
-until grep -q 'listening on' "$work/serve.log"; do
-  kill -0 "$server" 2>/dev/null || { cat "$work/serve.log" >&2; exit 1; }
-  sleep 0.05  # polling a log line of a program this script started; not a test
-done
-port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/serve.log" | head -1 | cut -d: -f2)
-cat > "$work/buttons.lua" <<'LUA'
-local n = 0
-request = function()
-  n = n + 1
-  return wrk.format("GET", "/gif?text=Button+" .. n .. "&colr=white&back=navy&butn=true&size=14")
-end
-LUA
+start_service "$quillon" "$work/serve.ini"
+buttons_script "$work/buttons.lua"
 p99() { awk '$1 == "99%" {print $2}' "$1"; }
 
 wrk -t2 -c16 -d"${seconds}s" --latency -s "$work/buttons.lua" "http://127.0.0.1:$port/" > "$work/alone.txt"

@@ -11,13 +11,8 @@ work=$(mktemp -d)
 server=""
 trap '[[ -n $server ]] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_CACHE_HOME=$work/cache
-"$quillon" --serve --allow-unsigned --listen 127.0.0.1:0 2>"$work/serve.log" &
-server=$!
-until grep -q 'listening on' "$work/serve.log"; do
-  kill -0 "$server" 2>/dev/null || { cat "$work/serve.log" >&2; exit 1; }
-  sleep 0.05  # polling a log line of a program this script started; not a test
-done
-port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/serve.log" | head -1 | cut -d: -f2)
+. "$(dirname "$0")/serve_common.sh"
+start_service "$quillon"
 total=0
 round=0
 while ((total < wanted)); do

@@ -15,6 +15,7 @@ work=$(mktemp -d)
 server=""
 trap '[[ -n $server ]] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_CACHE_HOME=$work/cache  # the face-match cache of these runs, not the user's
+. "$(dirname "$0")/serve_common.sh"
 
 # The command line's rate on one core: 2000 distinct buttons in one batch process.
 for ((i = 0; i < 2000; i++)); do
@@ -30,23 +31,10 @@ workers = $cores
 queue = 4096
 connections = 4096
 INI
-taskset -c "0-$((cores - 1))" "$quillon" --serve --allow-unsigned --listen 127.0.0.1:0 --config "$work/serve.ini" \
-  2>"$work/serve.log" &
-server=$!
-until grep -q 'listening on' "$work/serve.log"; do
-  kill -0 "$server" 2>/dev/null || { cat "$work/serve.log" >&2; exit 1; }
-  sleep 0.05  # polling a log line of a program this script started; not a test
-done
-port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/serve.log" | head -1 | cut -d: -f2)
+start_service "$quillon" "$work/serve.ini" "0-$((cores - 1))"
 
 # Each request a button never asked for before: no cache anywhere helps.
-cat > "$work/buttons.lua" <<'LUA'
-local n = 0
-request = function()
-  n = n + 1
-  return wrk.format("GET", "/gif?text=Button+" .. n .. "&colr=white&back=navy&butn=true&bbrd=3&size=14")
-end
-LUA
+buttons_script "$work/buttons.lua"
 # wrk runs on cores of its own where there are any, so that it does not take the service's.
 total=$(nproc)
 client_cpus=$cores-$((total - 1))
