@@ -59,44 +59,55 @@ std::string Sha256Hex(const std::string& bytes) {
 EntityTagMaker::EntityTagMaker() = default;
 EntityTagMaker::~EntityTagMaker() = default;
 
-const std::string& EntityTagMaker::DigestOf(const std::string& path) {
+std::string EntityTagMaker::DigestOf(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path, error);
-    FileDigest& known = digests_[path];
-    if (!known.digest.empty() && known.size == size && known.modified == modified) return known.digest;
+    {
+        std::lock_guard lock(mutex_);
+        const auto known = digests_.find(path);
+        if (known != digests_.end() && known->second.size == size && known->second.modified == modified)
+            return known->second.digest;
+    }
+    // Read without the lock: a large font file must not hold up the other threads' tags.
     Sha256 hash;
     std::ifstream in(path, std::ios::binary);
     std::vector<char> block(1 << 16);
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
         hash.Add(block.data(), static_cast<std::size_t>(in.gcount()));
-    known = {size, modified, in.bad() || error ? std::string("unreadable") : hash.Hex()};
-    return known.digest;
+    const std::string digest = in.bad() || error ? std::string("unreadable") : hash.Hex();
+    std::lock_guard lock(mutex_);
+    digests_[path] = {size, modified, digest};
+    return digest;
 }
 
-const FaceList& EntityTagMaker::FacesOf(const Font& font) {
+std::shared_ptr<const FaceList> EntityTagMaker::FacesOf(const Font& font) {
     const std::string name = font.Name + (font.Style.Bold ? "\n1" : "\n0") + (font.Style.Italic ? "1" : "0");
-    auto known = faces_.find(name);
-    if (known != faces_.end()) return *known->second;
+    {
+        std::lock_guard lock(mutex_);
+        const auto known = faces_.find(name);
+        if (known != faces_.end()) return known->second;
+    }
+    auto faces = std::make_shared<const FaceList>(FontMatcher::Instance().MatchAll(font.Name, font.Style.Bold, font.Style.Italic));
+    std::lock_guard lock(mutex_);
     if (faces_.size() >= MaxRememberedFamilies) faces_.clear();
-    auto faces = std::make_unique<FaceList>(FontMatcher::Instance().MatchAll(font.Name, font.Style.Bold, font.Style.Italic));
-    return *faces_.emplace(name, std::move(faces)).first->second;
+    faces_.emplace(name, faces);
+    return faces;
 }
 
 std::string EntityTagMaker::Tag(const std::string& canonical, const JobRequest& request) {
     Sha256 hash;
     hash.AddPiece(VersionText);
     hash.AddPiece(canonical);
-    std::lock_guard lock(mutex_);
     // The face itself, and for each character the first fallback that has it: the files the
     // text can be drawn from.
-    const FaceList& faces = FacesOf(request.TextFont);
+    const std::shared_ptr<const FaceList> faces = FacesOf(request.TextFont);
     std::set<std::size_t> used;
-    if (faces.Count() > 0) used.insert(0);
+    if (faces->Count() > 0) used.insert(0);
     for (const std::string& line : request.TextLines) {
         for (const char32_t c : DecodeUtf8(line)) {
-            for (std::size_t i = 0; i < faces.Count(); ++i) {
-                if (faces.HasChar(i, c)) {
+            for (std::size_t i = 0; i < faces->Count(); ++i) {
+                if (faces->HasChar(i, c)) {
                     used.insert(i);
                     break;
                 }
@@ -104,8 +115,8 @@ std::string EntityTagMaker::Tag(const std::string& canonical, const JobRequest& 
         }
     }
     for (const std::size_t i : used) {
-        hash.AddPiece(std::to_string(faces[i].Index));
-        hash.AddPiece(DigestOf(faces[i].Path));
+        hash.AddPiece(std::to_string((*faces)[i].Index));
+        hash.AddPiece(DigestOf((*faces)[i].Path));
     }
     // The background picture is a file the image is made from as well.
     if (!request.BackgroundImageName.empty()) hash.AddPiece(DigestOf(request.BackgroundImageName));

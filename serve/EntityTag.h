@@ -32,12 +32,13 @@ private:
         std::string digest;
     };
     // Reads the file again only when its size or time changed.
-    const std::string& DigestOf(const std::string& path);
-    const FaceList& FacesOf(const Font& font);
+    std::string DigestOf(const std::string& path);
+    std::shared_ptr<const FaceList> FacesOf(const Font& font);
 
     std::mutex mutex_;
     std::map<std::string, FileDigest> digests_;
-    std::map<std::string, std::unique_ptr<FaceList>> faces_;
+    // Shared with the threads that read one while it is let go from here.
+    std::map<std::string, std::shared_ptr<const FaceList>> faces_;
 };
 
 // SHA-256 of the bytes, 64 hexadecimal digits.
