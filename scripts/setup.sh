@@ -33,6 +33,8 @@ packages=(
   libssl-dev                               # the service's URL signatures (HMAC-SHA256) and entity tags
   libsystemd-dev                           # the service's socket activation
   curl python3-pytest python3-pil          # the service's tests: real clients, images decoded
+  nginx-light chromium                     # the service's tests: behind nginx, in a browser
+  wrk slowhttptest                         # the service's benchmarks
 )
 
 missing=()
