@@ -54,6 +54,7 @@ public:
 
     // The finished frame of a text bitmap: effects applied, its see-through colour the whole text's.
     void Add(std::unique_ptr<Bitmap> text, std::uint16_t delay) {
+        job_.StopIfCancelled();  // a long animation stops between its frames
         job_.WorkBitmap = std::move(text);
         ApplyEffects(job_, background_.get());
         job_.WorkBitmap->SetTransparentColor(transparentColour_);
@@ -127,6 +128,7 @@ std::vector<std::uint8_t> DrawAnimation(JobState& job) {
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);
+    StopWhenCancelled(image, job);
     AssignAnimation(image, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
     return EncodeGif(image);
 }
