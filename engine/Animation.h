@@ -16,10 +16,6 @@ inline constexpr std::uint16_t ScrollDelay = 5;
 // Hundredths the whole typed text stays when hold is not given.
 inline constexpr std::uint16_t TypeHold = 200;
 
-// Each frame counts as a whole screen of this many bytes a pixel against the job's
-// PixelMemoryLimit.
-inline constexpr std::uint64_t BytesPerFramePixel = 8;
-
 // Draws the frames of the job's animation, each with the background picture and the bevel, and
 // gives them as an animated GIF's bytes. Fails like a still image would (an image without pixels,
 // one too large), and with GIFException (OverAnimationPixelLimitMessage) when all frames together

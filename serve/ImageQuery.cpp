@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/Animation.h"
 #include "engine/EngineMessages.h"
 #include "engine/OptionParser.h"
 #include "platform/core/Errors.h"
@@ -106,7 +105,7 @@ ImageJob ReadImageRequest(std::string_view target, const ServeConfig& config, bo
     job.Request = RequestFromSettings({});
     job.Request.MaxOutputPixels = config.Limits.Pixels;
     job.Request.PicturePixelLimit = config.Limits.Pixels;
-    job.Request.PixelMemoryLimit = config.Limits.FramePixels * BytesPerFramePixel;
+    job.Request.AnimationPixelLimit = config.Limits.FramePixels;
     std::string textValue;
     try {
         if (preset != nullptr) {

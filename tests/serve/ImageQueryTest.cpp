@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "engine/Animation.h"
 #include "engine/EngineMessages.h"
 #include "engine/OptionParser.h"
 #include "serve/Refusal.h"
@@ -67,7 +66,7 @@ TEST_F(ImageQueryTest, GivesTheRequestTheOptionStringGives) {
         EXPECT_FALSE(job.Errors.Any) << c.query << ": " << job.Errors.Message;
         expected.MaxOutputPixels = config_.Limits.Pixels;
         expected.PicturePixelLimit = config_.Limits.Pixels;
-        expected.PixelMemoryLimit = config_.Limits.FramePixels * BytesPerFramePixel;
+        expected.AnimationPixelLimit = config_.Limits.FramePixels;
         EXPECT_EQ(job.Request, expected) << c.query;
     }
 }
