@@ -25,6 +25,7 @@
 #include "platform/text/TextMessages.h"
 #include "platform/text/EmojiPresentation.h"
 #include "platform/text/FontMatcher.h"
+#include "platform/text/GlyphCache.h"
 #include "platform/text/InvisibleCharacters.h"
 #include "platform/core/Utf8.h"
 
@@ -52,6 +53,7 @@ struct LoadedFace {
     double strikeScale = 1.0;
     // Where each glyph drawn so far can paint, from its pixel origin; found by rendering it once.
     std::unordered_map<unsigned, Rect> inkBoxes;
+    std::uint64_t number = 0;  // the renderer's own, never reused: its glyphs' key in the cache
 };
 
 // Face numbers from here on stand for the installed colour faces, in FontMatcher's order.
@@ -222,6 +224,8 @@ struct TextRenderer::Impl {
     SizedFont* current = nullptr;
     std::uint32_t colour = 0;
     std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
+    GlyphCache glyphs;
+    std::uint64_t facesLoaded = 0;
 
     Impl() {
         FT_Library raw = nullptr;
@@ -248,6 +252,7 @@ struct TextRenderer::Impl {
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
+        face->number = ++facesLoaded;
         if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) != 0) {
             throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
         }
@@ -277,6 +282,7 @@ struct TextRenderer::Impl {
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
+        face->number = ++facesLoaded;
         face->colour = true;
         if (FT_IS_SCALABLE(raw) && FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) == 0) {
             face->strikeScale = 1.0;
@@ -566,26 +572,19 @@ struct TextRenderer::Impl {
     void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
         if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline, clip);
         if (placed.face->colour) return DrawColourGlyph(bitmap, placed, originX, baseline, clip);
-        if (!LoadOutline(placed)) return;
+        // Glyphs stand on whole pixels: each is rendered at no offset.
+        const std::optional<GlyphCoverage> coverage =
+            glyphs.Find(GlyphCache::Key{placed.face->number, current->pixelSize, placed.glyph, 0}, [&placed] {
+                return LoadOutline(placed) ? std::optional(CoverageOf(placed.face->face->glyph)) : std::nullopt;
+            });
         const auto [x, y] = Origin(placed, originX, baseline);
-        DrawCoverage(bitmap, placed.face->face->glyph, x, y, clip);
+        if (coverage) DrawCoverage(bitmap, *coverage, x, y, clip, colour);
     }
 
-    // A rendered grey-level glyph laid over the pixels in the font colour, its origin at (x, y).
-    void DrawCoverage(Bitmap& bitmap, const FT_GlyphSlot slot, int x0, int y0, const Rect& clip) {
-        const FT_Bitmap& glyph = slot->bitmap;
-        const int left = x0 + slot->bitmap_left;
-        const int top = y0 - slot->bitmap_top;
-        for (unsigned row = 0; row < glyph.rows; ++row) {
-            const int y = top + static_cast<int>(row);
-            if (y < clip.Top || y >= clip.Bottom) continue;
-            const unsigned char* coverage = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
-            for (unsigned column = 0; column < glyph.width; ++column) {
-                const int x = left + static_cast<int>(column);
-                if (coverage[column] == 0 || x < clip.Left || x >= clip.Right) continue;
-                bitmap.SetPixel(x, y, Blend(bitmap.GetPixel(x, y), coverage[column]));
-            }
-        }
+    // The coverage of a rendered grey-level glyph.
+    static GlyphCoverage CoverageOf(const FT_GlyphSlot slot) {
+        const FT_Bitmap& b = slot->bitmap;
+        return GlyphCoverage{slot->bitmap_left, slot->bitmap_top, static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, b.buffer};
     }
 
     // A glyph in its own colours: the strike's premultiplied picture scaled to the size (the
@@ -597,7 +596,7 @@ struct TextRenderer::Impl {
         const FT_GlyphSlot slot = placed.face->face->glyph;
         const auto [x0, y0] = Origin(placed, originX, baseline);
         // A glyph of a colour face that has no colours of its own is drawn like text.
-        if (kind == ColourGlyphKind::Coverage) return DrawCoverage(bitmap, slot, x0, y0, clip);
+        if (kind == ColourGlyphKind::Coverage) return DrawCoverage(bitmap, CoverageOf(slot), x0, y0, clip, colour);
         const FT_Bitmap& glyph = slot->bitmap;
         const Rect box = PictureBox(slot, placed.face->strikeScale);
         const int width = box.Width(), height = box.Height();
@@ -621,17 +620,6 @@ struct TextRenderer::Impl {
                 bitmap.SetPixel(x, y, result);
             }
         }
-    }
-
-    // The font colour laid over a pixel with the given coverage (0 to 255).
-    std::uint32_t Blend(std::uint32_t under, unsigned coverage) const {
-        std::uint32_t result = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const unsigned back = (under >> shift) & 0xFF;
-            const unsigned fore = (colour >> shift) & 0xFF;
-            result |= ((back * (255 - coverage) + fore * coverage + 127) / 255) << shift;
-        }
-        return result;
     }
 };
 
