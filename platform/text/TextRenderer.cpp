@@ -203,10 +203,10 @@ using SizedFontKey = std::tuple<std::string, bool, bool, int>;  // family, bold,
 struct SizedFont {
     SizedFontKey key;
     std::optional<FaceList> faces;
-    std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
+    std::vector<LoadedFace*> loaded;  // parallel to faces, loaded on first use; the renderer's
     std::unordered_map<char32_t, std::size_t> fallbackFor;
     std::set<char32_t> missing;  // visible characters no face has, drawn as boxes
-    std::vector<std::unique_ptr<LoadedFace>> colourLoaded;  // the colour faces, loaded on first use
+    std::vector<LoadedFace*> colourLoaded;  // the colour faces, loaded on first use; the renderer's
     std::unordered_map<char32_t, std::optional<std::size_t>> colourFaceFor;
     int pixelSize = 0;
     int ascent = 0;
@@ -221,6 +221,8 @@ constexpr std::size_t KeptFonts = 16;
 struct TextRenderer::Impl {
     std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
     std::map<SizedFontKey, std::unique_ptr<SizedFont>> fonts;
+    using FaceFileKey = std::tuple<std::string, int, bool, bool, bool, int>;  // path, index, bold, italic, colour, size
+    std::map<FaceFileKey, std::unique_ptr<LoadedFace>> sharedFaces;  // see SharedFace
     SizedFont* current = nullptr;
     std::uint32_t colour = 0;
     std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
@@ -238,7 +240,8 @@ struct TextRenderer::Impl {
 
     ~Impl() {
         current = nullptr;
-        fonts.clear();  // the faces go before the library
+        fonts.clear();
+        sharedFaces.clear();  // the faces go before the library
     }
 
     LoadedFace& Face(std::size_t i) {
@@ -246,6 +249,21 @@ struct TextRenderer::Impl {
         SizedFont& sized = *current;
         if (sized.loaded[i]) return *sized.loaded[i];
         const FaceFile& file = (*sized.faces)[i];
+        sized.loaded[i] = &SharedFace(file, false, sized.pixelSize, [&] { return LoadFace(file, sized.pixelSize); });
+        return *sized.loaded[i];
+    }
+
+    // One face of a file at a size, shared by every font of the renderer that resolves to it (in a
+    // batch, many names of one file): loaded, sized and shaped with once.
+    LoadedFace& SharedFace(const FaceFile& file, bool colourFace, int pixelSize,
+                           const std::function<std::unique_ptr<LoadedFace>()>& load) {
+        const FaceFileKey key{file.Path, file.Index, file.SyntheticBold, file.SyntheticItalic, colourFace, pixelSize};
+        auto known = sharedFaces.find(key);
+        if (known == sharedFaces.end()) known = sharedFaces.emplace(key, load()).first;
+        return *known->second;
+    }
+
+    std::unique_ptr<LoadedFace> LoadFace(const FaceFile& file, int pixelSize) {
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
@@ -253,8 +271,8 @@ struct TextRenderer::Impl {
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
         face->number = ++facesLoaded;
-        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) != 0) {
-            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
         }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
@@ -265,8 +283,7 @@ struct TextRenderer::Impl {
             const FT_Pos strength = FT_MulFix(raw->units_per_EM, raw->size->metrics.y_scale) / 24;
             face->extraAdvance = std::max<FT_Pos>(64, (strength + 32) & ~63);
         }
-        sized.loaded[i] = std::move(face);
-        return *sized.loaded[i];
+        return face;
     }
 
     // A colour face at the font's size. A face of bitmap strikes uses the strike closest above the
@@ -276,6 +293,11 @@ struct TextRenderer::Impl {
         if (sized.colourLoaded.size() <= j) sized.colourLoaded.resize(j + 1);
         if (sized.colourLoaded[j]) return *sized.colourLoaded[j];
         const FaceFile& file = FontMatcher::Instance().ColourFaces()[j];
+        sized.colourLoaded[j] = &SharedFace(file, true, sized.pixelSize, [&] { return LoadColourFace(file, sized.pixelSize); });
+        return *sized.colourLoaded[j];
+    }
+
+    std::unique_ptr<LoadedFace> LoadColourFace(const FaceFile& file, int pixelSize) {
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
@@ -284,28 +306,27 @@ struct TextRenderer::Impl {
         face->face.reset(raw);
         face->number = ++facesLoaded;
         face->colour = true;
-        if (FT_IS_SCALABLE(raw) && FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) == 0) {
+        if (FT_IS_SCALABLE(raw) && FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) == 0) {
             face->strikeScale = 1.0;
         } else if (raw->num_fixed_sizes > 0) {
             int best = 0;
             for (int s = 1; s < raw->num_fixed_sizes; ++s) {
                 const FT_Pos size = raw->available_sizes[s].y_ppem, chosen = raw->available_sizes[best].y_ppem;
-                const FT_Pos wanted = FT_Pos{sized.pixelSize} << 6;
+                const FT_Pos wanted = FT_Pos{pixelSize} << 6;
                 const bool above = size >= wanted, chosenAbove = chosen >= wanted;
                 if ((above && (!chosenAbove || size < chosen)) || (!above && !chosenAbove && size > chosen)) best = s;
             }
-            if (FT_Select_Size(raw, best) != 0) throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
-            face->strikeScale = static_cast<double>(sized.pixelSize) * 64.0 / static_cast<double>(raw->available_sizes[best].y_ppem);
+            if (FT_Select_Size(raw, best) != 0) throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
+            face->strikeScale = static_cast<double>(pixelSize) * 64.0 / static_cast<double>(raw->available_sizes[best].y_ppem);
         } else {
-            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
         }
         // Shaped from the font's own tables at the wanted size, whatever strike draws it.
         hb::unique_ptr<hb_face_t> hbFace(hb_ft_face_create_referenced(raw));
         face->font = hb::unique_ptr<hb_font_t>(hb_font_create(hbFace.get()));
-        hb_font_set_scale(face->font.get(), sized.pixelSize * 64, sized.pixelSize * 64);
-        hb_font_set_ppem(face->font.get(), static_cast<unsigned>(sized.pixelSize), static_cast<unsigned>(sized.pixelSize));
-        sized.colourLoaded[j] = std::move(face);
-        return *sized.colourLoaded[j];
+        hb_font_set_scale(face->font.get(), pixelSize * 64, pixelSize * 64);
+        hb_font_set_ppem(face->font.get(), static_cast<unsigned>(pixelSize), static_cast<unsigned>(pixelSize));
+        return face;
     }
 
     // The first colour face that has the character; none without colour faces.
@@ -327,11 +348,11 @@ struct TextRenderer::Impl {
         if (!sized.faces->Complete()) {
             const auto& [family, bold, italic, pixelSize] = sized.key;
             FaceList all = FontMatcher::Instance().MatchAll(family, bold, italic);
-            std::unique_ptr<LoadedFace> first = (all[0] == (*sized.faces)[0]) ? std::move(sized.loaded[0]) : nullptr;
+            LoadedFace* first = (all[0] == (*sized.faces)[0]) ? sized.loaded[0] : nullptr;
             sized.faces.emplace(std::move(all));
             sized.loaded.clear();
             sized.loaded.resize(sized.faces->Count());
-            sized.loaded[0] = std::move(first);
+            sized.loaded[0] = first;
         }
         return *sized.faces;
     }
@@ -385,6 +406,7 @@ struct TextRenderer::Impl {
         if (fonts.size() >= KeptFonts) {
             current = nullptr;
             fonts.clear();
+            sharedFaces.clear();
         }
         auto sized = std::make_unique<SizedFont>();
         sized->key = key;
@@ -674,6 +696,8 @@ int TextRenderer::TextWidth(const std::string& line, int limit) {
     });
     return static_cast<int>(std::min<std::int64_t>(width, std::int64_t{limit} + 1));
 }
+
+std::size_t TextRenderer::LoadedFaceCount() const { return impl_->sharedFaces.size(); }
 
 std::vector<char32_t> TextRenderer::MissingCharacters() const {
     return {impl_->metMissing.begin(), impl_->metMissing.end()};
