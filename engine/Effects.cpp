@@ -130,7 +130,14 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
     Bevel bevel{bitmap, width, height, bevelWidth, pressed, part.Left, part.Top};
 
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
+        // Without a picture only the bevel's strips have anything to do; each pixel's steps
+        // depend on that pixel alone, so the columns' middles are stepped over.
+        const bool middleColumn = x > bevelWidth && width - x > bevelWidth;
         for (int y = part.Top; y < part.Top + bitmap.GetHeight(); ++y) {
+            if (!picture && middleColumn && y > bevelWidth && height - y > bevelWidth) {
+                y = height - bevelWidth - 1;  // the bottom strip starts at the next row
+                continue;
+            }
             if (picture && bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
                 bitmap.SetPixel(x - part.Left, y - part.Top,
                                 bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
