@@ -1,7 +1,9 @@
 #include "engine/Effects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
@@ -13,6 +15,33 @@ namespace quillon {
 
 namespace {
 
+// Lightening and darkening by a percent change each channel alike and alone, so a 24-bit
+// pixel's bytes are shaded in place, each answer worked out once per image (an image has few
+// distinct channel values: the answers are made as they are first asked for).
+class ShadeTables {
+public:
+    std::uint8_t Shaded(bool lighten, int percent, std::uint8_t value) {
+        Answers& answers = answers_[lighten ? 1 : 0][static_cast<std::size_t>(percent)];
+        std::uint8_t& begun = begun_[lighten ? 1 : 0][static_cast<std::size_t>(percent)];
+        if (!begun) {
+            answers.fill(NoAnswer);
+            begun = 1;
+        }
+        std::uint16_t& answer = answers[value];
+        if (answer == NoAnswer) {
+            const ColourValue grey = MakeColour(value, value, value);
+            answer = static_cast<std::uint16_t>((lighten ? LightenColour(grey, percent) : DarkenColour(grey, percent)) & 0xFF);
+        }
+        return static_cast<std::uint8_t>(answer);
+    }
+
+private:
+    static constexpr std::uint16_t NoAnswer = 0xFFFF;
+    using Answers = std::array<std::uint16_t, 256>;
+    std::array<std::array<Answers, 101>, 2> answers_;  // each percent's filled when it is first used
+    std::array<std::array<std::uint8_t, 101>, 2> begun_{};
+};
+
 // What the four edge steps see of the running Buttonize: the image's size, and the bitmap that
 // holds its pixels from (left, top) on.
 struct Bevel {
@@ -23,6 +52,7 @@ struct Bevel {
     bool pressed;
     int left = 0;
     int top = 0;
+    std::unique_ptr<ShadeTables> tables = std::make_unique_for_overwrite<ShadeTables>();  // made as needed
 };
 
 // 100 at the outer edge (d = 0) down to 0 at d = bevelWidth.
@@ -30,15 +60,23 @@ int Percent(const Bevel& bevel, std::int64_t d) {
     return 100 - static_cast<int>(DivideRoundingHalfEven(100 * d, bevel.bevelWidth));
 }
 
-void Lighten(Bevel& bevel, int x, int y, std::int64_t d) {
+void Shade(Bevel& bevel, int x, int y, std::int64_t d, bool lighten) {
     const int px = x - bevel.left, py = y - bevel.top;
-    bevel.result.SetPixel(px, py, LightenColour(bevel.result.GetPixel(px, py), Percent(bevel, d)));
+    const int percent = Percent(bevel, d);
+    Bitmap& b = bevel.result;
+    if (b.GetPixelFormat() == PixelFormat::Bits24 && percent >= 0 && percent <= 100 && px >= 0 && px < b.GetWidth() &&
+        py >= 0 && py < b.GetHeight()) {
+        std::uint8_t* pixel = b.ScanLine(py) + 3 * static_cast<std::ptrdiff_t>(px);
+        for (int c = 0; c < 3; ++c) pixel[c] = bevel.tables->Shaded(lighten, percent, pixel[c]);
+        return;
+    }
+    const ColourValue under = b.GetPixel(px, py);
+    b.SetPixel(px, py, lighten ? LightenColour(under, percent) : DarkenColour(under, percent));
 }
 
-void Darken(Bevel& bevel, int x, int y, std::int64_t d) {
-    const int px = x - bevel.left, py = y - bevel.top;
-    bevel.result.SetPixel(px, py, DarkenColour(bevel.result.GetPixel(px, py), Percent(bevel, d)));
-}
+void Lighten(Bevel& bevel, int x, int y, std::int64_t d) { Shade(bevel, x, y, d, true); }
+
+void Darken(Bevel& bevel, int x, int y, std::int64_t d) { Shade(bevel, x, y, d, false); }
 
 // Each strip is cut off by the mitre lines running from the image's corners.
 void ShadeLeftEdge(Bevel& b, int x, int y) {
