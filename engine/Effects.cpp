@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
@@ -20,13 +21,17 @@ namespace {
 // distinct channel values: the answers are made as they are first asked for).
 class ShadeTables {
 public:
-    std::uint8_t Shaded(bool lighten, int percent, std::uint8_t value) {
+    // The answers of a percent, NoAnswer where none has been asked for yet.
+    std::uint16_t* For(bool lighten, int percent) {
         Answers& answers = answers_[lighten ? 1 : 0][static_cast<std::size_t>(percent)];
         std::uint8_t& begun = begun_[lighten ? 1 : 0][static_cast<std::size_t>(percent)];
         if (!begun) {
             answers.fill(NoAnswer);
             begun = 1;
         }
+        return answers.data();
+    }
+    static std::uint8_t Shaded(std::uint16_t* answers, bool lighten, int percent, std::uint8_t value) {
         std::uint16_t& answer = answers[value];
         if (answer == NoAnswer) {
             const ColourValue grey = MakeColour(value, value, value);
@@ -53,6 +58,10 @@ struct Bevel {
     int left = 0;
     int top = 0;
     std::unique_ptr<ShadeTables> tables = std::make_unique_for_overwrite<ShadeTables>();  // made as needed
+    // A 24-bit bitmap's rows, shaded in place; null for any other format.
+    std::uint8_t* rows = nullptr;
+    std::size_t rowSize = 0;
+    std::vector<int> percents{};  // Percent of each distance the strips can have
 };
 
 // 100 at the outer edge (d = 0) down to 0 at d = bevelWidth.
@@ -60,14 +69,21 @@ int Percent(const Bevel& bevel, std::int64_t d) {
     return 100 - static_cast<int>(DivideRoundingHalfEven(100 * d, bevel.bevelWidth));
 }
 
+// The distances of the strips' pixels, each pixel's from the nearer of two opposite sides.
+void MeasurePercents(Bevel& bevel) {
+    const std::int64_t farthest = std::min<std::int64_t>(bevel.bevelWidth, std::max(bevel.width, bevel.height));
+    for (std::int64_t d = 0; d <= farthest; ++d) bevel.percents.push_back(Percent(bevel, d));
+}
+
 void Shade(Bevel& bevel, int x, int y, std::int64_t d, bool lighten) {
     const int px = x - bevel.left, py = y - bevel.top;
-    const int percent = Percent(bevel, d);
+    const int percent = d >= 0 && d < static_cast<std::int64_t>(bevel.percents.size()) ? bevel.percents[static_cast<std::size_t>(d)]
+                                                                                       : Percent(bevel, d);
     Bitmap& b = bevel.result;
-    if (b.GetPixelFormat() == PixelFormat::Bits24 && percent >= 0 && percent <= 100 && px >= 0 && px < b.GetWidth() &&
-        py >= 0 && py < b.GetHeight()) {
-        std::uint8_t* pixel = b.ScanLine(py) + 3 * static_cast<std::ptrdiff_t>(px);
-        for (int c = 0; c < 3; ++c) pixel[c] = bevel.tables->Shaded(lighten, percent, pixel[c]);
+    if (bevel.rows && percent >= 0 && percent <= 100 && px >= 0 && px < b.GetWidth() && py >= 0 && py < b.GetHeight()) {
+        std::uint8_t* pixel = bevel.rows + bevel.rowSize * static_cast<std::size_t>(py) + 3 * static_cast<std::size_t>(px);
+        std::uint16_t* answers = bevel.tables->For(lighten, percent);
+        for (int c = 0; c < 3; ++c) pixel[c] = ShadeTables::Shaded(answers, lighten, percent, pixel[c]);
         return;
     }
     const ColourValue under = b.GetPixel(px, py);
@@ -166,6 +182,13 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
     // A bevel width of 0 has no shading to give (its outer percentage would be 0 / 0).
     const bool shade = buttonize && bevelWidth > 0;
     Bevel bevel{bitmap, width, height, bevelWidth, pressed, part.Left, part.Top};
+    if (shade) {
+        MeasurePercents(bevel);
+        if (bitmap.GetPixelFormat() == PixelFormat::Bits24 && !bitmap.GetEmpty()) {
+            bevel.rows = bitmap.ScanLine(0);
+            bevel.rowSize = bitmap.RowSize();
+        }
+    }
 
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
         // Without a picture only the bevel's strips have anything to do; each pixel's steps
