@@ -90,29 +90,27 @@ void Shade(Bevel& bevel, int x, int y, std::int64_t d, bool lighten) {
     b.SetPixel(px, py, lighten ? LightenColour(under, percent) : DarkenColour(under, percent));
 }
 
-void Lighten(Bevel& bevel, int x, int y, std::int64_t d) { Shade(bevel, x, y, d, true); }
 
-void Darken(Bevel& bevel, int x, int y, std::int64_t d) { Shade(bevel, x, y, d, false); }
-
-// Each strip is cut off by the mitre lines running from the image's corners.
-void ShadeLeftEdge(Bevel& b, int x, int y) {
-    if (x <= y && x <= b.height - y) b.pressed ? Darken(b, x, y, x) : Lighten(b, x, y, x);
+// Shades the column's pixels from row from to row to (both included, clipped to the rows the
+// bitmap holds), each by its distance d(y) from the edge.
+template <class Distance>
+void ShadeRows(Bevel& b, int x, int from, int to, int top, int bottom, bool lighten, const Distance& d) {
+    for (int y = std::max(from, top); y <= to && y < bottom; ++y) Shade(b, x, y, d(y), lighten);
 }
 
-void ShadeTopEdge(Bevel& b, int x, int y) {
-    if (y <= x && y <= b.width - x) b.pressed ? Darken(b, x, y, y) : Lighten(b, x, y, y);
+// Each strip is cut off by the mitre lines running from the image's corners. A pixel's steps
+// depend on that pixel alone, so each strip is shaded over the rows it covers in the column, in
+// the order left, top, right, bottom, which is each pixel's order. rows top to bottom - 1 of the
+// image are the bitmap's.
+void ShadeColumn(Bevel& b, int x, int top, int bottom) {
+    const bool raised = !b.pressed;
+    if (x <= b.bevelWidth) ShadeRows(b, x, x, b.height - x, top, bottom, raised, [x](int) { return x; });
+    const int across = std::min({b.bevelWidth, x, b.width - x});
+    ShadeRows(b, x, top, across, top, bottom, raised, [](int y) { return y; });
+    const int right = b.width - x;
+    if (right <= b.bevelWidth) ShadeRows(b, x, right, b.height - right, top, bottom, !raised, [right](int) { return right; });
+    ShadeRows(b, x, b.height - across, bottom - 1, top, bottom, !raised, [&b](int y) { return b.height - y; });
 }
-
-void ShadeRightEdge(Bevel& b, int x, int y) {
-    const int d = b.width - x;
-    if (d <= y && d <= b.height - y) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
-}
-
-void ShadeBottomEdge(Bevel& b, int x, int y) {
-    const int d = b.height - y;
-    if (d <= x && d <= b.width - x) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
-}
-
 
 // The picture coordinate for an image coordinate; a sample one past the picture's last column
 // or row takes the edge pixel.
@@ -190,25 +188,16 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
         }
     }
 
+    const int top = part.Top, bottom = part.Top + bitmap.GetHeight();
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
-        // Without a picture only the bevel's strips have anything to do; each pixel's steps
-        // depend on that pixel alone, so the columns' middles are stepped over.
-        const bool middleColumn = x > bevelWidth && width - x > bevelWidth;
-        for (int y = part.Top; y < part.Top + bitmap.GetHeight(); ++y) {
-            if (!picture && middleColumn && y > bevelWidth && height - y > bevelWidth) {
-                y = height - bevelWidth - 1;  // the bottom strip starts at the next row
-                continue;
-            }
-            if (picture && bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
+        // The picture first, then the bevel, as each pixel takes them.
+        for (int y = top; picture && y < bottom; ++y) {
+            if (bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
                 bitmap.SetPixel(x - part.Left, y - part.Top,
                                 bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
             }
-            if (!shade) continue;
-            if (x <= bevelWidth) ShadeLeftEdge(bevel, x, y);
-            if (y <= bevelWidth) ShadeTopEdge(bevel, x, y);
-            if (width - x <= bevelWidth) ShadeRightEdge(bevel, x, y);
-            if (height - y <= bevelWidth) ShadeBottomEdge(bevel, x, y);
         }
+        if (shade) ShadeColumn(bevel, x, top, bottom);
         if (progress) progress(x, width - 1);
     }
 }
