@@ -9,7 +9,7 @@
 
 #include "engine/EngineMessages.h"
 #include "engine/OutputPixelLimit.h"
-#include "platform/text/GraphemeClusters.h"
+#include "platform/text/TextBoundaries.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 

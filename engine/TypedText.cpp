@@ -7,7 +7,7 @@
 #include "engine/Effects.h"
 #include "engine/JobState.h"
 #include "engine/TextLayout.h"
-#include "platform/text/GraphemeClusters.h"
+#include "platform/text/TextBoundaries.h"
 #include "platform/text/TextRenderer.h"
 
 namespace quillon {
