@@ -45,6 +45,13 @@ Keys:
                           type 10, scroll 5)
   hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
   loop='PLAYS'            how many times the animation plays (default 0: without end)
+  wrap='PIXELS'           wrap the lines at most this wide, breaking between words (and
+                          between Chinese, Japanese or Thai words), a long word between letters
+  fitb='WIDTHxHEIGHT'     an image of this size, the text wrapped in it at the largest size
+                          that fits (at most size= when given); too long even at 6 points, it
+                          ends in an ellipsis, with a warning; centred in the height and
+                          justified by just= inside the box
+  lnsp='FACTOR'           line spacing as a factor of the line height (default 1.0)
 COLOUR is a name (aqua black blue dkgrey fuchsia grey green lime ltgrey maroon navy olive
 purple red silver teal white yellow) or $RRGGBB in hexadecimal.
 

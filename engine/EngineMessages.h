@@ -12,12 +12,17 @@ inline constexpr const char* BadHexCode = "Invalid colr or back specification - 
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";
 inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
+inline constexpr const char* BadWrap = "Invalid wrap specification - a width of 1 to 65535 pixels - ";
+inline constexpr const char* BadFitBox = "Invalid fitb specification - WIDTHxHEIGHT, each 1 to 65535 pixels - ";
+inline constexpr const char* BadLineSpacing = "Invalid lnsp specification - a factor above 0 and at most 10 - ";
 
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
 inline constexpr const char* PictureNotFound = "Background picture not found, the image has none - ";
 inline constexpr const char* Cancelled = "The conversion was cancelled";
 inline constexpr const char* MissingCharacters = "No installed font can draw these characters, drawn as boxes - ";
+// The text does not fit its box even at the smallest size: followed by the start of what was left out.
+inline constexpr const char* TextCutToFit = "The text does not fit the box even at 6 points, cut before - ";
 // The output pixel limit: the variable that sets it, and the error for a value it cannot take
 // (followed by the value and an apostrophe).
 inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";

@@ -25,6 +25,7 @@ void MakeErrorImage(JobState& job) {
     job.TextFont.Size = 10;
     job.TextFont.Color = Lime;
     job.BackColour = 0;
+    job.Layout = {};  // the usage lines as they are, however the text was to be laid out
     job.WorkBitmap->SetTransparent(false);
     for (const std::string& line : UsageLines()) job.TextLines.Add(line);
     job.TextLines.Add(job.ErrorMessage);

@@ -6,6 +6,7 @@
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
 #include "engine/TextLayout.h"
+#include "engine/TextOptionValues.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/TextFile.h"
 
@@ -38,7 +39,10 @@ using OptionSetter = std::function<void(const std::string& value, JobRequest& re
 
 const std::map<std::string, OptionSetter>& OptionTable() {
     static const std::map<std::string, OptionSetter> table{
-        {"size", [](const auto& v, auto& r, auto&) { r.TextFont.Size = TextToInteger(v); }},
+        {"size", [](const auto& v, auto& r, auto&) {
+             r.TextFont.Size = TextToInteger(v);
+             r.Layout.SizeGiven = true;
+         }},
         {"outp", [](const auto& v, auto& r, auto&) { r.OutputName = v; }},
         {"font", [](const auto& v, auto& r, auto&) { r.TextFont.Name = v; }},
         {"colr", [](const auto& v, auto& r, auto& e) { r.TextFont.Color = ColourFromText(v, e); }},
@@ -60,6 +64,9 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"dely", [](const auto& v, auto& r, auto& e) { r.Animation.Delay = AnimationNumberFromText("dely", v, e); }},
         {"hold", [](const auto& v, auto& r, auto& e) { r.Animation.Hold = AnimationNumberFromText("hold", v, e); }},
         {"loop", [](const auto& v, auto& r, auto& e) { r.Animation.Loop = AnimationNumberFromText("loop", v, e); }},
+        {"wrap", [](const auto& v, auto& r, auto& e) { r.Layout.WrapWidth = WrapWidthFromText(v, e); }},
+        {"fitb", [](const auto& v, auto& r, auto& e) { FitBoxFromText(v, r.Layout, e); }},
+        {"lnsp", [](const auto& v, auto& r, auto& e) { r.Layout.LineSpacing = LineSpacingFromText(v, e); }},
     };
     return table;
 }

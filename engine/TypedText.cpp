@@ -39,7 +39,7 @@ public:
         text_ = std::move(job.WorkBitmap);
         job.WorkBitmap = std::make_unique<Bitmap>();
         earlierLines_.Assign(*text_);
-        for (const std::string& line : job.TextLines) ends_.push_back(GraphemeClusterEnds(line));
+        for (const PlacedLine& line : placement_.Lines) ends_.push_back(GraphemeClusterEnds(line.Text));
     }
 
     const Bitmap& Text() const { return *text_; }
@@ -52,7 +52,7 @@ public:
         const PlacedLine& place = placement_.Lines[line_];
         LineDrawing next;
         if (place.Left) {
-            const std::string shown = job_.TextLines[line_].substr(0, ends_[line_][shown_ - 1]);
+            const std::string shown = place.Text.substr(0, ends_[line_][shown_ - 1]);
             next = renderer_.PlanTextOut(placement_.Width, *place.Left, place.Top, shown, TextCanvasColour(job_));
         }
         const Rect changed = Within(renderer_.Difference(drawing_, next));

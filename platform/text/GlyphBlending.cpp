@@ -158,4 +158,27 @@ void BlendPicture(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, const R
     }
 }
 
+Rect InkOf(const GlyphImage& glyph) {
+    if (glyph.Kind == GlyphKind::None) return Rect{};
+    const FT_Bitmap& pixels = *glyph.Pixels;
+    const int width = glyph.Box.Width(), height = glyph.Box.Height();
+    const ColourSample sample{pixels, static_cast<double>(pixels.width) / width, static_cast<double>(pixels.rows) / height};
+    const auto inked = [&](int column, int row) {
+        if (glyph.Kind == GlyphKind::Coverage) return pixels.buffer[static_cast<std::ptrdiff_t>(row) * pixels.pitch + column] != 0;
+        return sample.At(column, row)[3] > 0.0;
+    };
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            if (!inked(column, row)) continue;
+            left = std::min(left, column);
+            right = std::max(right, column + 1);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row + 1);
+        }
+    }
+    if (left >= right) return Rect{};
+    return Rect{glyph.Box.Left + left, glyph.Box.Top + top, glyph.Box.Left + right, glyph.Box.Top + bottom};
+}
+
 }  // namespace quillon

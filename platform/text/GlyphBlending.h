@@ -18,4 +18,8 @@ void BlendCoverage(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, std::u
 // background as the text's do; its pixel origin at (x, y).
 void BlendPicture(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, const Rect& clip);
 
+// The pixels, from the glyph's pixel origin, that blending the glyph changes at all: those of
+// some coverage, or of a picture's pixels those the scaling leaves any alpha.
+Rect InkOf(const GlyphImage& glyph);
+
 }  // namespace quillon

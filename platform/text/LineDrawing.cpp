@@ -21,7 +21,7 @@ std::pair<int, int> Origin(const PlacedGlyph& placed, int originX, int baseline)
 Rect TextRenderer::Impl::GlyphBox(const PlacedGlyph& placed, int originX, int baseline) {
     if (placed.missing) return MissingBox(placed, originX, baseline, current->Ascent());
     auto known = placed.face->inkBoxes.find(placed.glyph);
-    if (known == placed.face->inkBoxes.end()) known = placed.face->inkBoxes.emplace(placed.glyph, RenderGlyph(placed).Box).first;
+    if (known == placed.face->inkBoxes.end()) known = placed.face->inkBoxes.emplace(placed.glyph, InkOf(RenderGlyph(placed))).first;
     const auto [x, y] = Origin(placed, originX, baseline);
     const Rect& r = known->second;
     return Rect{x + r.Left, y + r.Top, x + r.Right, y + r.Bottom};
@@ -102,7 +102,7 @@ void TextRenderer::Draw(Bitmap& bitmap, const LineDrawing& drawing, const Rect& 
                     std::min(r.Bottom, within.Bottom)};
     };
     for (const LinePiece& piece : drawing.steps_->pieces) {
-        bitmap.FillRect(clipped(piece.cell), drawing.steps_->fill);
+        if (drawing.steps_->fill != KeepCell) bitmap.FillRect(clipped(piece.cell), drawing.steps_->fill);
         for (const PlacedGlyph& glyph : piece.glyphs) {
             // Within part of the bitmap, a glyph that cannot reach it is not even rendered.
             if (within != whole) {
@@ -155,6 +155,8 @@ Rect TextRenderer::Difference(const LineDrawing& a, const LineDrawing& b) {
     }
     return difference;
 }
+
+Rect TextRenderer::InkBox(const std::string& line) { return Reach(PlanTextOut(INT_MAX, 0, 0, line, KeepCell)); }
 
 void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Draw(bitmap, PlanTextOut(bitmap.GetWidth(), x, y, line, fillColour), Rect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});

@@ -1,7 +1,9 @@
 #include "platform/text/TextBoundaries.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <memory>
 
@@ -69,6 +71,18 @@ std::vector<LineBreak> LineBreakOpportunities(std::string_view text) {
         breaks.push_back(LineBreak{at, rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT});
     });
     return breaks;
+}
+
+std::size_t EndWithoutBlanks(std::string_view text) {
+    auto end = static_cast<int32_t>(text.size());
+    while (end > 0) {
+        int32_t before = end;
+        UChar32 c = 0;
+        U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, before, c);
+        if (c < 0 || !u_isWhitespace(c)) break;
+        end = before;
+    }
+    return static_cast<std::size_t>(end);
 }
 
 }  // namespace quillon

@@ -25,4 +25,8 @@ struct LineBreak {
 // not empty); a break after blanks comes after the blanks.
 std::vector<LineBreak> LineBreakOpportunities(std::string_view text);
 
+// The text's size without the blanks and line separators at its end (not the no-break blanks):
+// where a line broken after them ends on the page.
+std::size_t EndWithoutBlanks(std::string_view text);
+
 }  // namespace quillon

@@ -59,6 +59,10 @@ public:
     // that its cost stays bounded. Once the width passes limit the rest is not measured, and
     // limit + 1 is returned.
     int TextWidth(const std::string& line, int limit = INT_MAX - 1);
+    // The box that drawing the line at (0, 0) can change: its cell and the ink of its glyphs,
+    // which may reach past the cell (an italic overhang, a swash, a mark above the ascent).
+    // Empty for an empty line.
+    Rect InkBox(const std::string& line);
     // The visible characters measured or drawn so far that no installed face has, in code point order.
     std::vector<char32_t> MissingCharacters() const;
     // The height of the font's character cell: ascent plus descent, each rounded up to whole pixels.
@@ -66,8 +70,11 @@ public:
     // The distance from the top of the cell to the baseline.
     int Ascent() const;
 
-    // Paints the cell (TextWidth x TextHeight) at (x, y) in fillColour, then the glyphs in the
-    // font colour over it; whatever falls outside the bitmap is clipped.
+    // A fill colour that leaves the cell's pixels as they are, for lines that overlap.
+    static constexpr std::uint32_t KeepCell = 0xFF000000;
+
+    // Paints the cell (TextWidth x TextHeight) at (x, y) in fillColour (unless it is KeepCell),
+    // then the glyphs in the font colour over it; whatever falls outside the bitmap is clipped.
     void TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour);
 
     // What TextOut(bitmap, x, y, line, fillColour) paints on a bitmap of the given width.
