@@ -14,6 +14,8 @@ inline constexpr const char* BadAnimation = "Invalid anim specification - use no
 inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
 inline constexpr const char* BadWrap = "Invalid wrap specification - a width of 1 to 65535 pixels - ";
 inline constexpr const char* BadFitBox = "Invalid fitb specification - WIDTHxHEIGHT, each 1 to 65535 pixels - ";
+inline constexpr const char* BadOutline = "Invalid outl specification - a width of 0 to 100 pixels - ";
+inline constexpr const char* BadShadow = "Invalid shdw specification - DX,DY, each -100 to 100 pixels - ";
 inline constexpr const char* BadLineSpacing = "Invalid lnsp specification - a factor above 0 and at most 10 - ";
 
 // Failures and warnings of a job that are no option errors.

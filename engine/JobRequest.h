@@ -9,6 +9,7 @@
 #include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextDecoration.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace quillon {
@@ -72,6 +73,8 @@ struct JobRequest {
     std::uint8_t Justification = JustifyLeft;
     AnimationSettings Animation;
     TextLayoutSettings Layout;
+    // Outline, shadow and edges of the glyphs; the matte applies to a transparent image only.
+    TextDecoration Decoration;
     // The method that reduces the image's colours to a GIF colour table. Every mode asks for
     // Quantize unless told otherwise; a new image holds the GIF code's own DefaultReductionMethod
     // (Netscape) only until the job sets this one.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/JobState.h"
@@ -29,6 +30,14 @@ struct LinePitch {
 // pixels). An empty line takes the height of the lines with text; with no text at all there is no
 // height to take, and such lines get none (the image then stays without pixels).
 LinePitch PitchOf(const std::vector<std::string>& lines, const TextRenderer& renderer, double spacing);
+
+// The rows the first n lines cover, from the first cell's top: their cells and their ink (each
+// ink box from its own cell's top-left corner, TextRenderer::InkBox).
+std::pair<std::int64_t, std::int64_t> BlockRows(const LinePitch& pitch, const std::vector<Rect>& inks, std::size_t n);
+
+// The job's outline, shadow and edges as the renderer draws them: the matte only on a transparent
+// image, where it stands for the background colour under the edges.
+TextDecoration DrawnDecoration(const JobState& job);
 
 // Where a line of the width starts in a block of the widest width whose left edge is at left;
 // none for an unknown justification code, whose lines are not drawn at all.

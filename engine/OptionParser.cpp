@@ -67,6 +67,11 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"wrap", [](const auto& v, auto& r, auto& e) { r.Layout.WrapWidth = WrapWidthFromText(v, e); }},
         {"fitb", [](const auto& v, auto& r, auto& e) { FitBoxFromText(v, r.Layout, e); }},
         {"lnsp", [](const auto& v, auto& r, auto& e) { r.Layout.LineSpacing = LineSpacingFromText(v, e); }},
+        {"outl", [](const auto& v, auto& r, auto& e) { r.Decoration.OutlineWidth = OutlineWidthFromText(v, e); }},
+        {"ocol", [](const auto& v, auto& r, auto& e) { r.Decoration.OutlineColour = ColourFromText(v, e) & 0xFFFFFF; }},
+        {"shdw", [](const auto& v, auto& r, auto& e) { ShadowFromText(v, r.Decoration, e); }},
+        {"scol", [](const auto& v, auto& r, auto& e) { r.Decoration.ShadowColour = ColourFromText(v, e) & 0xFFFFFF; }},
+        {"mtte", [](const auto& v, auto& r, auto& e) { MatteFromText(v, r.Decoration, e); }},
     };
     return table;
 }

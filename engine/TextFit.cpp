@@ -33,16 +33,7 @@ struct Trial {
     std::vector<Rect> inks;
     bool fits = false;
 
-    // The rows the first n lines cover, their cells and their ink, from the first cell's top.
-    std::pair<std::int64_t, std::int64_t> Rows(std::size_t n) const {
-        std::int64_t top = 0, bottom = pitch.Block(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (inks[i].Height() <= 0) continue;
-            top = std::min<std::int64_t>(top, static_cast<std::int64_t>(i) * pitch.Step + inks[i].Top);
-            bottom = std::max<std::int64_t>(bottom, static_cast<std::int64_t>(i) * pitch.Step + inks[i].Bottom);
-        }
-        return {top, bottom};
-    }
+    std::pair<std::int64_t, std::int64_t> Rows(std::size_t n) const { return BlockRows(pitch, inks, n); }
     std::int64_t Height(std::size_t n) const {
         const auto [top, bottom] = Rows(n);
         return bottom - top;

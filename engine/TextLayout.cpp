@@ -30,25 +30,45 @@ constexpr ColourValue CanvasColour(ColourValue colour) { return colour & 0xFFFFF
 
 // Measures every line. The sizes are checked as they grow, so that a huge text is refused
 // before all of it is measured.
-std::vector<int> MeasureLines(const JobState& job, TextRenderer& renderer, const std::vector<std::string>& lines,
-                              const LinePitch& pitch, std::int64_t border, std::uint64_t pixelLimit, std::int64_t& widest) {
-    std::vector<int> widths;
-    widths.reserve(lines.size());
+std::vector<TextRenderer::LineExtent> MeasureLines(const JobState& job, TextRenderer& renderer, const std::vector<std::string>& lines,
+                                                   const LinePitch& pitch, std::int64_t border, std::uint64_t pixelLimit,
+                                                   std::int64_t& widest) {
+    std::vector<TextRenderer::LineExtent> extents;
+    extents.reserve(lines.size());
     widest = 0;
     for (const std::string& line : lines) {
         job.StopIfCancelled();  // thousands of long lines take a while to measure
-        const int width = renderer.TextWidth(line, MaxImageSide);
-        widest = std::max<std::int64_t>(widest, width);
-        const std::int64_t total = pitch.Block(widths.size() + 1);
+        const TextRenderer::LineExtent extent = renderer.MeasureLine(line, MaxImageSide);
+        widest = std::max<std::int64_t>(widest, extent.Advance);
+        const std::int64_t total = pitch.Block(extents.size() + 1);
         if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {
             RefuseSize(widest + 2 * border, total + 2 * border);
         }
         if (widest > 0 && total > 0) {
-            CheckOutputPixels(widest + 2 * border, total + 2 * border, pixelLimit, widths.size() + 1 == lines.size());
+            CheckOutputPixels(widest + 2 * border, total + 2 * border, pixelLimit, extents.size() + 1 == lines.size());
         }
-        widths.push_back(width);
+        extents.push_back(extent);
     }
-    return widths;
+    return extents;
+}
+
+// How far the ink reaches past each side of an image laid out by the advances.
+struct Overflow {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Overflow InkOverflow(const TextPlacement& placement, const std::vector<TextRenderer::LineExtent>& extents) {
+    Overflow overflow;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const Rect& ink = extents[i].Ink;
+        const PlacedLine& line = placement.Lines[i];
+        if (!line.Left || ink.Width() <= 0 || ink.Height() <= 0) continue;
+        overflow.left = std::max(overflow.left, -(*line.Left + ink.Left));
+        overflow.right = std::max(overflow.right, *line.Left + ink.Right - placement.Width);
+        overflow.top = std::max(overflow.top, -(line.Top + ink.Top));
+        overflow.bottom = std::max(overflow.bottom, line.Top + ink.Bottom - placement.Height);
+    }
+    return overflow;
 }
 
 // One warning for the whole text, naming each character once.
@@ -104,8 +124,9 @@ void FillBackground(JobState& job, ColourValue colour) {
 }
 
 TextPlacement PlaceTextLines(JobState& job) {
-    if (job.Layout.BoxWidth > 0 && job.Layout.BoxHeight > 0) return FitTextToBox(job);
     TextRenderer& renderer = job.Renderer();
+    renderer.SetDecoration(DrawnDecoration(job));
+    if (job.Layout.BoxWidth > 0 && job.Layout.BoxHeight > 0) return FitTextToBox(job);
     renderer.SetFont(job.TextFont);
     // A negative border would crop the text; it counts as no border.
     const int border = std::max(0, job.BorderWidth);
@@ -115,7 +136,7 @@ TextPlacement PlaceTextLines(JobState& job) {
     std::vector<std::string> lines = DisplayLines(job, renderer, job.Layout.WrapWidth);
     const LinePitch pitch = PitchOf(lines, renderer, job.Layout.LineSpacing);
     std::int64_t widest = 0;
-    const std::vector<int> widths = MeasureLines(job, renderer, lines, pitch, border, OutputPixelLimit(), widest);
+    const std::vector<TextRenderer::LineExtent> extents = MeasureLines(job, renderer, lines, pitch, border, OutputPixelLimit(), widest);
     const std::int64_t total = pitch.Block(lines.size());
     if (widest > 0 && total > 0) {
         placement.Width = static_cast<int>(widest + 2 * border);
@@ -123,8 +144,23 @@ TextPlacement PlaceTextLines(JobState& job) {
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         placement.Lines.push_back(PlacedLine{std::move(lines[i]),
-                                             LineLeft(job.Justification, border, static_cast<int>(widest), widths[i]),
+                                             LineLeft(job.Justification, border, static_cast<int>(widest), extents[i].Advance),
                                              static_cast<int>(i) * pitch.Step + border});
+    }
+    // Ink that reaches past the border (an italic overhang, a swash, an outline, a shadow) widens
+    // the image rather than being cut.
+    const Overflow overflow = InkOverflow(placement, extents);
+    if (placement.Width > 0 && (overflow.left | overflow.top | overflow.right | overflow.bottom) != 0) {
+        const std::int64_t width = std::int64_t{placement.Width} + overflow.left + overflow.right;
+        const std::int64_t height = std::int64_t{placement.Height} + overflow.top + overflow.bottom;
+        if (width > MaxImageSide || height > MaxImageSide) RefuseSize(width, height);
+        CheckOutputPixels(width, height, OutputPixelLimit(), true);
+        placement.Width = static_cast<int>(width);
+        placement.Height = static_cast<int>(height);
+        for (PlacedLine& line : placement.Lines) {
+            if (line.Left) *line.Left += overflow.left;
+            line.Top += overflow.top;
+        }
     }
     return placement;
 }
@@ -158,6 +194,7 @@ std::uint32_t TextCanvasColour(const JobState& job) {
     // the lines beside them: painting a cell would wipe it. The canvas is painted already.
     const TextLayoutSettings& layout = job.Layout;
     if (layout.WrapWidth > 0 || layout.BoxWidth > 0 || layout.LineSpacing != 1.0) return TextRenderer::KeepCell;
+    if (job.Decoration.OutlineWidth > 0 || job.Decoration.Shadow) return TextRenderer::KeepCell;
     return CanvasColour(job.BackColour);
 }
 

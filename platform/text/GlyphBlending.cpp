@@ -98,6 +98,11 @@ private:
     std::vector<std::uint32_t> copy_;
 };
 
+// The colour a glyph's edge is blended with over a pixel.
+std::uint32_t UnderEdge(std::uint32_t under, const EdgeRule& edges) {
+    return edges.Mode == EdgeMode::Matte && under == edges.Key ? edges.Matte : under;
+}
+
 // The columns [first, last) of a box that lie inside the clip, as offsets into the box.
 struct Span {
     int first, last;
@@ -108,7 +113,8 @@ Span ClippedSpan(int left, int width, int clipLeft, int clipRight) {
 
 }  // namespace
 
-void BlendCoverage(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, std::uint32_t colour, const Rect& clip) {
+void BlendCoverage(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, std::uint32_t colour, const EdgeRule& edges,
+                   const Rect& clip) {
     const FT_Bitmap& pixels = *glyph.Pixels;
     const int left = x + glyph.Box.Left;
     const int top = y + glyph.Box.Top;
@@ -119,9 +125,10 @@ void BlendCoverage(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, std::u
         const unsigned char* coverage = pixels.buffer + static_cast<std::ptrdiff_t>(row) * pixels.pitch;
         RowSpan out(bitmap, top + row, left + columns.first, left + columns.last);
         for (int column = columns.first; column < columns.last; ++column) {
-            const unsigned a = coverage[column];
+            unsigned a = coverage[column];
+            if (edges.Mode == EdgeMode::Hard) a = a >= 128 ? 255 : 0;
             if (a == 0) continue;
-            const std::uint32_t under = out[left + column];
+            const std::uint32_t under = UnderEdge(out[left + column], edges);
             std::uint32_t result = 0;
             for (int c = 0; c < 3; ++c) {
                 const unsigned back = (under >> (8 * c)) & 0xFF;
@@ -132,7 +139,7 @@ void BlendCoverage(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, std::u
     }
 }
 
-void BlendPicture(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, const Rect& clip) {
+void BlendPicture(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, const EdgeRule& edges, const Rect& clip) {
     const FT_Bitmap& pixels = *glyph.Pixels;
     const int width = glyph.Box.Width(), height = glyph.Box.Height();
     const int left = x + glyph.Box.Left;
@@ -143,9 +150,15 @@ void BlendPicture(Bitmap& bitmap, const GlyphImage& glyph, int x, int y, const R
     for (int row = std::max(0, clip.Top - top); row < height && top + row < clip.Bottom; ++row) {
         RowSpan out(bitmap, top + row, left + columns.first, left + columns.last);
         for (int column = columns.first; column < columns.last; ++column) {
-            const std::array<double, 4> bgra = sample.At(column, row);
+            std::array<double, 4> bgra = sample.At(column, row);
+            if (edges.Mode == EdgeMode::Hard) {
+                // Opaque where at least half covered, in the picture's own colour there.
+                if (bgra[3] < 127.5) continue;
+                for (int c = 0; c < 3; ++c) bgra[static_cast<std::size_t>(c)] *= 255.0 / bgra[3];
+                bgra[3] = 255.0;
+            }
             if (bgra[3] <= 0.0) continue;
-            const std::uint32_t under = out[left + column];
+            const std::uint32_t under = UnderEdge(out[left + column], edges);
             std::uint32_t result = 0;
             for (int channel = 0; channel < 3; ++channel) {
                 const int shift = 16 - 8 * channel;  // blue, green, red

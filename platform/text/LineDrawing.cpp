@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/GlyphBlending.h"
+#include "platform/text/GlyphOutline.h"
 #include "platform/text/GlyphRendering.h"
 #include "platform/text/MissingGlyphBox.h"
 #include "platform/text/RendererState.h"
@@ -10,6 +11,14 @@
 namespace quillon {
 
 namespace {
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Width() <= 0 || a.Height() <= 0) return b;
+    if (b.Width() <= 0 || b.Height() <= 0) return a;
+    return Rect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+Rect Moved(const Rect& r, int dx, int dy) { return Rect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
 // The pixel origin of a glyph of the line drawn from originX on the baseline.
 std::pair<int, int> Origin(const PlacedGlyph& placed, int originX, int baseline) {
@@ -23,8 +32,42 @@ Rect TextRenderer::Impl::GlyphBox(const PlacedGlyph& placed, int originX, int ba
     auto known = placed.face->inkBoxes.find(placed.glyph);
     if (known == placed.face->inkBoxes.end()) known = placed.face->inkBoxes.emplace(placed.glyph, InkOf(RenderGlyph(placed))).first;
     const auto [x, y] = Origin(placed, originX, baseline);
-    const Rect& r = known->second;
-    return Rect{x + r.Left, y + r.Top, x + r.Right, y + r.Bottom};
+    Rect box = Moved(known->second, x, y);
+    if (box.Width() <= 0 || box.Height() <= 0) return box;
+    // The stroke reaches its width past the ink, and a pixel more where it is smoothed.
+    if (const int grow = decoration.OutlineWidth > 0 ? decoration.OutlineWidth + 1 : 0; grow > 0) {
+        box = Rect{box.Left - grow, box.Top - grow, box.Right + grow, box.Bottom + grow};
+    }
+    if (decoration.Shadow) box = Union(box, Moved(box, decoration.ShadowX, decoration.ShadowY));
+    return box;
+}
+
+namespace {
+
+EdgeRule EdgesOf(const TextDecoration& decoration) {
+    return EdgeRule{decoration.Edges, decoration.MatteColour, decoration.MatteKey};
+}
+
+}  // namespace
+
+void TextRenderer::Impl::DrawOutline(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
+    const OutlinedGlyph outlined(placed, decoration.OutlineWidth);
+    if (outlined.Image().Kind != GlyphKind::Coverage) return;
+    const auto [x, y] = Origin(placed, originX, baseline);
+    BlendCoverage(bitmap, outlined.Image(), x, y, decoration.OutlineColour, EdgesOf(decoration), clip);
+}
+
+void TextRenderer::Impl::DrawShadow(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
+    const int dx = decoration.ShadowX, dy = decoration.ShadowY;
+    const auto [x, y] = Origin(placed, originX + dx, baseline + dy);
+    if (placed.missing) {
+        return DrawMissingBox(bitmap, MissingBox(placed, originX + dx, baseline + dy, current->Ascent()), current->PixelSize(),
+                              decoration.ShadowColour, clip);
+    }
+    const OutlinedGlyph outlined(placed, decoration.OutlineWidth);
+    // The shadow of the outline holds the glyph's; without an outline it is the glyph's own shape.
+    const GlyphImage image = outlined.Image().Kind == GlyphKind::Coverage ? outlined.Image() : RenderGlyph(placed);
+    if (image.Kind == GlyphKind::Coverage) BlendCoverage(bitmap, image, x, y, decoration.ShadowColour, EdgesOf(decoration), clip);
 }
 
 void TextRenderer::Impl::DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
@@ -33,8 +76,8 @@ void TextRenderer::Impl::DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, in
     }
     const GlyphImage image = RenderGlyph(placed);
     const auto [x, y] = Origin(placed, originX, baseline);
-    if (image.Kind == GlyphKind::Coverage) BlendCoverage(bitmap, image, x, y, colour, clip);
-    if (image.Kind == GlyphKind::Picture) BlendPicture(bitmap, image, x, y, clip);
+    if (image.Kind == GlyphKind::Coverage) BlendCoverage(bitmap, image, x, y, colour, EdgesOf(decoration), clip);
+    if (image.Kind == GlyphKind::Picture) BlendPicture(bitmap, image, x, y, EdgesOf(decoration), clip);
 }
 
 LineDrawing::LineDrawing() = default;
@@ -44,11 +87,6 @@ LineDrawing& LineDrawing::operator=(LineDrawing&&) noexcept = default;
 
 namespace {
 
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Width() <= 0 || a.Height() <= 0) return b;
-    if (b.Width() <= 0 || b.Height() <= 0) return a;
-    return Rect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
 
 // The pixels that one of two fills of the same colour paints and the other does not, as a box.
 Rect FillDifference(const Rect& a, const Rect& b) {
@@ -103,13 +141,20 @@ void TextRenderer::Draw(Bitmap& bitmap, const LineDrawing& drawing, const Rect& 
     };
     for (const LinePiece& piece : drawing.steps_->pieces) {
         if (drawing.steps_->fill != KeepCell) bitmap.FillRect(clipped(piece.cell), drawing.steps_->fill);
-        for (const PlacedGlyph& glyph : piece.glyphs) {
-            // Within part of the bitmap, a glyph that cannot reach it is not even rendered.
-            if (within != whole) {
-                const Rect box = clipped(impl.GlyphBox(glyph, piece.originX, piece.baseline));
-                if (box.Width() <= 0 || box.Height() <= 0) continue;
+        // Within part of the bitmap, a glyph that cannot reach it is not even rendered.
+        const auto reaches = [&](const PlacedGlyph& glyph) {
+            if (within == whole) return true;
+            const Rect box = clipped(impl.GlyphBox(glyph, piece.originX, piece.baseline));
+            return box.Width() > 0 && box.Height() > 0;
+        };
+        // The shadows under the outlines, the outlines under the glyphs.
+        using Layer = void (Impl::*)(Bitmap&, const PlacedGlyph&, int, int, const Rect&);
+        const bool shadow = impl.decoration.Shadow, outline = impl.decoration.OutlineWidth > 0;
+        for (const Layer layer : {shadow ? &Impl::DrawShadow : nullptr, outline ? &Impl::DrawOutline : nullptr, &Impl::DrawGlyph}) {
+            if (layer == nullptr) continue;
+            for (const PlacedGlyph& glyph : piece.glyphs) {
+                if (reaches(glyph)) (impl.*layer)(bitmap, glyph, piece.originX, piece.baseline, within);
             }
-            impl.DrawGlyph(bitmap, glyph, piece.originX, piece.baseline, within);
         }
         if (piece.underline) bitmap.FillRect(clipped(*piece.underline), impl.colour);
     }
@@ -156,7 +201,14 @@ Rect TextRenderer::Difference(const LineDrawing& a, const LineDrawing& b) {
     return difference;
 }
 
-Rect TextRenderer::InkBox(const std::string& line) { return Reach(PlanTextOut(INT_MAX, 0, 0, line, KeepCell)); }
+TextRenderer::LineExtent TextRenderer::MeasureLine(const std::string& line, int limit) {
+    const LineDrawing drawing = PlanTextOut(limit + 1, 0, 0, line, KeepCell);
+    LineExtent extent{0, Reach(drawing)};
+    if (drawing.steps_) {
+        for (const LinePiece& piece : drawing.steps_->pieces) extent.Advance = std::max(extent.Advance, piece.cell.Right);
+    }
+    return extent;
+}
 
 void TextRenderer::TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour) {
     Draw(bitmap, PlanTextOut(bitmap.GetWidth(), x, y, line, fillColour), Rect{0, 0, bitmap.GetWidth(), bitmap.GetHeight()});

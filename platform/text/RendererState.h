@@ -11,6 +11,7 @@
 
 #include "platform/text/LineShaper.h"
 #include "platform/text/SizedFont.h"
+#include "platform/text/TextDecoration.h"
 #include "platform/text/TextRenderer.h"
 
 namespace quillon {
@@ -20,6 +21,7 @@ struct TextRenderer::Impl {
     std::map<SizedFontKey, std::unique_ptr<SizedFont>> fonts;
     SizedFont* current = nullptr;
     std::uint32_t colour = 0;
+    TextDecoration decoration;
     std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
 
     Impl();
@@ -28,9 +30,14 @@ struct TextRenderer::Impl {
     // Makes the font current, measuring it the first time it is used.
     void Select(const Font& wanted, int pixelSize);
     ShapedLine Shape(const std::u32string& text) { return ShapeLine(*current, text, metMissing); }
-    // Every pixel drawing the glyph can change.
+    // Every pixel drawing the glyph can change, its outline and shadow included.
     Rect GlyphBox(const PlacedGlyph& placed, int originX, int baseline);
+    // The glyph itself.
     void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip);
+    // The glyph's outline in the outline colour; dx, dy moves it (and paints it and the glyph in
+    // the shadow colour) for the shadow.
+    void DrawOutline(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip);
+    void DrawShadow(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip);
 };
 
 // One piece of a line as TextOut paints it: the cell, the glyphs over it, the underline.

@@ -83,6 +83,8 @@ void TextRenderer::SetFont(const Font& font) {
     font_ = font;
 }
 
+void TextRenderer::SetDecoration(const TextDecoration& decoration) { impl_->decoration = decoration; }
+
 int TextRenderer::TextWidth(const std::string& line, int limit) {
     std::int64_t width = 0;
     ForEachPiece(line, [&](const std::u32string& piece) {

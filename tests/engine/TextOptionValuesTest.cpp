@@ -54,5 +54,59 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"lnsp='.'", Layout(0, 0, 0, 1.0), BadSpacing + "."},
                     LayoutCase{"lnsp='1e1'", Layout(0, 0, 0, 1.0), BadSpacing + "1e1"}));
 
+struct DecorationCase {
+    const char* options;
+    TextDecoration decoration;
+    std::string message;  // empty: no error
+};
+
+class DecorationKeys : public testing::TestWithParam<DecorationCase> {};
+
+TEST_P(DecorationKeys, SetTheDecorationOrRecordTheError) {
+    const DecorationCase& c = GetParam();
+    const ParsedOptions parsed = ParseOptions(std::string(c.options) + " text='Hi' ");
+    EXPECT_EQ(parsed.Errors.Message, c.message);
+    EXPECT_EQ(parsed.Request.Decoration, c.decoration);
+}
+
+TextDecoration Outline(int width, std::uint32_t colour = 0) { return TextDecoration{width, colour}; }
+TextDecoration Shadow(bool on, int dx, int dy, std::uint32_t colour = 0) {
+    TextDecoration d;
+    d.Shadow = on;
+    d.ShadowX = dx;
+    d.ShadowY = dy;
+    d.ShadowColour = colour;
+    return d;
+}
+TextDecoration Edges(EdgeMode mode, std::uint32_t matte = 0) {
+    TextDecoration d;
+    d.Edges = mode;
+    d.MatteColour = matte;
+    return d;
+}
+
+const std::string BadOutline = engmsg::BadOutline, BadShadow = engmsg::BadShadow;
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DecorationKeys,
+    testing::Values(DecorationCase{"outl='3' ocol='red'", Outline(3, 0x0000FF), ""},
+                    DecorationCase{"outl='100' ocol='$102030'", Outline(100, 0x302010), ""},
+                    DecorationCase{"outl='0'", Outline(0), ""}, DecorationCase{"outl='101'", Outline(0), BadOutline + "101"},
+                    DecorationCase{"outl='-1'", Outline(0), BadOutline + "-1"},
+                    DecorationCase{"outl='2px'", Outline(0), BadOutline + "2px"},
+                    DecorationCase{"ocol='pink'", Outline(0), engmsg::BadColour},
+                    DecorationCase{"shdw='3,4' scol='navy'", Shadow(true, 3, 4, 0x800000), ""},
+                    DecorationCase{"shdw='-100,100'", Shadow(true, -100, 100), ""},
+                    DecorationCase{"shdw='0,0'", Shadow(true, 0, 0), ""},
+                    DecorationCase{"shdw='3'", Shadow(false, 0, 0), BadShadow + "3"},
+                    DecorationCase{"shdw='3,'", Shadow(false, 0, 0), BadShadow + "3,"},
+                    DecorationCase{"shdw='3,4,5'", Shadow(false, 0, 0), BadShadow + "3,4,5"},
+                    DecorationCase{"shdw='101,0'", Shadow(false, 0, 0), BadShadow + "101,0"},
+                    DecorationCase{"shdw='3,4' shdw='x'", Shadow(false, 0, 0), BadShadow + "x"},
+                    DecorationCase{"mtte='black'", Edges(EdgeMode::Matte, 0), ""},
+                    DecorationCase{"mtte='$FF8000'", Edges(EdgeMode::Matte, 0x0080FF), ""},
+                    DecorationCase{"mtte='none'", Edges(EdgeMode::Hard), ""},
+                    DecorationCase{"mtte='None'", Edges(EdgeMode::Matte, 0), engmsg::BadColour}));
+
 }  // namespace
 }  // namespace quillon
