@@ -5,7 +5,6 @@
 
 namespace quillon {
 
-// A left-to-right paragraph, as the platform's plain text output orders them.
 std::vector<FriBidiLevel> BidiLevels(const std::u32string& text) {
     const auto n = static_cast<FriBidiStrIndex>(text.size());
     const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
@@ -14,7 +13,10 @@ std::vector<FriBidiLevel> BidiLevels(const std::u32string& text) {
     std::vector<FriBidiLevel> levels(text.size());
     fribidi_get_bidi_types(chars, n, types.data());
     fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
-    FriBidiParType direction = FRIBIDI_PAR_LTR;
+    // The paragraph's direction is that of its first strong character (left to right when it has
+    // none), as browsers and other text layout give it: a Hebrew line ending in "!" keeps the
+    // "!" at its left end.
+    FriBidiParType direction = FRIBIDI_PAR_ON;
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()) == 0) {
         std::fill(levels.begin(), levels.end(), FriBidiLevel{0});
     }

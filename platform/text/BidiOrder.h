@@ -10,7 +10,8 @@
 
 namespace quillon {
 
-// The embedding level of each character of the line, taken as one paragraph.
+// The embedding level of each character of the line, taken as one paragraph whose direction is
+// that of its first strong character.
 std::vector<FriBidiLevel> BidiLevels(const std::u32string& text);
 
 // The order on the page, left to right, of runs with these levels (given in logical order): every

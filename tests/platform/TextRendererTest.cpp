@@ -226,6 +226,36 @@ TEST_F(TextRendererTest, RightToLeftTextIsDrawnInDisplayOrder) {
     }
 }
 
+// A line takes the direction of its first strong character, as browsers lay it out: each line
+// is drawn as its parts drawn alone, left to right on the page.
+TEST_F(TextRendererTest, ParagraphDirectionIsThatOfTheFirstStrongCharacter) {
+    renderer.SetFont(MakeFont("DejaVu Sans"));
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD", olam = "\u05E2\u05D5\u05DC\u05DD";
+    struct Case {
+        std::string line;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {shalom + ", " + olam + "!", {"!", shalom + ", " + olam}},  // the "!" at the left end
+        {"(" + shalom + ") 123", {"123 ", "(" + shalom + ")"}},      // the number on the left
+        {"abc " + shalom + "!", {"abc ", shalom, "!"}},              // left to right: "!" on the right
+        {"123 " + shalom, {shalom, " 123"}},                         // digits are not strong
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto whole = Draw(c.line);
+        int x0 = 0;
+        for (const std::string& part : c.parts) {
+            const auto alone = Draw(part);
+            for (int y = 0; y < alone->GetHeight(); ++y)
+                for (int x = 0; x < renderer.TextWidth(part); ++x)
+                    ASSERT_EQ(whole->GetPixel(x0 + x, y), alone->GetPixel(x, y)) << part << " at " << x << "," << y;
+            x0 += renderer.TextWidth(part);
+        }
+        EXPECT_EQ(x0, whole->GetWidth());
+    }
+}
+
 TEST_F(TextRendererTest, BoldIsWiderAndUnderlineIsAFullWidthStroke) {
     renderer.SetFont(MakeFont("Times New Roman"));
     const int regular = renderer.TextWidth("Hello world");
