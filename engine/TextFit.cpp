@@ -1,6 +1,7 @@
 #include "engine/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -55,25 +56,27 @@ public:
         Trial trial = Try(smallest);
         int size = smallest;
         if (trial.fits) {
-            // Widths and heights grow with the size: the largest that fits lies where the fitting
-            // sizes end.
-            if (Trial top = Try(largest); top.fits) {
-                size = largest;
-                trial = std::move(top);
-            } else {
-                int good = smallest, bad = largest;
-                while (bad - good > 1) {
-                    const int middle = good + (bad - good) / 2;
-                    Trial t = Try(middle);
-                    if (t.fits) {
-                        good = middle;
-                        trial = std::move(t);
-                    } else {
-                        bad = middle;
-                    }
+            // Widths and heights grow with the size: the largest size that fits lies where the
+            // fitting sizes end. The search starts from the size at which the text's area would
+            // fill the box, gallops from there and then halves the gap, so that it measures the
+            // text at a few sizes only.
+            int good = smallest, bad = largest + 1;  // good fits (trial holds it), bad does not
+            const auto attempt = [&](int s) {
+                Trial t = Try(s);
+                (t.fits ? good : bad) = s;
+                if (t.fits) trial = std::move(t);
+                return s == good;
+            };
+            const int guess = std::clamp(AreaGuess(trial, smallest), smallest, largest);
+            if (guess == smallest || attempt(guess)) {
+                for (int step = 1; good + step < bad && attempt(good + step); step *= 2) {
                 }
-                size = good;
+            } else {
+                for (int step = 1; bad - step > good && !attempt(bad - step); step *= 2) {
+                }
             }
+            while (bad - good > 1) attempt(good + (bad - good) / 2);
+            size = good;
         } else {
             placement.Cut = CutToFit(trial);
         }
@@ -101,6 +104,17 @@ private:
         Font font = job_.TextFont;
         font.Size = size;
         return font;
+    }
+
+    // The size at which the text measured at size would just cover the box: its lines' widths
+    // and their height grow with the size.
+    int AreaGuess(const Trial& trial, int size) const {
+        double width = 0;
+        for (const Rect& ink : trial.inks) width += ink.Width();
+        const double cell = trial.pitch.Step > 0 ? trial.pitch.Step : 1;
+        if (width <= 0) return size;
+        const double scale = std::min(std::sqrt(static_cast<double>(width_) * height_ / (width * cell)), height_ / cell);
+        return static_cast<int>(size * scale);
     }
 
     int WrapWidth() const { return job_.Layout.WrapWidth > 0 ? std::min(job_.Layout.WrapWidth, width_) : width_; }
