@@ -146,6 +146,24 @@ def matte_case(folder, matte, matte_rgb):
     check(partial > 20, f"matte {matte}: too few smoothed pixels to test")
 
 
+def picture_case(folder, options, name):
+    """White text over a red picture: every pixel is red, white or a blend of the two (red full,
+    green and blue equal), never a blend with the background colour (black) under the text."""
+    picture = os.path.join(folder, "red.png")
+    Image.new("RGB", (40, 30), RED).save(picture)
+    image = draw(folder, name, "font=DejaVu Sans", "size=36", "colr=white", "back=black", "text=Sw",
+                 "bimg=" + picture, *options).convert("RGB")
+    blends = 0
+    for y in range(image.height):
+        for x in range(image.width):
+            r, g, b = image.getpixel((x, y))
+            if r != 255 or abs(g - b) > 1:
+                check(False, f"picture {name}: {(x, y)} is {(r, g, b)}, not a blend of the text and the picture")
+                return
+            blends += 0 < g < 255
+    check(blends > 20, f"picture {name}: too few smoothed pixels to test")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="quillon-decoration-")
     try:
@@ -156,6 +174,8 @@ def main():
         matte_case(folder, "black", BLACK)
         matte_case(folder, "$204060", (0x20, 0x40, 0x60))
         matte_case(folder, "none", None)
+        picture_case(folder, [], "still")
+        picture_case(folder, ["bord=4"], "narrow")
     finally:
         shutil.rmtree(folder)
     for failure in failures:
