@@ -7,6 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Utf8.h"
 #include "platform/text/RendererState.h"
+#include "platform/text/TextBoundaries.h"
 #include "platform/text/TextMessages.h"
 
 namespace quillon {
@@ -50,6 +51,25 @@ void TextRenderer::Impl::Select(const Font& wanted, int pixelSize) {
     fonts.emplace(std::move(key), std::move(sized));
 }
 
+namespace {
+
+// The last boundary between grapheme clusters at or before end (and after start), so that a
+// letter and its marks, or an emoji sequence, are shaped in one piece; end itself when no
+// boundary lies in the stretch before it that is looked at.
+std::size_t ClusterBoundaryBefore(const std::string& line, std::size_t start, std::size_t end) {
+    constexpr std::size_t Looked = 1024;  // far more than any cluster a reader would write
+    const std::size_t from = std::max(start, end > Looked ? end - Looked : 0);
+    const std::size_t to = std::min(line.size(), end + 64);
+    std::size_t boundary = end;
+    for (const std::size_t e : GraphemeClusterEnds(std::string_view(line).substr(from, to - from))) {
+        if (from + e > end) break;
+        if (from + e > start) boundary = from + e;
+    }
+    return boundary;
+}
+
+}  // namespace
+
 void ForEachPiece(const std::string& line, const std::function<bool(const std::u32string&)>& visit) {
     for (std::size_t start = 0;;) {
         std::size_t end = line.size();
@@ -58,6 +78,7 @@ void ForEachPiece(const std::string& line, const std::function<bool(const std::u
             while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;  // not inside a character
             const std::size_t blank = line.rfind(' ', end - 1);
             if (blank != std::string::npos && blank > start + PieceBytes / 2) end = blank + 1;
+            else end = ClusterBoundaryBefore(line, start, end);
         }
         if (!visit(DecodeUtf8(std::string_view(line).substr(start, end - start)))) return;
         if (end == line.size()) return;

@@ -207,6 +207,26 @@ TEST_F(TextRendererTest, AVeryLongLineIsMeasuredInPiecesAndStopsPastTheLimit) {
     EXPECT_GT(InkPixels(*bitmap, 40000 * word - word, 40000 * word), 0);
 }
 
+// A line too long to shape at once is cut into pieces between grapheme clusters: a letter keeps
+// its accent, as in a short line.
+TEST_F(TextRendererTest, ALongLineIsShapedInPiecesThatKeepEachLetterWithItsMarks) {
+    renderer.SetFont(MakeFont("Times New Roman"));
+    std::string line;
+    constexpr int Letters = 30000;  // 90000 bytes, more than one piece
+    for (int i = 0; i < Letters; ++i) line += "e\u0301";
+    const int letter = renderer.TextWidth("\u00E9");
+    ASSERT_EQ(renderer.TextWidth(line), Letters * letter);
+    // Around the first piece's end (65536 bytes, inside the 21846th letter) every letter is
+    // drawn as the precomposed one.
+    Bitmap bitmap(Letters * letter, renderer.TextHeight());
+    renderer.TextOut(bitmap, 0, 0, line, White);
+    const auto alone = Draw("\u00E9");
+    for (int i = 21840; i < 21852; ++i)
+        for (int y = 0; y < alone->GetHeight(); ++y)
+            for (int x = 0; x < letter; ++x)
+                ASSERT_EQ(bitmap.GetPixel(i * letter + x, y), alone->GetPixel(x, y)) << "letter " << i << " at " << x << "," << y;
+}
+
 TEST_F(TextRendererTest, CombiningAccentIsShapedLikeThePrecomposedLetter) {
     renderer.SetFont(MakeFont("Times New Roman"));
     EXPECT_EQ(renderer.TextWidth("e\u0301"), renderer.TextWidth("\u00E9"));
