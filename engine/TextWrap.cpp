@@ -47,11 +47,11 @@ private:
 
     // The last of breaks[first..last] whose line from start fits, or breaks.size() when none
     // does. Widths grow with the line, so the search doubles its step from the first break and
-    // then halves it: it measures lines at most about twice as long as the one it finds.
+    // then halves it: it measures lines at most about twice as long as the one it finds, however
+    // long the rest of the paragraph.
     std::size_t LastFitting(const std::vector<LineBreak>& breaks, std::size_t start, std::size_t first, std::size_t last) const {
-        if (Fits(start, breaks[last].At)) return last;
         if (!Fits(start, breaks[first].At)) return breaks.size();
-        std::size_t good = first, bad = last;
+        std::size_t good = first, bad = last + 1;  // good fits; bad does not, or lies past last
         for (std::size_t step = 1; good + step < bad; step *= 2) {
             if (!Fits(start, breaks[good + step].At)) {
                 bad = good + step;
