@@ -16,6 +16,8 @@ inline constexpr std::uint64_t DefaultOutputPixelLimit = 128'000'000;
 // Any other value fails with ConvertError (engmsg::BadPixelLimit), so that a typo never lifts
 // or tightens the limit unnoticed.
 std::uint64_t OutputPixelLimit();
+// A request's own limit (a caller's, such as the service's) when it sets one (not 0), else the above.
+inline std::uint64_t OutputPixelLimit(std::uint64_t requested) { return requested != 0 ? requested : OutputPixelLimit(); }
 
 // Fails with GIFException (OverPixelLimitMessage) when width x height exceeds the limit.
 // complete says whether every line has been measured; if not, the size is a lower bound.
