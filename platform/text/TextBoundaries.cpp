@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include <memory>
+#include <mutex>
 
 #include "platform/core/Errors.h"
 #include "platform/text/TextMessages.h"
@@ -18,10 +19,14 @@ enum class Segments { Characters, Lines };
 
 // Making a break iterator loads and compiles its rules (and, for lines, the dictionaries): each
 // thread makes each kind once and keeps it, as an iterator may be used by one thread at a time.
+// They are made one at a time: ICU fills the caches they share on first use with atomic
+// operations of its own, which ThreadSanitizer cannot see order the threads that read them.
 icu::BreakIterator& Iterator(Segments kind) {
     thread_local std::unique_ptr<icu::BreakIterator> characters, lines;
     std::unique_ptr<icu::BreakIterator>& kept = kind == Segments::Characters ? characters : lines;
     if (!kept) {
+        static std::mutex making;
+        const std::lock_guard lock(making);
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale& root = icu::Locale::getRoot();
         kept.reset(kind == Segments::Characters ? icu::BreakIterator::createCharacterInstance(root, status)
