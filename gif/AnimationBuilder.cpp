@@ -167,7 +167,8 @@ void AddFrame(TGIFImage& image, const PlannedFrame& plan, const ColourTable& tab
     image.AddFrame(std::move(owned));
     const Box& r = plan.Rect;
     frame.SetBounds(static_cast<std::uint16_t>(r.Left), static_cast<std::uint16_t>(r.Top),
-                    static_cast<std::uint16_t>(r.Right - r.Left), static_cast<std::uint16_t>(r.Bottom - r.Top));
+                    static_cast<std::uint16_t>(r.Right - r.Left), static_cast<std::uint16_t>(r.Bottom - r.Top),
+                    false);  // FillPixels writes each one
     if (local) LoadMap(frame.LocalColorMap, table);
 
     frame.ShortestCodes = !local;
