@@ -101,9 +101,15 @@ void ImportIndexedRows(TGIFSubImage& frame, const Bitmap& source) {
 
 // The reduction maps the pixels straight into the frame's own buffer, and its palette, padded
 // with black to 256 entries, becomes the frame's colour table.
-// With usingUp, the source's rows give back their memory once mapped.
+// A picture used up gives back its rows only from this many pixels on: a smaller one's pages are
+// taken again by the next allocation, and giving them back costs a page fault for each, and
+// every other thread of the process a flush of its address translations.
+constexpr std::size_t GiveBackFrom = 2'000'000;
+
+// With usingUp, the rows of a large source give back their memory once mapped.
 void ImportReducedRows(TGIFSubImage& frame, Bitmap& source, const Palette& palette, std::uint8_t method,
                        std::uint8_t ditherKind, bool usingUp) {
+    usingUp = usingUp && static_cast<std::size_t>(source.GetWidth()) * static_cast<std::size_t>(source.GetHeight()) >= GiveBackFrom;
     const auto reportRow = [&frame, &source, usingUp](int y) {
         ReportRow(frame, y);
         if (usingUp && y % ProgressRowInterval == 0) source.GiveBackRowsAbove(y);
