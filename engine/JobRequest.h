@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Colours.h"
+#include "engine/OutputPixelLimit.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
@@ -71,6 +72,8 @@ struct JobRequest {
     // pixel bytes than the first, and a background picture of more pixels than the second.
     std::uint64_t PixelMemoryLimit = DefaultPixelMemoryLimit;
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
+    // The most pixels the image may have, refused once the lines are measured.
+    OutputPixelLimitSetting OutputPixelLimit = OutputPixelLimitSetting::FromEnvironment();
 
     bool operator==(const JobRequest&) const = default;
 };

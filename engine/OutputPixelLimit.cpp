@@ -21,9 +21,9 @@ std::string Megapixels(std::uint64_t pixels) {
 
 }  // namespace
 
-std::uint64_t OutputPixelLimit() {
+OutputPixelLimitSetting OutputPixelLimitSetting::FromEnvironment() {
     const char* value = std::getenv(engmsg::MaxPixelsVariable);
-    if (value == nullptr) return DefaultOutputPixelLimit;
+    if (value == nullptr) return OutputPixelLimitSetting();
     const std::string text = value;
     std::uint64_t limit = 0;
     bool valid = !text.empty() && text.size() <= 19;  // no overflow below 10^19
@@ -31,8 +31,17 @@ std::uint64_t OutputPixelLimit() {
         valid = valid && c >= '0' && c <= '9';
         if (valid) limit = limit * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (!valid || limit == 0) throw ConvertError(engmsg::BadPixelLimit + text + "'");
-    return limit;
+    OutputPixelLimitSetting setting(limit);
+    if (!valid || limit == 0) {
+        setting.refused_ = true;
+        setting.text_ = text;
+    }
+    return setting;
+}
+
+std::uint64_t OutputPixelLimitSetting::Value() const {
+    if (refused_) throw ConvertError(engmsg::BadPixelLimit + text_ + "'");
+    return limit_;
 }
 
 std::string OverPixelLimitMessage(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete) {

@@ -126,7 +126,7 @@ TextPlacement PlaceTextLines(JobState& job) {
 
     std::int64_t widest = 0;
     std::int64_t total = 0;
-    const std::vector<LineBox> boxes = MeasureLines(job, renderer, border, OutputPixelLimit(), widest, total);
+    const std::vector<LineBox> boxes = MeasureLines(job, renderer, border, job.OutputPixelLimit.Value(), widest, total);
     TextPlacement placement;
     if (widest > 0 && total > 0) {
         placement.Width = static_cast<int>(widest + 2 * border);
