@@ -75,7 +75,7 @@ private:
 // each is drawn, bevelled and reduced, so the time an animation takes grows with frames x area
 // (and a frame holds what it changes, so the memory does no more).
 void CheckFrameMemory(const JobState& job, std::size_t frames, const Bitmap& picture) {
-    const std::uint64_t limit = job.AnimationPixelLimit != 0 ? job.AnimationPixelLimit : OutputPixelLimit();
+    const std::uint64_t limit = job.AnimationPixelLimit != 0 ? job.AnimationPixelLimit : job.OutputPixelLimit.Value();
     const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
     if (pixels * frames > limit)
         throw GIFException(OverAnimationPixelLimitMessage(frames, picture.GetWidth(), picture.GetHeight(), limit));

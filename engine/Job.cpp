@@ -72,7 +72,7 @@ std::vector<std::uint8_t> EncodeStill(JobState& job) {
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);
     StopWhenCancelled(image, job);
-    image.Assign(*job.WorkBitmap);
+    image.AssignUsingUp(*job.WorkBitmap);
     job.WorkBitmap.reset();
     return EncodeGif(image);
 }

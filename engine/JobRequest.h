@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Colours.h"
+#include "engine/OutputPixelLimit.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
@@ -84,8 +85,8 @@ struct JobRequest {
     // picture of more pixels than the second.
     std::uint64_t AnimationPixelLimit = 0;
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
-    // The most pixels the image may have; 0 for QUILLON_MAX_PIXELS or its default.
-    std::uint64_t MaxOutputPixels = 0;
+    // The most pixels the image may have, refused once the lines are measured.
+    OutputPixelLimitSetting OutputPixelLimit = OutputPixelLimitSetting::FromEnvironment();
 
     // The smallest file that looks the same, instead of the plain reduction's (pack='true'); the
     // lossy coding's step, 0 to 100 (loss=); the most bytes the file may take, 0 for no limit (maxb=).

@@ -128,8 +128,7 @@ TextPlacement PlaceTextLines(JobState& job) {
 
     std::int64_t widest = 0;
     std::int64_t total = 0;
-    const std::uint64_t limit = job.MaxOutputPixels != 0 ? job.MaxOutputPixels : OutputPixelLimit();
-    const std::vector<LineBox> boxes = MeasureLines(job, renderer, border, limit, widest, total);
+    const std::vector<LineBox> boxes = MeasureLines(job, renderer, border, job.OutputPixelLimit.Value(), widest, total);
     TextPlacement placement;
     if (widest > 0 && total > 0) {
         placement.Width = static_cast<int>(widest + 2 * border);
