@@ -55,10 +55,9 @@ public:
         const bool pack = packing.Pack || packing.MaxBytes > 0;
         std::optional<Candidate> best;
         if (pack) {
-            // The bound is shared by the coverage levels and the merging of colours: the fewest
-            // levels leave the merging no room, and without levels it may choose which shades
-            // of the text go.
-            const int fewest = ChooseCoverageLevels(reference, pair_, PackedPsnrBound);
+            // The levels take the image only part of the way to the bound, and without levels
+            // the merging of colours alone chooses which shades of the text go.
+            const int fewest = ChooseCoverageLevels(reference, pair_, CoverageLevelsPsnrBound);
             const std::set<int> levels{0, fewest};
             for (const int l : levels) TryFewerColours(reference, l, best);
         }
