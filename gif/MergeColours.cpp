@@ -53,7 +53,28 @@ std::vector<bool> TransparentEntries(TGIFImage& image, TGIFColorMap& map) {
     return fixed;
 }
 
-bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<PaletteEntry>& exact) {
+// How often each pair of entries stands side by side in a row of the frames that use the map,
+// entry a's row b (both ways round).
+std::vector<double> SideBySide(TGIFImage& image, TGIFColorMap& map) {
+    const auto n = static_cast<std::size_t>(map.ColorCount());
+    std::vector<double> pairs(n * n);
+    for (int f = 0; f < image.Frames.Count(); ++f) {
+        TGIFSubImage& frame = *image.Frames.Frame(f);
+        if (frame.IsEmpty() || &frame.ActiveColorMap() != &map) continue;
+        for (int y = 0; y < frame.Height(); ++y) {
+            const std::uint8_t* row = frame.RowPointer(y);
+            for (int x = 1; x < frame.Width(); ++x) {
+                const std::size_t a = row[x - 1], b = row[x];
+                if (a == b || a >= n || b >= n) continue;
+                pairs[a * n + b] += 1;
+                pairs[b * n + a] += 1;
+            }
+        }
+    }
+    return pairs;
+}
+
+bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<PaletteEntry>& exact, MergeOrder order) {
     const EntryUse use = CountEntryUse(image, map);
     const std::vector<bool> fixed = TransparentEntries(image, map);
     std::vector<Cluster> clusters;
@@ -67,6 +88,9 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
         if (use.Pixels[s] > 0) live.push_back(i);
     }
     if (static_cast<int>(live.size()) <= count) return false;
+    const auto n = clusters.size();
+    const bool byRuns = order == MergeOrder::LeastErrorPerJoinedRun;
+    std::vector<double> sideBySide = byRuns ? SideBySide(image, map) : std::vector<double>();
     while (static_cast<int>(live.size()) > count) {
         double cheapest = std::numeric_limits<double>::infinity();
         std::size_t keep = 0, gone = 0;
@@ -76,7 +100,8 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
             for (std::size_t b = a + 1; b < live.size(); ++b) {
                 const Cluster& cb = clusters[static_cast<std::size_t>(live[b])];
                 if (cb.Fixed || (ca.Exact && cb.Exact)) continue;
-                const double cost = Cost(ca, cb);
+                double cost = Cost(ca, cb);
+                if (byRuns) cost /= 1 + sideBySide[static_cast<std::size_t>(live[a]) * n + static_cast<std::size_t>(live[b])];
                 if (cost < cheapest) cheapest = cost, keep = a, gone = b;
             }
         }
@@ -84,6 +109,11 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
         Cluster& into = clusters[static_cast<std::size_t>(live[keep])];
         Cluster& from = clusters[static_cast<std::size_t>(live[gone])];
         MergeInto(into, from);
+        const auto k = static_cast<std::size_t>(live[keep]), g = static_cast<std::size_t>(live[gone]);
+        for (std::size_t i = 0; byRuns && i < n; ++i) {
+            sideBySide[k * n + i] += sideBySide[g * n + i];
+            sideBySide[i * n + k] += sideBySide[i * n + g];
+        }
         from.Into = live[keep];
         live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));
     }
@@ -110,12 +140,12 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
 
 }  // namespace
 
-bool MergeColours(TGIFImage& image, int count, const std::vector<PaletteEntry>& exact) {
+bool MergeColours(TGIFImage& image, int count, const std::vector<PaletteEntry>& exact, MergeOrder order) {
     bool merged = false;
-    if (image.Header.GlobalColorMap.ColorCount() > 0) merged |= MergeMap(image, image.Header.GlobalColorMap, count, exact);
+    if (image.Header.GlobalColorMap.ColorCount() > 0) merged |= MergeMap(image, image.Header.GlobalColorMap, count, exact, order);
     for (int f = 0; f < image.Frames.Count(); ++f) {
         TGIFSubImage& frame = *image.Frames.Frame(f);
-        if (frame.LocalColorMap.ColorCount() > 0) merged |= MergeMap(image, frame.LocalColorMap, count, exact);
+        if (frame.LocalColorMap.ColorCount() > 0) merged |= MergeMap(image, frame.LocalColorMap, count, exact, order);
     }
     return merged;
 }

@@ -76,5 +76,44 @@ INSTANTIATE_TEST_SUITE_P(
                     MergeCase{"one_pair", 3, {}, -1, {Grey(0), Grey(10), Grey(255)}, {0, 1, 2, 2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Ten pixels each of greys 0 and 20, alternating, then ten of 100 and ten of 108 in two blocks.
+// Ward's cost of 0 and 20 is 10 x 10 / 20 x 3 x 20^2 = 6000, of 100 and 108 5 x 3 x 8^2 = 960: by
+// error alone the two blocks merge. Side by side, 0 and 20 touch 19 times and the blocks once,
+// so 6000 / 20 = 300 comes before 960 / 2 = 480, and 0 and 20 merge into 10.
+struct OrderCase {
+    const char* name;
+    MergeOrder order;
+    std::vector<TColor> table;
+    std::vector<int> pixelOf;
+};
+
+class MergeOrderCases : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(MergeOrderCases, DecidesWhichPairMergesFirst) {
+    const OrderCase& c = GetParam();
+    TGIFImage image;
+    auto owned = std::make_unique<TGIFSubImage>(&image);
+    TGIFSubImage& frame = *owned;
+    image.AddFrame(std::move(owned));
+    for (const int level : {0, 20, 100, 108}) frame.LocalColorMap.Append(Grey(level));
+    frame.SetBounds(0, 0, 40, 1);
+    std::vector<int> entryAt;
+    for (int x = 0; x < 40; ++x) entryAt.push_back(x < 20 ? x % 2 : x < 30 ? 2 : 3);
+    for (int x = 0; x < 40; ++x) frame.RowPointer(0)[x] = static_cast<std::uint8_t>(entryAt[static_cast<std::size_t>(x)]);
+
+    EXPECT_TRUE(MergeColours(image, 3, {}, c.order));
+    std::vector<TColor> table;
+    for (int i = 0; i < frame.LocalColorMap.ColorCount(); ++i) table.push_back(frame.LocalColorMap.ColorAt(i));
+    EXPECT_EQ(table, c.table);
+    for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(frame.PixelAt(x, 0), c.pixelOf[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(x)])]) << "pixel " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, MergeOrderCases,
+    testing::Values(OrderCase{"least_error", MergeOrder::LeastError, {Grey(0), Grey(20), Grey(104)}, {0, 1, 2, 2}},
+                    OrderCase{"per_joined_run", MergeOrder::LeastErrorPerJoinedRun, {Grey(10), Grey(100), Grey(108)}, {0, 0, 1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quillon
