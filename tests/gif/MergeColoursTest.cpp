@@ -16,6 +16,29 @@ namespace {
 
 constexpr TColor Grey(int level) { return static_cast<TColor>(level * 0x010101); }
 
+// One frame of one row, its pixels the entries given, with a table of its own of the colours.
+TGIFSubImage& OneRowImage(TGIFImage& image, const std::vector<TColor>& colours, const std::vector<int>& entryAt) {
+    auto owned = std::make_unique<TGIFSubImage>(&image);
+    TGIFSubImage& frame = *owned;
+    image.AddFrame(std::move(owned));
+    for (const TColor c : colours) frame.LocalColorMap.Append(c);
+    frame.SetBounds(0, 0, static_cast<std::uint16_t>(entryAt.size()), 1);
+    for (std::size_t x = 0; x < entryAt.size(); ++x) frame.RowPointer(0)[x] = static_cast<std::uint8_t>(entryAt[x]);
+    return frame;
+}
+
+std::vector<TColor> TableOf(TGIFSubImage& frame) {
+    std::vector<TColor> table;
+    for (int i = 0; i < frame.LocalColorMap.ColorCount(); ++i) table.push_back(frame.LocalColorMap.ColorAt(i));
+    return table;
+}
+
+// Each pixel's new entry is the one its old entry goes to.
+void ExpectPixelsFollow(TGIFSubImage& frame, const std::vector<int>& entryAt, const std::vector<int>& pixelOf) {
+    for (std::size_t x = 0; x < entryAt.size(); ++x)
+        ASSERT_EQ(frame.PixelAt(static_cast<int>(x), 0), pixelOf[static_cast<std::size_t>(entryAt[x])]) << "pixel " << x;
+}
+
 struct MergeCase {
     const char* name;
     int count;
@@ -30,17 +53,10 @@ class MergeColoursCases : public testing::TestWithParam<MergeCase> {};
 TEST_P(MergeColoursCases, MergesTheCheapestPairsFirst) {
     const MergeCase& c = GetParam();
     TGIFImage image;
-    auto owned = std::make_unique<TGIFSubImage>(&image);
-    TGIFSubImage& frame = *owned;
-    image.AddFrame(std::move(owned));
-    const std::vector<TColor> colours{Grey(0), Grey(10), Grey(255), Grey(250), Grey(128)};
     const std::vector<int> counts{100, 1, 50, 1, 0};  // the last entry is unused
-    frame.SetBounds(0, 0, 152, 1);
-    int x = 0;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        frame.LocalColorMap.Append(colours[i]);
-        for (int n = 0; n < counts[i]; ++n) frame.RowPointer(0)[x++] = static_cast<std::uint8_t>(i);
-    }
+    std::vector<int> entryAt;
+    for (std::size_t i = 0; i < counts.size(); ++i) entryAt.insert(entryAt.end(), static_cast<std::size_t>(counts[i]), static_cast<int>(i));
+    TGIFSubImage& frame = OneRowImage(image, {Grey(0), Grey(10), Grey(255), Grey(250), Grey(128)}, entryAt);
     if (c.transparentIndex >= 0) {
         auto control = std::make_unique<TGIFGraphicControlExtension>(frame);
         control->SetTransparentFlag(true);
@@ -49,12 +65,8 @@ TEST_P(MergeColoursCases, MergesTheCheapestPairsFirst) {
     }
 
     EXPECT_TRUE(MergeColours(image, c.count, c.exact));
-    std::vector<TColor> table;
-    for (int i = 0; i < frame.LocalColorMap.ColorCount(); ++i) table.push_back(frame.LocalColorMap.ColorAt(i));
-    EXPECT_EQ(table, c.table);
-    x = 0;
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        for (int n = 0; n < counts[i]; ++n, ++x) ASSERT_EQ(frame.PixelAt(x, 0), c.pixelOf[i]) << "entry " << i;
+    EXPECT_EQ(TableOf(frame), c.table);
+    ExpectPixelsFollow(frame, entryAt, c.pixelOf);
     if (c.transparentIndex >= 0) {
         EXPECT_EQ(frame.ControlExtension->TransparentIndex(), c.pixelOf[static_cast<std::size_t>(c.transparentIndex)]);
     }
@@ -92,21 +104,13 @@ class MergeOrderCases : public testing::TestWithParam<OrderCase> {};
 TEST_P(MergeOrderCases, DecidesWhichPairMergesFirst) {
     const OrderCase& c = GetParam();
     TGIFImage image;
-    auto owned = std::make_unique<TGIFSubImage>(&image);
-    TGIFSubImage& frame = *owned;
-    image.AddFrame(std::move(owned));
-    for (const int level : {0, 20, 100, 108}) frame.LocalColorMap.Append(Grey(level));
-    frame.SetBounds(0, 0, 40, 1);
     std::vector<int> entryAt;
     for (int x = 0; x < 40; ++x) entryAt.push_back(x < 20 ? x % 2 : x < 30 ? 2 : 3);
-    for (int x = 0; x < 40; ++x) frame.RowPointer(0)[x] = static_cast<std::uint8_t>(entryAt[static_cast<std::size_t>(x)]);
+    TGIFSubImage& frame = OneRowImage(image, {Grey(0), Grey(20), Grey(100), Grey(108)}, entryAt);
 
     EXPECT_TRUE(MergeColours(image, 3, {}, c.order));
-    std::vector<TColor> table;
-    for (int i = 0; i < frame.LocalColorMap.ColorCount(); ++i) table.push_back(frame.LocalColorMap.ColorAt(i));
-    EXPECT_EQ(table, c.table);
-    for (int x = 0; x < 40; ++x)
-        ASSERT_EQ(frame.PixelAt(x, 0), c.pixelOf[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(x)])]) << "pixel " << x;
+    EXPECT_EQ(TableOf(frame), c.table);
+    ExpectPixelsFollow(frame, entryAt, c.pixelOf);
 }
 
 INSTANTIATE_TEST_SUITE_P(
