@@ -61,8 +61,8 @@ public:
             const int fewest = ChooseCoverageLevels(reference, pair_, CoverageLevelsPsnrBound);
             const std::set<int> levels{0, fewest};
             for (const int l : levels) TryFewerColours(reference, l, MergeOrder::LeastError, best);
-            // Colours that stand side by side merged first: more error for the same colours,
-            // but shorter codes where the shades of text or emoji crowd the rows.
+            // Colours that stand next to each other merged first: more error for the same
+            // colours, but shorter codes where the shades of text or emoji crowd together.
             TryFewerColours(reference, 0, MergeOrder::LeastErrorPerJoinedRun, best);
         }
         // The plain image's own pixels, its table trimmed: the same as it shows, whatever the levels do.

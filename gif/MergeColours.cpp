@@ -53,22 +53,25 @@ std::vector<bool> TransparentEntries(TGIFImage& image, TGIFColorMap& map) {
     return fixed;
 }
 
-// How often each pair of entries stands side by side in a row of the frames that use the map,
-// entry a's row b (both ways round).
-std::vector<double> SideBySide(TGIFImage& image, TGIFColorMap& map) {
+// How often each pair of entries stands next to each other, in a row or one above the other, in
+// the frames that use the map: entry a's row b (both ways round).
+std::vector<double> Neighbours(TGIFImage& image, TGIFColorMap& map) {
     const auto n = static_cast<std::size_t>(map.ColorCount());
     std::vector<double> pairs(n * n);
+    const auto count = [&](std::size_t a, std::size_t b) {
+        if (a == b || a >= n || b >= n) return;
+        pairs[a * n + b] += 1;
+        pairs[b * n + a] += 1;
+    };
     for (int f = 0; f < image.Frames.Count(); ++f) {
         TGIFSubImage& frame = *image.Frames.Frame(f);
         if (frame.IsEmpty() || &frame.ActiveColorMap() != &map) continue;
         for (int y = 0; y < frame.Height(); ++y) {
             const std::uint8_t* row = frame.RowPointer(y);
-            for (int x = 1; x < frame.Width(); ++x) {
-                const std::size_t a = row[x - 1], b = row[x];
-                if (a == b || a >= n || b >= n) continue;
-                pairs[a * n + b] += 1;
-                pairs[b * n + a] += 1;
-            }
+            for (int x = 1; x < frame.Width(); ++x) count(row[x - 1], row[x]);
+            if (y == 0) continue;
+            const std::uint8_t* above = frame.RowPointer(y - 1);
+            for (int x = 0; x < frame.Width(); ++x) count(above[x], row[x]);
         }
     }
     return pairs;
@@ -90,7 +93,7 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
     if (static_cast<int>(live.size()) <= count) return false;
     const auto n = clusters.size();
     const bool byRuns = order == MergeOrder::LeastErrorPerJoinedRun;
-    std::vector<double> sideBySide = byRuns ? SideBySide(image, map) : std::vector<double>();
+    std::vector<double> neighbours = byRuns ? Neighbours(image, map) : std::vector<double>();
     while (static_cast<int>(live.size()) > count) {
         double cheapest = std::numeric_limits<double>::infinity();
         std::size_t keep = 0, gone = 0;
@@ -101,7 +104,7 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
                 const Cluster& cb = clusters[static_cast<std::size_t>(live[b])];
                 if (cb.Fixed || (ca.Exact && cb.Exact)) continue;
                 double cost = Cost(ca, cb);
-                if (byRuns) cost /= 1 + sideBySide[static_cast<std::size_t>(live[a]) * n + static_cast<std::size_t>(live[b])];
+                if (byRuns) cost /= 1 + neighbours[static_cast<std::size_t>(live[a]) * n + static_cast<std::size_t>(live[b])];
                 if (cost < cheapest) cheapest = cost, keep = a, gone = b;
             }
         }
@@ -111,8 +114,8 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
         MergeInto(into, from);
         const auto k = static_cast<std::size_t>(live[keep]), g = static_cast<std::size_t>(live[gone]);
         for (std::size_t i = 0; byRuns && i < n; ++i) {
-            sideBySide[k * n + i] += sideBySide[g * n + i];
-            sideBySide[i * n + k] += sideBySide[i * n + g];
+            neighbours[k * n + i] += neighbours[g * n + i];
+            neighbours[i * n + k] += neighbours[i * n + g];
         }
         from.Into = live[keep];
         live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));

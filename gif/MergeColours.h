@@ -15,9 +15,9 @@ namespace quillon {
 enum class MergeOrder {
     // The pair whose merging adds the least squared error.
     LeastError,
-    // That error divided by one more than the times the two stand side by side in a row of
-    // pixels: merging those joins runs, which the LZW code then codes as fewer strings, where
-    // merging two colours of a smooth picture's rows saves next to nothing.
+    // That error divided by one more than the times the two stand next to each other, in a row
+    // or one above the other: merging those joins runs and makes rows repeat, which the LZW
+    // code then codes as fewer strings.
     LeastErrorPerJoinedRun,
 };
 
