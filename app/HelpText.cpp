@@ -68,7 +68,7 @@ Keys:
   hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
   loop='PLAYS'            how many times the animation plays (default 0: without end)
   pack='true|false'       the smallest file that looks the same: the colours the image uses
-                          in the smallest table, fewer antialiasing shades (within 48 dB)
+                          in the smallest table, fewer shades and colours (within 45 dB)
   loss='STEP'             lossy coding, 0 to 100 (default 0): each pixel may move up to
                           STEP hundredths of 48 colour steps where that codes shorter
   maxb='BYTES'            the file must fit in BYTES: packed, then fewer colours and more
