@@ -49,6 +49,9 @@ CommandLineRequest ReadBatchArguments(const std::vector<std::string>& arguments)
 CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return {Request::WindowMode, ""};
     if (arguments[0] == "--batch") return ReadBatchArguments(arguments);
+    // The service's modes read their own arguments.
+    if (arguments[0] == "--serve") return {Request::Serve, ""};
+    if (arguments[0] == "--sign") return {Request::Sign, ""};
     for (const std::string& argument : arguments) {
         if (!LooksLikeOption(argument)) continue;
         if (argument == "-h" || argument == "--help") return {Request::Help, ""};

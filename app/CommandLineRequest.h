@@ -16,6 +16,8 @@ enum class Request {
     BatchMisused,   // --batch elsewhere, or without exactly one file
     BadJobCount,    // the jobs option without a number from 1 to MaxBatchJobs
     UnknownOption,  // an argument that looks like an option and is none of the above
+    Serve,          // --serve first: the HTTP service, with the arguments after it
+    Sign,           // --sign first: a signed URL for the service
 };
 
 // The most batch lines run at once: each takes a thread and the memory of a job.

@@ -31,6 +31,10 @@ Usage: quillon KEY='VALUE'...     convert once and write the GIF
        quillon --batch FILE [-j N | --jobs N]
                                   one conversion per line of FILE (- reads standard input),
                                   N lines at once (1 to 1024; default: the usable CPUs)
+       quillon --serve [--listen ADDRESS:PORT]... [--config FILE] [--allow-unsigned]
+                                  serve the GIFs over HTTP (docs/serve.md): GET /gif?KEY=VALUE&...
+       quillon --sign [--config FILE] PATH?QUERY
+                                  print the signed URL of PATH?QUERY for the service
        quillon                    open the settings window (in a build with windows)
        quillon -h | --help        print this help
        quillon -V | --version     print the version

@@ -17,6 +17,7 @@
 #include "app/UsableCpuCount.h"
 #include "engine/Version.h"
 #include "platform/shell/OutOfMemoryExit.h"
+#include "serve/ServeMode.h"
 #ifdef QUILLON_WINDOWS
 #include "app/WindowModuleLoader.h"
 #endif
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     case Request::UnknownOption:
         PrintReport(ReportLine(appmsg::UnknownOption + request.argument) + appmsg::SeeHelp + "\n");
         return ExitOptionError;
+    case Request::Serve:
+        return RunServeMode({arguments.begin() + 1, arguments.end()}, UsableCpuCount());
+    case Request::Sign:
+        return RunSignMode({arguments.begin() + 1, arguments.end()});
     case Request::Convert:
         break;
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Peak memory of quillon runs that a small input could make huge, each measured on its own
-child process (wait4 rusage, so neither this script nor a helper counts).
+child process. The child is started through /usr/bin/time -f %M, which forks it from its own
+small process: the peak that wait4 reports for a child forked from this script would include
+this script's pages from before the exec (about 12 MB, more than a small case needs).
 
   usage: bench/measure_peak_memory.py [path/to/quillon] [batch lines]
 
@@ -36,7 +38,9 @@ def run(command, env=None, feed=None):
     """Runs the command; returns (peak bytes, seconds, exit code, stderr). feed, when given, is an
     iterable of byte strings written to the child's standard input from a thread."""
     start = time.monotonic()
-    child = subprocess.Popen(command, env=env, stdin=subprocess.PIPE if feed is not None else subprocess.DEVNULL,
+    peak_file = tempfile.NamedTemporaryFile(prefix="quillon-peak-", mode="r")
+    child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file.name] + command, env=env,
+                             stdin=subprocess.PIPE if feed is not None else subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if feed is not None:
         def write():
@@ -52,11 +56,13 @@ def run(command, env=None, feed=None):
     errors = []
     reader = threading.Thread(target=lambda: errors.append(child.stderr.read()), daemon=True)
     reader.start()
-    _, status, usage = os.wait4(child.pid, 0)
-    child.returncode = os.waitstatus_to_exitcode(status)
+    child.wait()
     reader.join()
     seconds = time.monotonic() - start
-    return usage.ru_maxrss * 1024, seconds, child.returncode, errors[0].decode(errors="replace") if errors else ""
+    # time writes "Command exited with non-zero status N" before the figure when the child fails.
+    peak_kib = int(peak_file.read().split()[-1])
+    peak_file.close()
+    return peak_kib * 1024, seconds, child.returncode, errors[0].decode(errors="replace") if errors else ""
 
 
 def gif_size(path):

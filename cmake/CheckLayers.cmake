@@ -6,7 +6,8 @@
 # ui/ uses platform/text for the installed font families its font box lists, and platform/shell
 # for folders and process start. tools/ sits beside the program: it may use every library, but
 # not the program's own folders. libquillon/ is the library for other programs over the engine;
-# python/ uses nothing but the library's public header.
+# python/ uses nothing but the library's public header. serve/ is the HTTP service: it uses the
+# engine and what lies below it, and the program starts it.
 set(may_use_platform/core "")
 set(may_use_platform/image platform/core)
 set(may_use_platform/text platform/core platform/image)
@@ -15,11 +16,12 @@ set(may_use_reduce platform/core platform/image)
 set(may_use_gif ${may_use_reduce} reduce)
 set(may_use_engine ${may_use_gif} gif platform/text)
 set(may_use_ui ${may_use_engine} engine platform/shell)
-set(may_use_app ${may_use_ui} ui)
+set(may_use_serve ${may_use_engine} engine)
+set(may_use_app ${may_use_ui} ui serve)
 set(may_use_tools ${may_use_engine} engine)
 set(may_use_libquillon ${may_use_engine} engine)
 set(may_use_python "")
-set(units platform/core platform/image platform/text platform/shell reduce gif engine ui app tools libquillon python)
+set(units platform/core platform/image platform/text platform/shell reduce gif engine serve ui app tools libquillon python)
 
 # The unit a project path such as "platform/core/Stream.h" or "gif/GIFImage.h" belongs to.
 function(unit_of path out)

@@ -64,7 +64,7 @@ configure_file(${QUILLON_DIST}/${QUILLON_APP_ID}.metainfo.xml.in
 set(QUILLON_HEADLESS_METAINFO ${QUILLON_DIST_BUILD}/headless/${QUILLON_COMPONENT_ID}.metainfo.xml)
 
 # What both packages hold beside the program: documentation under the package's own name, as
-# Debian wants it, the manual page and the completions of bash and zsh.
+# Debian wants it, the manual page, the completions of bash and zsh, and the service's units.
 function(quillon_install_common component package)
   install(FILES ${QUILLON_DIST_BUILD}/quillon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
           COMPONENT ${component} ${ARGN})
@@ -77,6 +77,10 @@ function(quillon_install_common component package)
   install(FILES ${QUILLON_DIST}/copyright ${QUILLON_DIST_BUILD}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package}
           COMPONENT ${component} ${ARGN})
+  # The HTTP service's units, disabled until the user enables the socket: no maintainer script
+  # starts them.
+  install(FILES ${QUILLON_DIST}/quillon-serve.service ${QUILLON_DIST}/quillon-serve.socket
+          DESTINATION lib/systemd/system COMPONENT ${component} ${ARGN})
 endfunction()
 
 if(QUILLON_INSTALLS_WINDOWS)

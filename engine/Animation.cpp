@@ -56,6 +56,7 @@ public:
 
     // The finished frame of a text bitmap: effects applied, its see-through colour the whole text's.
     void Add(std::unique_ptr<Bitmap> text, std::uint16_t delay) {
+        job_.StopIfCancelled();  // a long animation stops between its frames
         job_.WorkBitmap = std::move(text);
         ApplyEffects(job_, background_.get());
         job_.WorkBitmap->SetTransparentColor(transparentColour_);
@@ -134,6 +135,7 @@ std::vector<std::uint8_t> EncodeAnimation(JobState& job, std::vector<AnimationPi
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);
+    StopWhenCancelled(image, job);
     AssignAnimation(image, pictures, plays);
     return EncodeGif(image);
 }

@@ -1,7 +1,10 @@
 #include "engine/Effects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
@@ -13,6 +16,37 @@ namespace quillon {
 
 namespace {
 
+// Lightening and darkening by a percent change each channel alike and alone, so a 24-bit
+// pixel's bytes are shaded in place, each answer worked out once per image (an image has few
+// distinct channel values: the answers are made as they are first asked for).
+class ShadeTables {
+public:
+    // The answers of a percent, NoAnswer where none has been asked for yet.
+    std::uint16_t* For(bool lighten, int percent) {
+        Answers& answers = answers_[lighten ? 1 : 0][static_cast<std::size_t>(percent)];
+        std::uint8_t& begun = begun_[lighten ? 1 : 0][static_cast<std::size_t>(percent)];
+        if (!begun) {
+            answers.fill(NoAnswer);
+            begun = 1;
+        }
+        return answers.data();
+    }
+    static std::uint8_t Shaded(std::uint16_t* answers, bool lighten, int percent, std::uint8_t value) {
+        std::uint16_t& answer = answers[value];
+        if (answer == NoAnswer) {
+            const ColourValue grey = MakeColour(value, value, value);
+            answer = static_cast<std::uint16_t>((lighten ? LightenColour(grey, percent) : DarkenColour(grey, percent)) & 0xFF);
+        }
+        return static_cast<std::uint8_t>(answer);
+    }
+
+private:
+    static constexpr std::uint16_t NoAnswer = 0xFFFF;
+    using Answers = std::array<std::uint16_t, 256>;
+    std::array<std::array<Answers, 101>, 2> answers_;  // each percent's filled when it is first used
+    std::array<std::array<std::uint8_t, 101>, 2> begun_{};
+};
+
 // What the four edge steps see of the running Buttonize: the image's size, and the bitmap that
 // holds its pixels from (left, top) on.
 struct Bevel {
@@ -23,6 +57,11 @@ struct Bevel {
     bool pressed;
     int left = 0;
     int top = 0;
+    std::unique_ptr<ShadeTables> tables = std::make_unique_for_overwrite<ShadeTables>();  // made as needed
+    // A 24-bit bitmap's rows, shaded in place; null for any other format.
+    std::uint8_t* rows = nullptr;
+    std::size_t rowSize = 0;
+    std::vector<int> percents{};  // Percent of each distance the strips can have
 };
 
 // 100 at the outer edge (d = 0) down to 0 at d = bevelWidth.
@@ -30,35 +69,48 @@ int Percent(const Bevel& bevel, std::int64_t d) {
     return 100 - static_cast<int>(DivideRoundingHalfEven(100 * d, bevel.bevelWidth));
 }
 
-void Lighten(Bevel& bevel, int x, int y, std::int64_t d) {
+// The distances of the strips' pixels, each pixel's from the nearer of two opposite sides.
+void MeasurePercents(Bevel& bevel) {
+    const std::int64_t farthest = std::min<std::int64_t>(bevel.bevelWidth, std::max(bevel.width, bevel.height));
+    for (std::int64_t d = 0; d <= farthest; ++d) bevel.percents.push_back(Percent(bevel, d));
+}
+
+void Shade(Bevel& bevel, int x, int y, std::int64_t d, bool lighten) {
     const int px = x - bevel.left, py = y - bevel.top;
-    bevel.result.SetPixel(px, py, LightenColour(bevel.result.GetPixel(px, py), Percent(bevel, d)));
+    const int percent = d >= 0 && d < static_cast<std::int64_t>(bevel.percents.size()) ? bevel.percents[static_cast<std::size_t>(d)]
+                                                                                       : Percent(bevel, d);
+    Bitmap& b = bevel.result;
+    if (bevel.rows && percent >= 0 && percent <= 100 && px >= 0 && px < b.GetWidth() && py >= 0 && py < b.GetHeight()) {
+        std::uint8_t* pixel = bevel.rows + bevel.rowSize * static_cast<std::size_t>(py) + 3 * static_cast<std::size_t>(px);
+        std::uint16_t* answers = bevel.tables->For(lighten, percent);
+        for (int c = 0; c < 3; ++c) pixel[c] = ShadeTables::Shaded(answers, lighten, percent, pixel[c]);
+        return;
+    }
+    const ColourValue under = b.GetPixel(px, py);
+    b.SetPixel(px, py, lighten ? LightenColour(under, percent) : DarkenColour(under, percent));
 }
 
-void Darken(Bevel& bevel, int x, int y, std::int64_t d) {
-    const int px = x - bevel.left, py = y - bevel.top;
-    bevel.result.SetPixel(px, py, DarkenColour(bevel.result.GetPixel(px, py), Percent(bevel, d)));
+
+// Shades the column's pixels from row from to row to (both included, clipped to the rows the
+// bitmap holds), each by its distance d(y) from the edge.
+template <class Distance>
+void ShadeRows(Bevel& b, int x, int from, int to, int top, int bottom, bool lighten, const Distance& d) {
+    for (int y = std::max(from, top); y <= to && y < bottom; ++y) Shade(b, x, y, d(y), lighten);
 }
 
-// Each strip is cut off by the mitre lines running from the image's corners.
-void ShadeLeftEdge(Bevel& b, int x, int y) {
-    if (x <= y && x <= b.height - y) b.pressed ? Darken(b, x, y, x) : Lighten(b, x, y, x);
+// Each strip is cut off by the mitre lines running from the image's corners. A pixel's steps
+// depend on that pixel alone, so each strip is shaded over the rows it covers in the column, in
+// the order left, top, right, bottom, which is each pixel's order. rows top to bottom - 1 of the
+// image are the bitmap's.
+void ShadeColumn(Bevel& b, int x, int top, int bottom) {
+    const bool raised = !b.pressed;
+    if (x <= b.bevelWidth) ShadeRows(b, x, x, b.height - x, top, bottom, raised, [x](int) { return x; });
+    const int across = std::min({b.bevelWidth, x, b.width - x});
+    ShadeRows(b, x, top, across, top, bottom, raised, [](int y) { return y; });
+    const int right = b.width - x;
+    if (right <= b.bevelWidth) ShadeRows(b, x, right, b.height - right, top, bottom, !raised, [right](int) { return right; });
+    ShadeRows(b, x, b.height - across, bottom - 1, top, bottom, !raised, [&b](int y) { return b.height - y; });
 }
-
-void ShadeTopEdge(Bevel& b, int x, int y) {
-    if (y <= x && y <= b.width - x) b.pressed ? Darken(b, x, y, y) : Lighten(b, x, y, y);
-}
-
-void ShadeRightEdge(Bevel& b, int x, int y) {
-    const int d = b.width - x;
-    if (d <= y && d <= b.height - y) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
-}
-
-void ShadeBottomEdge(Bevel& b, int x, int y) {
-    const int d = b.height - y;
-    if (d <= x && d <= b.width - x) b.pressed ? Lighten(b, x, y, d) : Darken(b, x, y, d);
-}
-
 
 // The picture coordinate for an image coordinate; a sample one past the picture's last column
 // or row takes the edge pixel.
@@ -128,19 +180,24 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
     // A bevel width of 0 has no shading to give (its outer percentage would be 0 / 0).
     const bool shade = buttonize && bevelWidth > 0;
     Bevel bevel{bitmap, width, height, bevelWidth, pressed, part.Left, part.Top};
+    if (shade) {
+        MeasurePercents(bevel);
+        if (bitmap.GetPixelFormat() == PixelFormat::Bits24 && !bitmap.GetEmpty()) {
+            bevel.rows = bitmap.ScanLine(0);
+            bevel.rowSize = bitmap.RowSize();
+        }
+    }
 
+    const int top = part.Top, bottom = part.Top + bitmap.GetHeight();
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
-        for (int y = part.Top; y < part.Top + bitmap.GetHeight(); ++y) {
-            if (picture && bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
+        // The picture first, then the bevel, as each pixel takes them.
+        for (int y = top; picture && y < bottom; ++y) {
+            if (bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
                 bitmap.SetPixel(x - part.Left, y - part.Top,
                                 bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
             }
-            if (!shade) continue;
-            if (x <= bevelWidth) ShadeLeftEdge(bevel, x, y);
-            if (y <= bevelWidth) ShadeTopEdge(bevel, x, y);
-            if (width - x <= bevelWidth) ShadeRightEdge(bevel, x, y);
-            if (height - y <= bevelWidth) ShadeBottomEdge(bevel, x, y);
         }
+        if (shade) ShadeColumn(bevel, x, top, bottom);
         if (progress) progress(x, width - 1);
     }
 }

@@ -115,14 +115,7 @@ void FillBackground(JobState& job, ColourValue colour) {
     // A freshly sized bitmap is white everywhere, so the flood covers all of it; filling it
     // directly gives the same pixels at a fraction of the cost (measured: 0.6 s to 0.2 s for a
     // 200-line text).
-    const bool allWhite = bitmap.GetWidth() > 1 && bitmap.GetHeight() > 1 && [&bitmap] {
-        for (int y = 0; y < bitmap.GetHeight(); ++y) {
-            for (int x = 0; x < bitmap.GetWidth(); ++x) {
-                if (bitmap.GetPixel(x, y) != BitmapWhite) return false;
-            }
-        }
-        return true;
-    }();
+    const bool allWhite = bitmap.GetWidth() > 1 && bitmap.GetHeight() > 1 && bitmap.IsAll(BitmapWhite);
     if (allWhite) bitmap.Fill(CanvasColour(colour));
     else bitmap.FloodFill(1, 1, BitmapWhite, CanvasColour(colour));
 }

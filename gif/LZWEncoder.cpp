@@ -8,15 +8,27 @@ void TLZWEncoder::EmitClear() {
     TGIFEncoder::EmitClear();
     Dictionary->Reset();
     LastChild.Reset();
+    if (PairCodes && ++PairGeneration > 0xFFFFF) {
+        std::fill_n(PairCodes.get(), PairCount, 0u);
+        PairGeneration = 1;
+    }
     NextCode = FirstFreeCode;
 }
 
 void TLZWEncoder::CompressPixels() {
     Dictionary = std::make_unique<THashTable>();
+    const bool pairs = FirstFreeCode >= 130 && static_cast<std::uint64_t>(FrameWidth) * FrameHeight >= PairCount;
+    PairCodes = pairs ? std::make_unique<std::uint32_t[]>(PairCount) : nullptr;  // generation 0: empty
+    PairGeneration = 0;
+    LiteralLimit = pairs ? ClearCode : 0;
     struct ReleaseDictionary {
         std::unique_ptr<THashTable>& table;
-        ~ReleaseDictionary() { table.reset(); }
-    } release{Dictionary};
+        std::unique_ptr<std::uint32_t[]>& pairs;
+        ~ReleaseDictionary() {
+            table.reset();
+            pairs.reset();
+        }
+    } release{Dictionary, PairCodes};
 
     EmitClear();
     ReadPointer = PixelStart;
@@ -52,6 +64,9 @@ void TLZWEncoder::CompressSpan(const std::uint8_t* pixel, const std::uint8_t* en
     std::uint32_t bitsHeld = BitsHeld;
     std::uint32_t codeWidth = CodeWidth;
     std::uint32_t boundary = NextBoundary();
+    std::uint32_t* const pairs = PairCodes.get();
+    const std::uint32_t literalLimit = LiteralLimit;
+    std::uint32_t generation = PairGeneration << 12;
 
     for (; pixel != end; ++pixel) {
         const std::uint32_t c = *pixel;
@@ -59,6 +74,23 @@ void TLZWEncoder::CompressSpan(const std::uint8_t* pixel, const std::uint8_t* en
         if (cached >= 0) {
             prefix = static_cast<std::uint32_t>(cached);
             continue;
+        }
+        if (prefix < literalLimit) {
+            std::uint32_t& pair = pairs[(prefix << 8) | c];
+            if ((pair & ~0xFFFu) == generation) {
+                const std::uint32_t code = pair & 0xFFF;
+                LastChild.Remember(prefix, c, code);
+                prefix = code;
+                continue;
+            }
+            if (nextCode < boundary) [[likely]] {
+                PackBits(bitBuffer, bitsHeld, prefix, codeWidth, writer);
+                pair = generation | nextCode;
+                LastChild.RememberNew(prefix, c, nextCode);
+                ++nextCode;
+                prefix = c;
+                continue;
+            }
         }
         const std::uint32_t key = (prefix << 8) | c;
         std::uint32_t slot = THashTable::Hash(key);
@@ -85,6 +117,7 @@ void TLZWEncoder::CompressSpan(const std::uint8_t* pixel, const std::uint8_t* en
         bitsHeld = BitsHeld;
         codeWidth = CodeWidth;
         boundary = NextBoundary();
+        generation = PairGeneration << 12;
     }
     StoreCodingState(prefix, nextCode, bitBuffer, bitsHeld);
 }
@@ -100,7 +133,12 @@ void TLZWEncoder::StoreCodingState(std::uint32_t prefix, std::uint32_t nextCode,
 void TLZWEncoder::SendAtBoundary(std::uint8_t pixel, std::uint32_t slot) {
     OutputCode(PrefixCode);
     const std::uint32_t key = (static_cast<std::uint32_t>(PrefixCode) << 8) | pixel;
-    if (NextCode <= LastAssignableCode) {
+    if (NextCode <= LastAssignableCode && PrefixCode < LiteralLimit) {
+        PairCodes[key] = (PairGeneration << 12) | NextCode;
+        LastChild.RememberNew(PrefixCode, pixel, NextCode);
+        ++NextCode;
+        PrefixCode = pixel;
+    } else if (NextCode <= LastAssignableCode) {
         if (Dictionary->StoreAt(slot, key, NextCode)) LastChild.RememberNew(PrefixCode, pixel, NextCode);
         ++NextCode;
         PrefixCode = pixel;

@@ -59,6 +59,17 @@ private:
     // Cleared with the dictionary. A member, not a separate allocation, so that the hot loop
     // reaches it through the pointer it already holds.
     ChildCodeCache LastChild;
+    // The codes of the strings of a literal and one more pixel, by (literal << 8) | pixel, as
+    // (generation << 12) | code: a clear only moves to the next generation. Such strings are
+    // most of the codes of noisy pixels, and a direct table answers them without a hash or a
+    // probe. Used from code size 7 on, where the dictionary could never have refused an entry
+    // for want of a free slot (at most 3965 codes between clears, 4004 slots on each probe
+    // cycle), so that the codes sent are the same; and only for frames of at least PairCount
+    // pixels, which make up for setting the table up.
+    static constexpr std::uint32_t PairCount = 1 << 16;
+    std::unique_ptr<std::uint32_t[]> PairCodes;
+    std::uint32_t PairGeneration = 0;
+    std::uint32_t LiteralLimit = 0;  // prefixes below it are looked up in PairCodes; 0 without it
 };
 
 }  // namespace quillon

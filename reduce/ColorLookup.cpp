@@ -13,6 +13,46 @@ std::uint32_t Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
 
 }  // namespace
 
+void TColorLookup::MapRow(const std::uint8_t* pixels, std::uint8_t* indices, int width, bool leftToRight) {
+    std::uint8_t red, green, blue;
+    for (int i = 0; i < width; ++i) {
+        const int x = leftToRight ? i : width - 1 - i;
+        const std::uint8_t* p = pixels + 3 * static_cast<std::ptrdiff_t>(x);
+        indices[x] = MapColor(p[2], p[1], p[0], red, green, blue);
+    }
+}
+
+template <int Step>
+void TFastColorLookup::MapRowInDirection(const std::uint8_t* pixels, std::uint8_t* indices, int width) {
+    if (!answerColours_) {
+        answerColours_ = std::make_unique<std::uint32_t[]>(AnswerSlots);  // zero: no answers yet
+        answers_ = std::make_unique<std::uint8_t[]>(AnswerSlots);
+    }
+    std::uint8_t red, green, blue;
+    std::uint32_t last = 0;  // colour + 1 of the previous pixel
+    std::uint8_t lastIndex = 0;
+    for (int i = 0; i < width; ++i) {
+        const int x = Step == 1 ? i : width - 1 - i;
+        const std::uint8_t* p = pixels + 3 * static_cast<std::ptrdiff_t>(x);
+        const std::uint32_t key = Rgb(p[2], p[1], p[0]) + 1;
+        if (key != last) {
+            const std::size_t slot = (key * 0x9E3779B1u) >> 20;
+            if (answerColours_[slot] != key) {
+                answerColours_[slot] = key;
+                answers_[slot] = MapColor(p[2], p[1], p[0], red, green, blue);
+            }
+            last = key;
+            lastIndex = answers_[slot];
+        }
+        indices[x] = lastIndex;
+    }
+}
+
+void TFastColorLookup::MapRow(const std::uint8_t* pixels, std::uint8_t* indices, int width, bool leftToRight) {
+    if (leftToRight) MapRowInDirection<1>(pixels, indices, width);
+    else MapRowInDirection<-1>(pixels, indices, width);
+}
+
 TFastColorLookup::TFastColorLookup(const Palette* palette) : QuickTable(new std::uint16_t[32768]) {
     EntryCount = palette ? static_cast<std::int32_t>(palette->GetEntries(0, PaletteCopy.size(), PaletteCopy.data())) : 0;
     std::fill_n(QuickTable.get(), 32768, NoAnswer);

@@ -23,6 +23,9 @@ public:
     // Index of the entry chosen for (red, green, blue); its colour goes to the out values.
     virtual std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                                   std::uint8_t& outGreen, std::uint8_t& outBlue) = 0;
+    // Maps a row of 24-bit pixels (blue, green, red) into indices, as MapColor would one by one,
+    // from the left end or, without leftToRight, from the right end.
+    virtual void MapRow(const std::uint8_t* pixels, std::uint8_t* indices, int width, bool leftToRight);
 
     // Entries the search can answer with; 0 means it cannot map anything.
     std::int32_t EntryCount = 0;
@@ -34,6 +37,9 @@ public:
     explicit TFastColorLookup(const Palette* palette);
     std::uint8_t MapColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t& outRed,
                           std::uint8_t& outGreen, std::uint8_t& outBlue) override;
+    // A colour's answer never changes once given, so runs of a colour and colours met before are
+    // answered from a small cache of whole colours.
+    void MapRow(const std::uint8_t* pixels, std::uint8_t* indices, int width, bool leftToRight) override;
 
     // Whether the colour's answer is whatever the first colour of its key met was nearest to:
     // true for a key that holds no entry.
@@ -65,6 +71,13 @@ private:
     // colour need the exact check.
     std::bitset<32768> paletteKeys_;
     std::vector<ExactColor> exactColors_;
+
+    // Answers given, by whole colour (colour + 1, 0 for none), direct-mapped.
+    static constexpr std::size_t AnswerSlots = 4096;
+    std::unique_ptr<std::uint32_t[]> answerColours_;
+    std::unique_ptr<std::uint8_t[]> answers_;
+    template <int Step>
+    void MapRowInDirection(const std::uint8_t* pixels, std::uint8_t* indices, int width);
 };
 
 // The web palette's level of every channel value, (value + 3) div 51, times scale.

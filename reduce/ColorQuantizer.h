@@ -3,6 +3,11 @@
 // the tree holds more leaves than colours allowed, the most recently made inner node of the
 // deepest level that has one is folded into a single leaf. The leaves' average colours, in path
 // order, make the palette.
+//
+// A tree that never folds holds each distinct colour in a leaf of its own, so its palette is the
+// distinct colours in path order. The quantizer therefore first only counts the distinct colours
+// in a small hash, and builds the tree (from the colours' first appearances, with all their hits)
+// only once they are more than allowed: most images of text have a few dozen colours.
 
 #include <array>
 #include <cstdint>
@@ -25,14 +30,17 @@ struct TOctreeNode {
 
 class TColorQuantizer {
 public:
-    // depthBits is 1 to 8: the level at which leaves live.
-    TColorQuantizer(std::int32_t colorLimit, std::int32_t depthBits);
+    // depthBits is 1 to 8: the level at which leaves live. Without countFirst the tree is built
+    // from the first pixel on, which gives the same palette more slowly.
+    TColorQuantizer(std::int32_t colorLimit, std::int32_t depthBits, bool countFirst = true);
     TColorQuantizer(const TColorQuantizer&) = delete;
     TColorQuantizer& operator=(const TColorQuantizer&) = delete;
     ~TColorQuantizer();
 
     // Feeds every pixel of the reader's 24-bit bitmap, top row first, each row left to right.
     bool ScanRows(TDIBReader& reader);
+    // Feeds a row of 24-bit pixels (blue, green, red), left to right.
+    void AddRow(const std::uint8_t* pixels, int width);
     // Colours whose pixels must come out exactly, given before any pixel. Their pixels stay out
     // of the tree, and each one that occurs takes one of the allowed colours from its leaves.
     // At most ColorLimit - 1 are kept (the first ones), so that the tree keeps a leaf.
@@ -56,6 +64,7 @@ public:
     static int ChildIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int level);
 
     TOctreeNode* TreeRoot = nullptr;
+    // While the colours are only counted: the distinct colours that would each have a leaf.
     std::int32_t LeafTotal = 0;
     std::array<TOctreeNode*, 8> FoldLists{};
     const std::int32_t ColorLimit;
@@ -75,6 +84,26 @@ private:
     void JoinReservedColors();
 
     // Colours as red << 16 | green << 8 | blue.
+    // The counting before the tree: each distinct colour (and each reserved one met) in the order
+    // of its first pixel, with its hits, found through an open-addressed hash.
+    struct CountedColor {
+        std::uint32_t Rgb;
+        std::int64_t Hits;
+        bool Reserved;
+    };
+    static constexpr std::int32_t NotCounted = -1;
+    static constexpr std::int32_t ReservedNotMet = -2;
+    // The hash slot of the colour: its own, or the empty one where it would go.
+    std::size_t SlotOf(std::uint32_t rgb) const;
+    void CountColor(std::uint32_t rgb, std::int64_t hits);
+    // Builds the tree from the counted colours and goes on with it.
+    void StopCounting();
+    int ExportCountedColors(std::array<PaletteEntry, 256>& colors);
+    bool counting_ = false;
+    std::vector<CountedColor> counted_;
+    std::vector<std::uint32_t> slotKeys_;   // colour + 1; 0 for an empty slot
+    std::vector<std::int32_t> slotPlaces_;  // index into counted_, or ReservedNotMet
+
     struct ReservedColor {
         std::uint32_t Rgb;
         bool Seen;
@@ -84,8 +113,9 @@ private:
     // Reserved colours a folded leaf covers: they follow the tree's colours.
     std::vector<std::uint32_t> besideTree_;
 
-    // Nodes come from blocks owned here; freed nodes wait on a list for reuse.
-    std::vector<std::unique_ptr<TOctreeNode[]>> blocks_;
+    // Nodes come from blocks of raw storage owned here, each node made when it is first used, so
+    // that a block's unused nodes cost no writes; freed nodes wait on a list for reuse.
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::size_t usedInLastBlock_ = 0;
     TOctreeNode* freeNodes_ = nullptr;
 };

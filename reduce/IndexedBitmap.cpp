@@ -56,11 +56,6 @@ std::unique_ptr<TColorLookup> SearchForMethod(std::uint8_t method, const Palette
     }
 }
 
-std::unique_ptr<TDitherEngine> EngineForKind(std::uint8_t ditherKind, std::int32_t width, TColorLookup& search) {
-    if (ditherKind == 0) return std::make_unique<TDitherEngine>(width, search);
-    return std::make_unique<TFloydSteinbergDitherer>(width, search);
-}
-
 }  // namespace
 
 PaletteHandle MakeReductionPalette(Bitmap& source, std::uint8_t method, std::int32_t bitCount,
@@ -84,7 +79,18 @@ bool MapToPalette(Bitmap& source, const Palette& palette, std::uint8_t method, s
     if (search->EntryCount == 0) return false;
     TDIBReader reader(source, PixelFormat::Bits24);
     const int width = source.GetWidth(), height = source.GetHeight();
-    const std::unique_ptr<TDitherEngine> engine = EngineForKind(ditherKind, width, *search);
+    if (ditherKind == 0) {
+        // Without diffusion a pixel's index depends on its colour alone; the rows still run in
+        // serpentine order, the order in which the search meets colours it remembers.
+        for (int y = 0; y < height; ++y) {
+            if (beforeRow) beforeRow(y);
+            search->MapRow(reader.RowAddress(y), indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                           width, y % 2 == 0);
+        }
+        return true;
+    }
+    // Every other kind diffuses the error.
+    const auto engine = std::make_unique<TFloydSteinbergDitherer>(width, *search);
     std::uint8_t outRed, outGreen, outBlue;
     for (int y = 0; y < height; ++y) {
         if (beforeRow) beforeRow(y);

@@ -31,8 +31,14 @@ packages=(
   python3-pil                              # PSNR of the packed-size bench; the hostile JPEG fixture
   fonts-noto-color-emoji                   # emoji drawn in colour
   pybind11-dev python3-dev                 # the Python module over the C library
-  python3-pytest                           # runs the Python module's tests
+  python3-pytest                           # runs the Python module's and the HTTP service's tests
   python3-flask                            # the example web app that answers with buttons
+  libboost1.81-dev                         # the HTTP service: Beast on Asio, the INI configuration
+  libssl-dev                               # the service's URL signatures (HMAC-SHA256) and entity tags
+  libsystemd-dev                           # the service's socket activation
+  curl                                     # the service's tests: a real client
+  nginx-light chromium                     # the service's tests: behind nginx, in a browser
+  wrk slowhttptest                         # the service's benchmarks
 )
 
 missing=()

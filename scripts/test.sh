@@ -40,10 +40,11 @@ echo "== threads under ThreadSanitizer (build-tsan/) =="
 # Only the tests that run jobs and the platform from many threads at once, and the batch, whose
 # lines run on as many threads as there are CPUs; the rest is single-threaded. The thousand
 # lines of ParallelBatchTest take minutes under the sanitizer and are left to the other builds.
+# The service's tests run its network thread and render pool against real clients.
 cmake --preset tsan "${launcher[@]}" >/dev/null
-cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests app_tests libquillon_tests
+cmake --build build-tsan -j"$jobs" --target platform_tests engine_tests app_tests libquillon_tests quillon
 ./scripts/ctest-in-empty-home.sh --preset tsan -j"$jobs" \
-  -R 'Threads|^BatchModeTest\.|^ParallelBatchTest\.(TheJobsOption|EachLine)'
+  -R 'Threads|^BatchModeTest\.|^ParallelBatchTest\.(TheJobsOption|EachLine)|^serve\.http$'
 
 echo "== fuzzers (build-fuzz/) =="
 ./scripts/run-fuzzers.sh

@@ -13,6 +13,7 @@
 #include "platform/shell/ProgramFile.h"
 #include "ui/BuiltInPictures.h"
 #include "ui/ClickableLabel.h"
+#include "ui/DeferredIcons.h"
 #include "ui/DesignFonts.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/PlacedWidgets.h"
@@ -119,7 +120,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
         },
         QFile::decodeName(QByteArray::fromStdString(ExecutableFolder()))});
 
-    OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
+    OKButton = new QPushButton(tr("&Close"), this);
+    SetIconAfterFirstPaint(OKButton, QStyle::SP_DialogCloseButton);
     OKButton->setGeometry(148, 318, 75, 25);
     OKButton->setDefault(true);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "ui/DeferredIcons.h"
 #include "ui/DesignFonts.h"
 #include "ui/ScreenPlacement.h"
 
@@ -79,7 +80,8 @@ TColRedHelp::TColRedHelp(QWidget* parent) : QDialog(parent) {
     auto* panel1 = new QFrame(this);
     panel1->setGeometry(0, 329 - 41, 421, 41);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), panel1);
+    BitBtn1 = new QPushButton(tr("&Close"), panel1);
+    SetIconAfterFirstPaint(BitBtn1, QStyle::SP_DialogCloseButton);
     BitBtn1->setGeometry(173, 8, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "ui/DeferredIcons.h"
 #include "ui/DesignFonts.h"
 #include "ui/ScreenPlacement.h"
 
@@ -24,7 +25,8 @@ TCommandLineBox::TCommandLineBox(QWidget* parent) : QDialog(parent) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
+    BitBtn1 = new QPushButton(tr("&Close"), this);
+    SetIconAfterFirstPaint(BitBtn1, QStyle::SP_DialogCloseButton);
     BitBtn1->setGeometry(253, 132, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);

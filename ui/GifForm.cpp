@@ -19,6 +19,7 @@
 #include "gif/GIFImage.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
+#include "ui/DeferredIcons.h"
 #include "ui/DesignFonts.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
@@ -67,7 +68,8 @@ TGifForm::TGifForm(QWidget* mainWindow)
     auto* panel1 = new QFrame;
     panel1->setFixedHeight(BottomPanelHeight);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save Image"), panel1);
+    BitBtn1 = new QPushButton(tr("Save Image"), panel1);
+    SetIconAfterFirstPaint(BitBtn1, QStyle::SP_DialogSaveButton);
     BitBtn1->setGeometry(6, 6, 88, 25);
     BitBtn1->setEnabled(false);
     Button1 = new QPushButton(tr("Show main window"), panel1);

@@ -16,6 +16,7 @@
 #include "engine/Version.h"
 #include "ui/BuiltInPictures.h"
 #include "ui/ColourSwatch.h"
+#include "ui/DeferredIcons.h"
 #include "ui/JustifyButton.h"
 #include "ui/MainSettings.h"
 #include "ui/PlacedWidgets.h"
@@ -126,7 +127,7 @@ void TMainform::BuildColourRow(QWidget* row) {
     ED_ImageName->setGeometry(162, 54, 181, 21);
     ED_ImageName->setAccessibleName(tr("Background image file"));
     BTN_Browse = MakeButton(row, tr("Browse..."), QRect(351, 48, 82, 25));
-    BTN_Browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    SetIconAfterFirstPaint(BTN_Browse, QStyle::SP_DirOpenIcon);
     SV_Font = MakeStore(row, "SV_Font");
     SV_ColF = MakeStore(row, "SV_ColF");
     SV_ColB = MakeStore(row, "SV_ColB");
@@ -203,14 +204,14 @@ void TMainform::BuildTextRow(QWidget* row) {
 
 void TMainform::BuildButtonRow(QWidget* row) {
     BTN_Preview = MakeButton(row, tr("&Preview"), QRect(7, 4, 75, 25));
-    BTN_Preview->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    SetIconAfterFirstPaint(BTN_Preview, QStyle::SP_FileDialogContentsView);
     BTN_Preview->setToolTip(tr("Preview GIF image"));
     Button1 = MakeButton(row, tr("Command Line"), QRect(86, 4, 88, 25));
     Button1->setToolTip(tr("See the command line that is sent to %1").arg(ProgramName));
     BitBtn3 = MakeButton(row, tr("&About..."), QRect(295, 4, 75, 25));
-    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    SetIconAfterFirstPaint(BitBtn3, QStyle::SP_MessageBoxInformation);
     BitBtn2 = MakeButton(row, tr("&Close"), QRect(373, 4, 75, 25));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    SetIconAfterFirstPaint(BitBtn2, QStyle::SP_DialogCloseButton);
 }
 
 void TMainform::OrderTabStops() {

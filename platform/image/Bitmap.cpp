@@ -102,9 +102,9 @@ void Bitmap::Reallocate(int width, int height, PixelFormat format) {
     const std::size_t rowSize = RowSizeFor(width, format);
     const std::size_t total = rowSize * static_cast<std::size_t>(height);
     if (total > MaxPixelBytes) throw OutOfResources(platmsg::OutOfSystemResources);
-    std::vector<std::uint32_t> words;
+    PixelWords words;
     try {
-        words.assign(total / 4, 0);
+        words.resize(total / 4);  // unset: written below
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(platmsg::OutOfMemory);
     }
@@ -122,14 +122,21 @@ void Bitmap::Reallocate(int width, int height, PixelFormat format) {
     if (!GetEmpty()) {
         const std::uint32_t raw =
             IsIndexedFormat(format) ? NearestIndex(palette_.get(), BitmapWhite) : RawOfColour(BitmapWhite, format);
-        std::uint8_t* first = Bytes();
-        for (int x = 0; x < width; ++x) WriteRaw(first, x, format, raw);
-        for (int y = 1; y < height; ++y) std::copy_n(first, rowSize, first + rowSize * static_cast<std::size_t>(y));
+        if (BitsPerPixel(format) == 32) {
+            std::fill(words_.begin(), words_.end(), raw);
+        } else {
+            // The first row with its padding cleared, then copies of it.
+            std::uint8_t* first = Bytes();
+            std::fill_n(first, rowSize, std::uint8_t{0});
+            for (int x = 0; x < width; ++x) WriteRaw(first, x, format, raw);
+            for (int y = 1; y < height; ++y) std::memcpy(first + rowSize * static_cast<std::size_t>(y), first, rowSize);
+        }
     }
+    untouchedWhite_ = true;
 }
 
-std::vector<std::uint32_t> Bitmap::ReallocateKeepingOld(int width, int height, PixelFormat format) {
-    std::vector<std::uint32_t> oldWords = std::move(words_);
+Bitmap::PixelWords Bitmap::ReallocateKeepingOld(int width, int height, PixelFormat format) {
+    PixelWords oldWords = std::move(words_);
     try {
         Reallocate(width, height, format);  // changes nothing when it fails
     } catch (...) {
@@ -147,7 +154,9 @@ void Bitmap::SetSize(int width, int height) {
     if (width < 0 || height < 0) throw InvalidGraphic(platmsg::InvalidImageDimensions);
     const std::size_t oldRowSize = rowSize_;
     const int keepWidth = std::min(width, width_), keepHeight = std::min(height, height_);
-    const std::vector<std::uint32_t> oldWords = ReallocateKeepingOld(width, height, format_);
+    // White kept is white still.
+    const bool whiteAfter = untouchedWhite_ || keepWidth <= 0 || keepHeight <= 0;
+    const PixelWords oldWords = ReallocateKeepingOld(width, height, format_);
     const auto* oldBytes = reinterpret_cast<const std::uint8_t*>(oldWords.data());
     const int bits = BitsPerPixel(format_);
     for (int y = 0; y < keepHeight; ++y) {
@@ -159,11 +168,13 @@ void Bitmap::SetSize(int width, int height) {
             for (int x = 0; x < keepWidth; ++x) WriteRaw(to, x, format_, ReadRaw(from, x, format_));
         }
     }
+    untouchedWhite_ = whiteAfter;
 }
 
 void Bitmap::SetPixelFormat(PixelFormat format) {
     if (format == format_) return;
     if (format == PixelFormat::Custom) throw InvalidGraphic(platmsg::InvalidPixelFormat);
+    untouchedWhite_ = false;
     if (!IsIndexedFormat(format_) && !IsIndexedFormat(format) && BitsPerPixel(format) <= BitsPerPixel(format_)) {
         NarrowInPlace(format);
         return;
@@ -171,7 +182,7 @@ void Bitmap::SetPixelFormat(PixelFormat format) {
     const PixelFormat oldFormat = format_;
     const std::size_t oldRowSize = rowSize_;
     PaletteHandle oldPalette = CopyPalette();
-    const std::vector<std::uint32_t> oldWords = ReallocateKeepingOld(width_, height_, format);
+    const PixelWords oldWords = ReallocateKeepingOld(width_, height_, format);
     const auto* oldBytes = reinterpret_cast<const std::uint8_t*>(oldWords.data());
     const bool oldIndexed = IsIndexedFormat(oldFormat), newIndexed = IsIndexedFormat(format);
     const bool keepIndices = oldIndexed && newIndexed && BitsPerPixel(format) > BitsPerPixel(oldFormat);
@@ -193,6 +204,7 @@ void Bitmap::SetPixelFormat(PixelFormat format) {
             WriteRaw(to, x, format, out);
         }
     }
+    untouchedWhite_ = false;
 }
 
 // A pixel never needs more room than before, so the rows can be rewritten front to back in the same
@@ -233,6 +245,7 @@ void Bitmap::CheckRow(int y) const {
 
 std::uint8_t* Bitmap::ScanLine(int y) {
     CheckRow(y);
+    untouchedWhite_ = false;
     return Bytes() + rowSize_ * static_cast<std::size_t>(y);
 }
 
@@ -244,6 +257,7 @@ const std::uint8_t* Bitmap::ScanLine(int y) const {
 std::uint32_t* Bitmap::ColorRow(int y) {
     if (format_ != PixelFormat::Device) throw InvalidGraphicOperation(platmsg::NotDeviceDependent);
     CheckRow(y);
+    untouchedWhite_ = false;
     return words_.data() + rowSize_ / 4 * static_cast<std::size_t>(y);
 }
 
@@ -255,7 +269,10 @@ const std::uint32_t* Bitmap::ColorRow(int y) const {
 
 std::uint32_t Bitmap::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return InvalidColor;
-    const std::uint32_t raw = ReadRaw(ScanLine(y), x, format_);
+    return ColourOf(ReadRaw(ScanLine(y), x, format_));
+}
+
+std::uint32_t Bitmap::ColourOf(std::uint32_t raw) const {
     if (!IsIndexedFormat(format_)) return ColourOfRaw(raw, format_);
     return palette_ && raw < palette_->Count() ? ColourOfEntry(palette_->Entry(raw)) : 0u;
 }
@@ -265,6 +282,17 @@ void Bitmap::SetPixel(int x, int y, std::uint32_t colour) {
     const std::uint32_t raw = IsIndexedFormat(format_) ? NearestIndex(palette_.get(), colour & 0x00FFFFFFu)
                                                        : RawOfColour(colour, format_);
     WriteRaw(ScanLine(y), x, format_, raw);
+}
+
+bool Bitmap::IsAll(std::uint32_t colour) const {
+    colour &= 0x00FFFFFFu;
+    if (untouchedWhite_ && colour == BitmapWhite) return true;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* row = Bytes() + rowSize_ * static_cast<std::size_t>(y);
+        for (int x = 0; x < width_; ++x)
+            if (ColourOf(ReadRaw(row, x, format_)) != colour) return false;
+    }
+    return true;
 }
 
 void Bitmap::FillRect(const Rect& rect, std::uint32_t colour) {
@@ -321,7 +349,10 @@ void Bitmap::FloodFill(int x, int y, std::uint32_t surfaceColour, std::uint32_t 
     }
 }
 
-void Bitmap::SetPalette(PaletteHandle palette) { palette_ = std::move(palette); }
+void Bitmap::SetPalette(PaletteHandle palette) {
+    palette_ = std::move(palette);
+    untouchedWhite_ = false;
+}
 
 PaletteHandle Bitmap::CopyPalette() const {
     return palette_ ? std::make_unique<Palette>(palette_->Entries()) : nullptr;
@@ -358,7 +389,7 @@ void Bitmap::Assign(const Persistent& source) {
         Persistent::Assign(source);
         return;
     }
-    std::vector<std::uint32_t> words = other->words_;
+    PixelWords words = other->words_;
     PaletteHandle palette = other->CopyPalette();
     words_ = std::move(words);
     palette_ = std::move(palette);
@@ -368,6 +399,7 @@ void Bitmap::Assign(const Persistent& source) {
     rowSize_ = other->rowSize_;
     transparentMode_ = other->transparentMode_;
     transparentColor_ = other->transparentColor_;
+    untouchedWhite_ = other->untouchedWhite_;
 }
 
 }  // namespace quillon

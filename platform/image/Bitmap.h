@@ -17,6 +17,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/image/Graphic.h"
@@ -84,6 +87,9 @@ public:
     // Sets a pixel in any format (indexed formats store the nearest palette entry). Outside the
     // bitmap nothing happens. The top byte of the colour is ignored.
     void SetPixel(int x, int y, std::uint32_t colour);
+    // True when every pixel has the colour (its top byte ignored). A bitmap that sizing has just
+    // made white, and whose rows have not been handed out for writing since, answers at once.
+    bool IsAll(std::uint32_t colour) const;
     // Fills the rectangle (right and bottom exclusive), clipped to the bitmap.
     void FillRect(const Rect& rect, std::uint32_t colour);
     void Fill(std::uint32_t colour) { FillRect(Rect{0, 0, width_, height_}, colour); }
@@ -127,13 +133,37 @@ public:
     std::string ClassName() const override { return "TBitmap"; }
 
 private:
+    // Pixel storage that growing leaves unset, so that a new bitmap's pixels are written once
+    // (white), not zeroed first; every path that grows it writes the words before they are read.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using PixelWords = std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>>;
+
     std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(words_.data()); }
     const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(words_.data()); }
     // Replaces the pixel storage with a new one of this size and format, every pixel white.
     void Reallocate(int width, int height, PixelFormat format);
     // Reallocate, handing back the old pixel words to convert from; a failure keeps the old ones.
-    std::vector<std::uint32_t> ReallocateKeepingOld(int width, int height, PixelFormat format);
+    PixelWords ReallocateKeepingOld(int width, int height, PixelFormat format);
     void CheckRow(int y) const;
+    // The colour of a pixel's raw value in the current format.
+    std::uint32_t ColourOf(std::uint32_t raw) const;
     // Conversion between true-colour formats that do not need more bits per pixel.
     void NarrowInPlace(PixelFormat format);
 
@@ -141,7 +171,10 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Device;
     std::size_t rowSize_ = 0;
-    std::vector<std::uint32_t> words_;  // rows, top row first; words keep every row 4-byte aligned
+    PixelWords words_;  // rows, top row first; words keep every row 4-byte aligned
+    // Every pixel is still the white that sizing gave it: no row or pixel has been handed out for
+    // writing since, and neither format nor palette has changed.
+    bool untouchedWhite_ = false;
     PaletteHandle palette_;
     bool transparent_ = false;
     TransparentMode transparentMode_ = TransparentMode::Auto;

@@ -66,6 +66,7 @@ void Bitmap::LoadFromStream(Stream& stream) {
     height_ = loaded.height_;
     format_ = loaded.format_;
     rowSize_ = loaded.rowSize_;
+    untouchedWhite_ = false;
     Changed();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/text/TextMessages.h"
 #include "platform/text/EmojiPresentation.h"
 #include "platform/text/FontMatcher.h"
+#include "platform/text/GlyphCache.h"
 #include "platform/text/InvisibleCharacters.h"
 #include "platform/core/Utf8.h"
 
@@ -52,6 +53,7 @@ struct LoadedFace {
     double strikeScale = 1.0;
     // Where each glyph drawn so far can paint, from its pixel origin; found by rendering it once.
     std::unordered_map<unsigned, Rect> inkBoxes;
+    std::uint64_t number = 0;  // the renderer's own, never reused: its glyphs' key in the cache
 };
 
 // Face numbers from here on stand for the installed colour faces, in FontMatcher's order.
@@ -201,10 +203,10 @@ using SizedFontKey = std::tuple<std::string, bool, bool, int>;  // family, bold,
 struct SizedFont {
     SizedFontKey key;
     std::optional<FaceList> faces;
-    std::vector<std::unique_ptr<LoadedFace>> loaded;  // parallel to faces, loaded on first use
+    std::vector<LoadedFace*> loaded;  // parallel to faces, loaded on first use; the renderer's
     std::unordered_map<char32_t, std::size_t> fallbackFor;
     std::set<char32_t> missing;  // visible characters no face has, drawn as boxes
-    std::vector<std::unique_ptr<LoadedFace>> colourLoaded;  // the colour faces, loaded on first use
+    std::vector<LoadedFace*> colourLoaded;  // the colour faces, loaded on first use; the renderer's
     std::unordered_map<char32_t, std::optional<std::size_t>> colourFaceFor;
     int pixelSize = 0;
     int ascent = 0;
@@ -219,10 +221,14 @@ constexpr std::size_t KeptFonts = 16;
 struct TextRenderer::Impl {
     std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;  // before the faces: destroyed after them
     std::map<SizedFontKey, std::unique_ptr<SizedFont>> fonts;
+    using FaceFileKey = std::tuple<std::string, int, bool, bool, bool, int>;  // path, index, bold, italic, colour, size
+    std::map<FaceFileKey, std::unique_ptr<LoadedFace>> sharedFaces;  // see SharedFace
     SizedFont* current = nullptr;
     std::uint32_t colour = 0;
     std::set<char32_t> metMissing;  // characters drawn as boxes since the font was last set
     FontMatcher& matcher;
+    GlyphCache glyphs;
+    std::uint64_t facesLoaded = 0;
 
     explicit Impl(FontMatcher& source) : matcher(source) {
         FT_Library raw = nullptr;
@@ -235,7 +241,8 @@ struct TextRenderer::Impl {
 
     ~Impl() {
         current = nullptr;
-        fonts.clear();  // the faces go before the library
+        fonts.clear();
+        sharedFaces.clear();  // the faces go before the library
     }
 
     LoadedFace& Face(std::size_t i) {
@@ -243,14 +250,30 @@ struct TextRenderer::Impl {
         SizedFont& sized = *current;
         if (sized.loaded[i]) return *sized.loaded[i];
         const FaceFile& file = (*sized.faces)[i];
+        sized.loaded[i] = &SharedFace(file, false, sized.pixelSize, [&] { return LoadFace(file, sized.pixelSize); });
+        return *sized.loaded[i];
+    }
+
+    // One face of a file at a size, shared by every font of the renderer that resolves to it (in a
+    // batch, many names of one file): loaded, sized and shaped with once.
+    LoadedFace& SharedFace(const FaceFile& file, bool colourFace, int pixelSize,
+                           const std::function<std::unique_ptr<LoadedFace>()>& load) {
+        const FaceFileKey key{file.Path, file.Index, file.SyntheticBold, file.SyntheticItalic, colourFace, pixelSize};
+        auto known = sharedFaces.find(key);
+        if (known == sharedFaces.end()) known = sharedFaces.emplace(key, load()).first;
+        return *known->second;
+    }
+
+    std::unique_ptr<LoadedFace> LoadFace(const FaceFile& file, int pixelSize) {
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
-        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) != 0) {
-            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+        face->number = ++facesLoaded;
+        if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
         }
         face->font = hb::unique_ptr<hb_font_t>(hb_ft_font_create_referenced(raw));
         hb_ft_font_set_load_flags(face->font.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
@@ -261,8 +284,7 @@ struct TextRenderer::Impl {
             const FT_Pos strength = FT_MulFix(raw->units_per_EM, raw->size->metrics.y_scale) / 24;
             face->extraAdvance = std::max<FT_Pos>(64, (strength + 32) & ~63);
         }
-        sized.loaded[i] = std::move(face);
-        return *sized.loaded[i];
+        return face;
     }
 
     // A colour face at the font's size. A face of bitmap strikes uses the strike closest above the
@@ -272,35 +294,40 @@ struct TextRenderer::Impl {
         if (sized.colourLoaded.size() <= j) sized.colourLoaded.resize(j + 1);
         if (sized.colourLoaded[j]) return *sized.colourLoaded[j];
         const FaceFile& file = matcher.ColourFaces()[j];
+        sized.colourLoaded[j] = &SharedFace(file, true, sized.pixelSize, [&] { return LoadColourFace(file, sized.pixelSize); });
+        return *sized.colourLoaded[j];
+    }
+
+    std::unique_ptr<LoadedFace> LoadColourFace(const FaceFile& file, int pixelSize) {
         FT_Face raw = nullptr;
         if (FT_New_Face(library.get(), file.Path.c_str(), file.Index, &raw) != 0) {
             throw InvalidGraphic(platmsg::CannotLoadFont(file.Path));
         }
         auto face = std::make_unique<LoadedFace>();
         face->face.reset(raw);
+        face->number = ++facesLoaded;
         face->colour = true;
-        if (FT_IS_SCALABLE(raw) && FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(sized.pixelSize)) == 0) {
+        if (FT_IS_SCALABLE(raw) && FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) == 0) {
             face->strikeScale = 1.0;
         } else if (raw->num_fixed_sizes > 0) {
             int best = 0;
             for (int s = 1; s < raw->num_fixed_sizes; ++s) {
                 const FT_Pos size = raw->available_sizes[s].y_ppem, chosen = raw->available_sizes[best].y_ppem;
-                const FT_Pos wanted = FT_Pos{sized.pixelSize} << 6;
+                const FT_Pos wanted = FT_Pos{pixelSize} << 6;
                 const bool above = size >= wanted, chosenAbove = chosen >= wanted;
                 if ((above && (!chosenAbove || size < chosen)) || (!above && !chosenAbove && size > chosen)) best = s;
             }
-            if (FT_Select_Size(raw, best) != 0) throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
-            face->strikeScale = static_cast<double>(sized.pixelSize) * 64.0 / static_cast<double>(raw->available_sizes[best].y_ppem);
+            if (FT_Select_Size(raw, best) != 0) throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
+            face->strikeScale = static_cast<double>(pixelSize) * 64.0 / static_cast<double>(raw->available_sizes[best].y_ppem);
         } else {
-            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, sized.pixelSize));
+            throw InvalidGraphic(platmsg::FontSizeNotSet(file.Path, pixelSize));
         }
         // Shaped from the font's own tables at the wanted size, whatever strike draws it.
         hb::unique_ptr<hb_face_t> hbFace(hb_ft_face_create_referenced(raw));
         face->font = hb::unique_ptr<hb_font_t>(hb_font_create(hbFace.get()));
-        hb_font_set_scale(face->font.get(), sized.pixelSize * 64, sized.pixelSize * 64);
-        hb_font_set_ppem(face->font.get(), static_cast<unsigned>(sized.pixelSize), static_cast<unsigned>(sized.pixelSize));
-        sized.colourLoaded[j] = std::move(face);
-        return *sized.colourLoaded[j];
+        hb_font_set_scale(face->font.get(), pixelSize * 64, pixelSize * 64);
+        hb_font_set_ppem(face->font.get(), static_cast<unsigned>(pixelSize), static_cast<unsigned>(pixelSize));
+        return face;
     }
 
     // The first colour face that has the character; none without colour faces.
@@ -322,11 +349,11 @@ struct TextRenderer::Impl {
         if (!sized.faces->Complete()) {
             const auto& [family, bold, italic, pixelSize] = sized.key;
             FaceList all = matcher.MatchAll(family, bold, italic);
-            std::unique_ptr<LoadedFace> first = (all[0] == (*sized.faces)[0]) ? std::move(sized.loaded[0]) : nullptr;
+            LoadedFace* first = (all[0] == (*sized.faces)[0]) ? sized.loaded[0] : nullptr;
             sized.faces.emplace(std::move(all));
             sized.loaded.clear();
             sized.loaded.resize(sized.faces->Count());
-            sized.loaded[0] = std::move(first);
+            sized.loaded[0] = first;
         }
         return *sized.faces;
     }
@@ -380,6 +407,7 @@ struct TextRenderer::Impl {
         if (fonts.size() >= KeptFonts) {
             current = nullptr;
             fonts.clear();
+            sharedFaces.clear();
         }
         auto sized = std::make_unique<SizedFont>();
         sized->key = key;
@@ -567,26 +595,19 @@ struct TextRenderer::Impl {
     void DrawGlyph(Bitmap& bitmap, const PlacedGlyph& placed, int originX, int baseline, const Rect& clip) {
         if (placed.missing) return DrawMissingBox(bitmap, placed, originX, baseline, clip);
         if (placed.face->colour) return DrawColourGlyph(bitmap, placed, originX, baseline, clip);
-        if (!LoadOutline(placed)) return;
+        // Glyphs stand on whole pixels: each is rendered at no offset.
+        const std::optional<GlyphCoverage> coverage =
+            glyphs.Find(GlyphCache::Key{placed.face->number, current->pixelSize, placed.glyph, 0}, [&placed] {
+                return LoadOutline(placed) ? std::optional(CoverageOf(placed.face->face->glyph)) : std::nullopt;
+            });
         const auto [x, y] = Origin(placed, originX, baseline);
-        DrawCoverage(bitmap, placed.face->face->glyph, x, y, clip);
+        if (coverage) DrawCoverage(bitmap, *coverage, x, y, clip, colour);
     }
 
-    // A rendered grey-level glyph laid over the pixels in the font colour, its origin at (x, y).
-    void DrawCoverage(Bitmap& bitmap, const FT_GlyphSlot slot, int x0, int y0, const Rect& clip) {
-        const FT_Bitmap& glyph = slot->bitmap;
-        const int left = x0 + slot->bitmap_left;
-        const int top = y0 - slot->bitmap_top;
-        for (unsigned row = 0; row < glyph.rows; ++row) {
-            const int y = top + static_cast<int>(row);
-            if (y < clip.Top || y >= clip.Bottom) continue;
-            const unsigned char* coverage = glyph.buffer + static_cast<std::ptrdiff_t>(row) * glyph.pitch;
-            for (unsigned column = 0; column < glyph.width; ++column) {
-                const int x = left + static_cast<int>(column);
-                if (coverage[column] == 0 || x < clip.Left || x >= clip.Right) continue;
-                bitmap.SetPixel(x, y, Blend(bitmap.GetPixel(x, y), coverage[column]));
-            }
-        }
+    // The coverage of a rendered grey-level glyph.
+    static GlyphCoverage CoverageOf(const FT_GlyphSlot slot) {
+        const FT_Bitmap& b = slot->bitmap;
+        return GlyphCoverage{slot->bitmap_left, slot->bitmap_top, static_cast<int>(b.width), static_cast<int>(b.rows), b.pitch, b.buffer};
     }
 
     // A glyph in its own colours: the strike's premultiplied picture scaled to the size (the
@@ -598,7 +619,7 @@ struct TextRenderer::Impl {
         const FT_GlyphSlot slot = placed.face->face->glyph;
         const auto [x0, y0] = Origin(placed, originX, baseline);
         // A glyph of a colour face that has no colours of its own is drawn like text.
-        if (kind == ColourGlyphKind::Coverage) return DrawCoverage(bitmap, slot, x0, y0, clip);
+        if (kind == ColourGlyphKind::Coverage) return DrawCoverage(bitmap, CoverageOf(slot), x0, y0, clip, colour);
         const FT_Bitmap& glyph = slot->bitmap;
         const Rect box = PictureBox(slot, placed.face->strikeScale);
         const int width = box.Width(), height = box.Height();
@@ -622,17 +643,6 @@ struct TextRenderer::Impl {
                 bitmap.SetPixel(x, y, result);
             }
         }
-    }
-
-    // The font colour laid over a pixel with the given coverage (0 to 255).
-    std::uint32_t Blend(std::uint32_t under, unsigned coverage) const {
-        std::uint32_t result = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const unsigned back = (under >> shift) & 0xFF;
-            const unsigned fore = (colour >> shift) & 0xFF;
-            result |= ((back * (255 - coverage) + fore * coverage + 127) / 255) << shift;
-        }
-        return result;
     }
 };
 
@@ -688,6 +698,8 @@ int TextRenderer::TextWidth(const std::string& line, int limit) {
     });
     return static_cast<int>(std::min<std::int64_t>(width, std::int64_t{limit} + 1));
 }
+
+std::size_t TextRenderer::LoadedFaceCount() const { return impl_->sharedFaces.size(); }
 
 std::vector<char32_t> TextRenderer::MissingCharacters() const {
     return {impl_->metMissing.begin(), impl_->metMissing.end()};

@@ -64,6 +64,9 @@ public:
     // that its cost stays bounded. Once the width passes limit the rest is not measured, and
     // limit + 1 is returned.
     int TextWidth(const std::string& line, int limit = INT_MAX - 1);
+    // The font files (face, size, synthesised style) the renderer holds loaded: fonts whose names
+    // resolve to the same file share one, with its shaping.
+    std::size_t LoadedFaceCount() const;
     // The visible characters measured or drawn so far that no installed face has, in code point order.
     std::vector<char32_t> MissingCharacters() const;
     // The height of the font's character cell: ascent plus descent, each rounded up to whole pixels.

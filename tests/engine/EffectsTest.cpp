@@ -28,8 +28,8 @@ namespace {
 
 constexpr int Size = 40;
 
-std::unique_ptr<Bitmap> Plain(int width, int height, std::uint32_t colour) {
-    auto bitmap = std::make_unique<Bitmap>(width, height);
+std::unique_ptr<Bitmap> Plain(int width, int height, std::uint32_t colour, PixelFormat format = PixelFormat::Device) {
+    auto bitmap = std::make_unique<Bitmap>(width, height, format);
     bitmap->Fill(colour);
     return bitmap;
 }
@@ -46,11 +46,37 @@ struct BevelCase {
 
 class BevelOnGrey : public testing::TestWithParam<BevelCase> {};
 
+// In the job's 24 bits (shaded in place from tables) as in the device format (pixel by pixel).
 TEST_P(BevelOnGrey, ShadesThePixel) {
     const BevelCase& c = GetParam();
-    const auto source = Plain(Size, Size, Grey(128));
-    const auto result = Buttonize(nullptr, *source, true, c.pressed, c.bevel);
-    EXPECT_EQ(result->GetPixel(c.x, c.y), c.expected);
+    for (const PixelFormat format : {PixelFormat::Device, PixelFormat::Bits24}) {
+        const auto source = Plain(Size, Size, Grey(128), format);
+        const auto result = Buttonize(nullptr, *source, true, c.pressed, c.bevel);
+        EXPECT_EQ(result->GetPixel(c.x, c.y), c.expected) << static_cast<int>(format);
+    }
+}
+
+// A bevel over pixels of every kind of colour shades each channel as the device format's pixel
+// by pixel steps do, raised and pressed, narrow and wide.
+TEST(Buttonize, TwentyFourBitRowsShadeAsPixelByPixel) {
+    for (const int bevel : {1, 3, 10, 17}) {
+        for (const bool pressed : {false, true}) {
+            Bitmap device(37, 29), rows(37, 29, PixelFormat::Bits24);
+            std::uint32_t seed = 11;
+            for (int y = 0; y < 29; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    seed = seed * 1103515245u + 12345u;
+                    device.SetPixel(x, y, seed >> 8);
+                    rows.SetPixel(x, y, seed >> 8);
+                }
+            const auto expected = Buttonize(nullptr, device, true, pressed, bevel);
+            const auto shaded = Buttonize(nullptr, rows, true, pressed, bevel);
+            int differ = 0;
+            for (int y = 0; y < 29; ++y)
+                for (int x = 0; x < 37; ++x) differ += shaded->GetPixel(x, y) != expected->GetPixel(x, y);
+            EXPECT_EQ(differ, 0) << "bevel " << bevel << (pressed ? " pressed" : "");
+        }
+    }
 }
 
 constexpr int Last = Size - 1;

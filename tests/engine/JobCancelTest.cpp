@@ -104,6 +104,20 @@ TEST_F(JobCancelTest, CancelledJobRaisesAndLeavesTheOldFile) {
     }
 }
 
+// Cancelled once the whole text is drawn: each kind of animation stops before its frames are
+// all made and encoded, also the scroll, whose frames are only turned copies of that drawing.
+TEST_F(JobCancelTest, AnAnimationStopsBetweenItsFrames) {
+    for (const char* kind : {"blink", "type", "scroll"}) {
+        SCOPED_TRACE(kind);
+        flag_ = false;
+        CancellingGauge gauge(flag_, 1);
+        context_.Progress = &gauge;
+        EXPECT_THROW(Run(std::string("anim='") + kind + "' text='h' outp='" + Out() + "' ", StringList{"Moving"}, false, context_),
+                     JobCancelled);
+        EXPECT_FALSE(std::filesystem::exists(Out()));
+    }
+}
+
 TEST_F(JobCancelTest, FlagThatStaysClearChangesNothing) {
     const StringList lines{"Hello"};
     Run("text='h' outp='" + Out() + "' ", lines, true, context_);

@@ -11,6 +11,8 @@ installed_files() {
     echo share/man/man1/quillon.1.gz
     echo share/doc/$package/copyright
     echo share/doc/$package/changelog.gz
+    echo lib/systemd/system/quillon-serve.service
+    echo lib/systemd/system/quillon-serve.socket
     if [[ $1 == windows ]]; then
       echo "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillon/quillon-window.so"
       echo share/metainfo/$id.metainfo.xml

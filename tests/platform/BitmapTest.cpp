@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/image/Bitmap.h"
@@ -25,6 +28,55 @@ TEST(Bitmap, NewBitmapsAreWhiteAndEmptyOnesHaveNoRows) {
         EXPECT_EQ(b.GetPixel(0, 0), White) << static_cast<int>(f);
         EXPECT_EQ(b.GetPixel(2, 1), White) << static_cast<int>(f);
         EXPECT_EQ(b.RowSize() % 4, 0u);
+    }
+}
+
+// IsAll against every pixel read back one by one, after each way of making or changing a bitmap:
+// a bitmap that sizing just made answers without reading its pixels, so whatever writes them
+// must make it read them again. Rows of new bitmaps end in zero padding.
+TEST(Bitmap, IsAllAnswersAsItsPixelsReadBack) {
+    struct Case {
+        const char* name;
+        std::function<void(Bitmap&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"fresh", [](Bitmap&) {}},
+        {"one pixel set", [](Bitmap& b) { b.SetPixel(2, 1, Red); }},
+        {"one pixel set to white", [](Bitmap& b) { b.SetPixel(2, 1, White); }},
+        {"a row written", [](Bitmap& b) { b.ScanLine(1)[0] = 0x10; }},
+        {"filled red", [](Bitmap& b) { b.Fill(Red); }},
+        {"an empty rectangle filled", [](Bitmap& b) { b.FillRect(Rect{2, 2, 2, 3}, Red); }},
+        {"grown", [](Bitmap& b) { b.SetSize(9, 8); }},
+        {"a pixel set, then grown", [](Bitmap& b) { b.SetPixel(0, 0, Blue); b.SetSize(9, 8); }},
+        {"a pixel set, then cut away", [](Bitmap& b) { b.SetPixel(4, 3, Blue); b.SetSize(4, 3); }},
+        {"flood filled", [](Bitmap& b) { b.FloodFill(0, 0, White, Green); }},
+        {"made 8 bits", [](Bitmap& b) { b.SetPixelFormat(PixelFormat::Bits8); }},
+        {"made 8 bits, white entry changed", [](Bitmap& b) {
+             b.SetPixelFormat(PixelFormat::Bits8);
+             std::vector<PaletteEntry> entries(256, PaletteEntry{1, 2, 3, 0});
+             b.SetPalette(std::make_unique<Palette>(entries));
+         }},
+        {"copied from a red one", [](Bitmap& b) { Bitmap red(5, 4, PixelFormat::Bits24); red.Fill(Red); b.Assign(red); }},
+        {"copied from a fresh one", [](Bitmap& b) { b.Fill(Red); b.Assign(Bitmap(3, 3, PixelFormat::Bits24)); }},
+    };
+    for (PixelFormat f : {PixelFormat::Device, PixelFormat::Bits24, PixelFormat::Bits8, PixelFormat::Bits1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", format " + std::to_string(static_cast<int>(f)));
+            Bitmap b(5, 4, f);
+            c.change(b);
+            for (const std::uint32_t colour : {White, Red}) {
+                bool all = true;
+                for (int y = 0; y < b.GetHeight(); ++y)
+                    for (int x = 0; x < b.GetWidth(); ++x) all = all && b.GetPixel(x, y) == colour;
+                EXPECT_EQ(b.IsAll(colour), all) << std::hex << colour;
+            }
+        }
+    }
+    for (int width : {1, 2, 3, 5}) {
+        const Bitmap b(width, 3, PixelFormat::Bits24);
+        for (int y = 0; y < 3; ++y)
+            for (std::size_t i = static_cast<std::size_t>(width) * 3; i < b.RowSize(); ++i)
+                EXPECT_EQ(b.ScanLine(y)[i], 0) << width << " wide, row " << y;
     }
 }
 
