@@ -56,11 +56,11 @@ std::unique_ptr<Bitmap> OnCanvas(const Bitmap& text, int width, int height, std:
 
 std::vector<std::uint8_t> DrawCountdown(JobState& job) {
     CountdownSettings settings = job.Countdown;
-    // The format is drawn in every frame: its marks are cut once, as a text's are.
-    LimitCombiningMarks(settings.Format);
-    LimitCombiningMarks(settings.Expired);
+    // Read as a text value is; the format is drawn in every frame, so its marks are cut once.
     settings.Format = Utf8OrWindows1252(settings.Format);
     settings.Expired = Utf8OrWindows1252(settings.Expired);
+    LimitCombiningMarks(settings.Format);
+    LimitCombiningMarks(settings.Expired);
     const std::vector<std::string> texts = CountdownTexts(settings, NowOf(settings));
     const bool transparent = job.WorkBitmap->GetTransparent();
 

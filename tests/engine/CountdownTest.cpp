@@ -257,23 +257,32 @@ TEST_F(CountdownTest, OneFrameASecondWithOneTable) {
 // Frame 1 shows the time left at the moment of drawing and the last frame the time a frame per
 // second later, as ImageMagick composes them: the same pixels as the still images of those texts.
 TEST_F(CountdownTest, FirstAndLastFramesShowTheTimeLeft) {
-    const char* decorations[] = {"", "butn='true' bbrd='4'", "just='right' bord='3'", "cfmt='hours:minutes:seconds' cfrm='3'"};
-    for (const char* decoration : decorations) {
-        SCOPED_TRACE(decoration);
-        const std::string options = Base + " " + decoration;
-        const bool hours = std::string(decoration).find("cfmt") != std::string::npos;
-        const std::vector<Screen> screens = Coalesced(Write(options, "countdown.gif", NewYear2027 - TwelveDaysAndABit));
-        ASSERT_EQ(screens.size(), hours ? 3u : 60u);
-        // The still images are made without the countdown's keys.
-        const std::string still = std::string("colr='red' back='white' font='Liberation Sans' size='14' ") + decoration;
-        const std::string plain = still.substr(0, still.find("cfmt"));
-        const std::vector<Screen> first = Coalesced(WriteStill(plain, hours ? "291:04:05" : "12 03:04:05", "first.gif"));
-        const std::vector<Screen> last = Coalesced(WriteStill(plain, hours ? "291:04:03" : "12 03:03:06", "last.gif"));
+    struct Case {
+        const char* countdown;  // added to Base
+        const char* still;      // the same look without the countdown's keys
+        const char* first;
+        const char* last;
+        std::size_t frames;
+    } cases[] = {
+        {"", "", "12 03:04:05", "12 03:03:06", 60},
+        {"butn='true' bbrd='4'", "butn='true' bbrd='4'", "12 03:04:05", "12 03:03:06", 60},
+        {"just='right' bord='3'", "just='right' bord='3'", "12 03:04:05", "12 03:03:06", 60},
+        {"cfmt='hours:minutes:seconds' cfrm='3'", "", "291:04:05", "291:04:03", 3},
+        // A format that is no UTF-8 is read as Windows-1252, as a text is.
+        // Two frames that look the same are one frame of both delays.
+        {"cfmt='\xE9 minutes\\m' cfrm='2'", "", "\xE9 17464m", "\xE9 17464m", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.countdown);
+        const std::vector<Screen> screens = Coalesced(Write(Base + " " + c.countdown, "countdown.gif", NewYear2027 - TwelveDaysAndABit));
+        ASSERT_EQ(screens.size(), c.frames);
+        const std::string still = std::string("colr='red' back='white' font='Liberation Sans' size='14' ") + c.still;
+        const std::vector<Screen> first = Coalesced(WriteStill(still, c.first, "first.gif"));
+        const std::vector<Screen> last = Coalesced(WriteStill(still, c.last, "last.gif"));
         ASSERT_EQ(first.size(), 1u);
         ASSERT_EQ(last.size(), 1u);
         EXPECT_TRUE(screens.front() == first[0]);
         EXPECT_TRUE(screens.back() == last[0]);
-        EXPECT_FALSE(screens.front() == screens.back());
     }
 }
 
