@@ -1,5 +1,6 @@
 #include "engine/CountdownText.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -142,7 +143,9 @@ std::string FormatTimeLeft(const std::string& format, std::int64_t seconds) {
 std::vector<std::string> CountdownTexts(const CountdownSettings& settings, std::int64_t now) {
     std::vector<std::string> texts;
     const std::int64_t left = settings.Until.value_or(now) - now;
-    for (std::int64_t frame = 0; frame < settings.Frames; ++frame) {
+    // A request made without the parser may hold any count: every countdown has a frame.
+    const std::int32_t frames = std::clamp(settings.Frames, 1, MaxCountdownFrames);
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
         if (left - frame <= 0) {
             texts.push_back(settings.Expired);
             break;

@@ -27,8 +27,8 @@ bool IsCountdownFormat(const std::string& format);
 std::string FormatTimeLeft(const std::string& format, std::int64_t seconds);
 
 // The text of each frame: the time left at now and then a second later each frame, up to the
-// settings' number of frames; once the deadline is reached the expired text ends the frames, so
-// that a deadline already passed gives that text alone.
+// settings' number of frames (taken as 1 to MaxCountdownFrames); once the deadline is reached
+// the expired text ends the frames, so that a deadline already passed gives that text alone.
 std::vector<std::string> CountdownTexts(const CountdownSettings& settings, std::int64_t now);
 
 }  // namespace quillon

@@ -100,6 +100,18 @@ TEST(CountdownFormat, UnitsCountFromTheLargestUsed) {
     }
 }
 
+// A request made without the parser gets at least one frame and at most the largest count.
+TEST(CountdownFrames, CountsOutsideTheRangeAreTakenAsItsEnds) {
+    CountdownSettings settings;
+    settings.Until = NewYear2027;
+    for (const auto& [asked, made] : {std::pair{0, 1}, std::pair{-5, 1}, std::pair{1, 1}, std::pair{100000, 600}}) {
+        settings.Frames = asked;
+        const std::vector<std::string> texts = CountdownTexts(settings, NewYear2027 - TwelveDaysAndABit);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(made)) << asked;
+        EXPECT_EQ(texts.front(), "12 03:04:05");
+    }
+}
+
 // --- the option errors -------------------------------------------------------------------------
 
 struct OptionErrorCase {
