@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/Colours.h"
+#include "engine/CountdownText.h"
 #include "engine/EngineMessages.h"
 #include "engine/TextLayout.h"
 #include "platform/core/IntegerText.h"
@@ -22,6 +23,7 @@ AnimationKind AnimationFromText(const std::string& value, OptionErrors& errors) 
     if (value == "blink") return AnimationKind::Blink;
     if (value == "type") return AnimationKind::Type;
     if (value == "scroll") return AnimationKind::Scroll;
+    if (value == "countdown") return AnimationKind::Countdown;
     errors.Record(engmsg::BadAnimation + value);
     return AnimationKind::None;
 }
@@ -67,6 +69,27 @@ std::uint64_t MaxBytesFromText(const std::string& value, OptionErrors& errors) {
     return bytes.value_or(0);
 }
 
+std::optional<std::int64_t> DeadlineFromOption(const std::string& value, OptionErrors& errors) {
+    const std::optional<std::int64_t> deadline = DeadlineFromText(value);
+    if (!deadline) errors.Record(engmsg::BadDeadline + std::string("untl='") + value + "'");
+    return deadline;
+}
+
+std::string CountdownFormatFromText(const std::string& value, OptionErrors& errors) {
+    if (IsCountdownFormat(value)) return value;
+    errors.Record(engmsg::BadCountdownFormat + std::string("cfmt='") + value + "'");
+    return DefaultCountdownFormat;
+}
+
+std::int32_t CountdownFramesFromText(const std::string& value, OptionErrors& errors) {
+    const std::optional<std::uint64_t> frames = DecimalFromText(value, MaxCountdownFrames);
+    if (!frames || *frames == 0) {
+        errors.Record(engmsg::BadCountdownFrames + std::string("cfrm='") + value + "'");
+        return DefaultCountdownFrames;
+    }
+    return static_cast<std::int32_t>(*frames);
+}
+
 using OptionSetter = std::function<void(const std::string& value, JobRequest& request, OptionErrors& errors)>;
 
 const std::map<std::string, OptionSetter>& OptionTable() {
@@ -96,6 +119,10 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"pack", [](const auto& v, auto& r, auto& e) { r.Packing.Pack = PackFromText(v, e); }},
         {"loss", [](const auto& v, auto& r, auto& e) { r.Packing.Loss = LossFromText(v, e); }},
         {"maxb", [](const auto& v, auto& r, auto& e) { r.Packing.MaxBytes = MaxBytesFromText(v, e); }},
+        {"untl", [](const auto& v, auto& r, auto& e) { r.Countdown.Until = DeadlineFromOption(v, e); }},
+        {"cfmt", [](const auto& v, auto& r, auto& e) { r.Countdown.Format = CountdownFormatFromText(v, e); }},
+        {"cfrm", [](const auto& v, auto& r, auto& e) { r.Countdown.Frames = CountdownFramesFromText(v, e); }},
+        {"cend", [](const auto& v, auto& r, auto&) { r.Countdown.Expired = v; }},
     };
     return table;
 }
@@ -179,8 +206,14 @@ ParsedOptions ParseOptions(const std::string& options, const JobSettings& settin
         if (TakeTextValue(token)) textValue = token;  // a later text token wins, even an empty one
         else ApplyOption(token, parsed.Request, parsed.Errors);
     }
+    const bool countdown = parsed.Request.Animation.Kind == AnimationKind::Countdown;
+    if (countdown) {
+        // Its text is the time left: a text of the caller's own would be lost without a word.
+        if (!textValue.empty() || !parsed.Request.TextLines.Empty()) parsed.Errors.Record(engmsg::CountdownWithText);
+        else if (!parsed.Request.Countdown.Until && !parsed.Errors.Any) parsed.Errors.Record(engmsg::NoDeadline);
+    }
     if (!textValue.empty()) parsed.TextValue = std::move(textValue);
-    else if (parsed.Request.TextLines.Empty() && !callerLines) parsed.Errors.Record(engmsg::NoText);
+    else if (parsed.Request.TextLines.Empty() && !callerLines && !countdown) parsed.Errors.Record(engmsg::NoText);
     return parsed;
 }
 
