@@ -45,6 +45,9 @@ Keys:
                           type 10, scroll 5)
   hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
   loop='PLAYS'            how many times the animation plays (default 0: without end)
+  meth='METHOD'           the colour reduction: Windows20, Windows256, WindowsGray,
+                          Monochrome, GrayScale, Netscape, Quantize (default),
+                          QuantizeWindows, or none for no reduction
 COLOUR is a name (aqua black blue dkgrey fuchsia grey green lime ltgrey maroon navy olive
 purple red silver teal white yellow) or $RRGGBB in hexadecimal.
 

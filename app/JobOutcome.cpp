@@ -35,7 +35,6 @@ RenderedJob RenderOptionJob(const std::string& options, const JobContext& contex
     RenderedJob job;
     const std::optional<JobOutcome> failure = FailureOf([&] {
         ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
-        parsed.Request.ReductionMethod = reduction::Quantize;
         job.Result = MakeGif(parsed.Request, context, parsed.Errors);
     });
     if (failure) {

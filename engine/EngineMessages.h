@@ -11,6 +11,9 @@ inline constexpr const char* NoText = "Can't understand command line! - no text 
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";
+inline constexpr const char* BadMethod =
+    "Invalid meth specification - use none, Windows20, Windows256, WindowsGray, Monochrome, GrayScale, Netscape, "
+    "Quantize or QuantizeWindows - ";
 inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
 
 // Failures and warnings of a job that are no option errors.

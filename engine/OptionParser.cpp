@@ -5,6 +5,7 @@
 
 #include "engine/Colours.h"
 #include "engine/EngineMessages.h"
+#include "engine/ReductionMethodNames.h"
 #include "engine/TextLayout.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/TextFile.h"
@@ -22,6 +23,12 @@ AnimationKind AnimationFromText(const std::string& value, OptionErrors& errors) 
     if (value == "scroll") return AnimationKind::Scroll;
     errors.Record(engmsg::BadAnimation + value);
     return AnimationKind::None;
+}
+
+std::uint8_t MethodFromText(const std::string& value, const JobRequest& request, OptionErrors& errors) {
+    if (const std::optional<std::uint8_t> code = ReductionMethodFromName(value)) return *code;
+    errors.Record(engmsg::BadMethod + value);
+    return request.ReductionMethod;
 }
 
 // Delays and play counts are 16-bit fields of the GIF file.
@@ -60,6 +67,7 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"dely", [](const auto& v, auto& r, auto& e) { r.Animation.Delay = AnimationNumberFromText("dely", v, e); }},
         {"hold", [](const auto& v, auto& r, auto& e) { r.Animation.Hold = AnimationNumberFromText("hold", v, e); }},
         {"loop", [](const auto& v, auto& r, auto& e) { r.Animation.Loop = AnimationNumberFromText("loop", v, e); }},
+        {"meth", [](const auto& v, auto& r, auto& e) { r.ReductionMethod = MethodFromText(v, r, e); }},
     };
     return table;
 }

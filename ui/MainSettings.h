@@ -41,7 +41,7 @@ struct MainSettings {
 };
 
 // The method list's entries, in the order of their codes 1 to 8.
-extern const QStringList ReductionMethodNames;
+QStringList ReductionMethodList();
 // The method code for a text of the method list: its position + 1, or 7 (Quantize) for any text
 // that names no method.
 std::uint8_t ReductionMethodCode(const QString& text);
@@ -63,9 +63,9 @@ QString BoolText(bool value);
 // command line window's options give), the text box's lines and the output path. A picture name
 // that finds no file still goes to the job, which draws without it and warns.
 JobRequest PreviewJobRequest(const MainSettings& settings, const QString& outputPath, StringList lines);
-// The lines the command line window shows: the program, the colour and font group, the size and
-// style group, the button effect, and placeholders for the output file and the text.
-QStringList CommandLineLines(const MainSettings& settings);
+// The command the command line window shows: the preview's request with the text box's lines,
+// written to a file named after the text.
+QString CommandLine(const MainSettings& settings, const StringList& lines);
 
 // The hidden stores' texts: the face name; the colours as signed decimal numbers of the
 // 0x00BBGGRR value; the size, border and bevel width in decimal.

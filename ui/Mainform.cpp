@@ -31,10 +31,12 @@
 #include "ui/PreviewJob.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SettingsStore.h"
+#include "ui/ShellCommand.h"
 #include "ui/TFontComboBox.h"
 #include "ui/TGauge.h"
 #include "ui/TSaveCheckBox.h"
 #include "ui/TSaveEdit.h"
+#include "ui/TextBoxLines.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
 
@@ -174,7 +176,10 @@ bool TMainform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainform::Button1Click() {
-    companions_.CommandLineBox->SetLines(CommandLineLines(ReadControls(*this)));
+    const MainSettings settings = ReadControls(*this);
+    const StringList lines = ScreenLines(Text);
+    companions_.CommandLineBox->SetCommand(CommandLine(settings, lines),
+                                           CommandCannotCarry(PreviewJobRequest(settings, {}, lines)));
     companions_.CommandLineBox->exec();
 }
 

@@ -185,7 +185,7 @@ void TMainform::BuildEffectRow(QWidget* row) {
     ComboBox1->setAccessibleName(tr("Color Reduction Method"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(ReductionMethodNames);
+    ComboBox1->addItems(ReductionMethodList());
     ComboBox1->setCurrentIndex(-1);
     Button4 = MakeButton(row, tr("Help on colour reduction?"), QRect(293, 48, 148, 19));
 }

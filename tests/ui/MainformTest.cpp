@@ -67,12 +67,12 @@ void Apply(TMainform& form, const Choice& choice) {
     form.SP_BBord->setValue(choice.Bevel);
 }
 
-// The lines the command line window shows after "Command Line" is pressed.
-QStringList PressCommandLine(ProgramWindows& windows) {
-    QStringList shown;
+// The command the command line window shows after "Command Line" is pressed.
+QString PressCommandLine(ProgramWindows& windows) {
+    QString shown;
     ModalAnswerer answerer([&](QWidget* modal) {
         QCOMPARE(modal, &windows.CommandLineBox);
-        shown = windows.CommandLineBox.Lines();
+        shown = windows.CommandLineBox.Command();
         modal->close();
     });
     QTest::mouseClick(windows.Mainform.Button1, Qt::LeftButton);
@@ -124,36 +124,28 @@ private slots:
 
     void CommandLineWindowShowsTheSettings_data() {
         QTest::addColumn<Choice>("choice");
-        QTest::addColumn<QStringList>("lines");
-        const QString outp = "outp='<whatever filename you choose when you click save>'";
-        const QString text = "text='<The text you have specified>'";
-        QTest::newRow("first start") << Choice{}
-                                     << QStringList{"quillon",
-                                                    "colr='$008000' back='$000000' tran='true' font='Times New Roman'",
-                                                    "size='10' bold='false' ital='false' undr='false' bord='10'",
-                                                    "butn='false' prsd='false' bbrd='10'", outp, text};
+        QTest::addColumn<QString>("command");
+        QTest::newRow("first start") << Choice{} << "quillon text='Hi' outp='hi.gif' colr='$008000' size='10' tran='true'";
         // Red is 0x0000FF in the value's byte order: the code must put red first.
         QTest::newRow("every style, a pressed button")
             << Choice{0x0000FF, 0xE0C0A0, false, true, true, true, 24, 3, 6, true, true}
-            << QStringList{"quillon", "colr='$FF0000' back='$A0C0E0' tran='false' font='Times New Roman'",
-                           "size='24' bold='true' ital='true' undr='true' bord='3'", "butn='true' prsd='true' bbrd='6'",
-                           outp, text};
+            << "quillon text='Hi' outp='hi.gif' colr='$FF0000' back='$A0C0E0' size='24' bold='true' ital='true' "
+               "undr='true' bord='3' butn='true' prsd='true' bbrd='6'";
         QTest::newRow("negative bevel, border at its limit")
             << Choice{0xFFFFFF, 0x000001, false, false, false, false, 8, 100, -4, false, false}
-            << QStringList{"quillon", "colr='$FFFFFF' back='$010000' tran='false' font='Times New Roman'",
-                           "size='8' bold='false' ital='false' undr='false' bord='100'",
-                           "butn='false' prsd='false' bbrd='-4'", outp, text};
+            << "quillon text='Hi' outp='hi.gif' colr='$FFFFFF' back='$010000' size='8' bord='100' bbrd='-4'";
     }
 
     void CommandLineWindowShowsTheSettings() {
         QFETCH(Choice, choice);
-        QFETCH(QStringList, lines);
+        QFETCH(QString, command);
         ConfigHome home;
         ProgramWindows windows;
         Apply(windows.Mainform, choice);
-        QCOMPARE(PressCommandLine(windows), lines);
-        // A second opening shows the same six lines, not twelve.
-        QCOMPARE(PressCommandLine(windows), lines);
+        windows.Mainform.Text->setPlainText("Hi");
+        QCOMPARE(PressCommandLine(windows), command);
+        // A second opening shows the same command, not two.
+        QCOMPARE(PressCommandLine(windows), command);
     }
 
     void ChecksInterlock_data() {

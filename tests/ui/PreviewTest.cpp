@@ -18,6 +18,7 @@
 #include "support/ModalAnswerer.h"
 #include "support/PreviewWait.h"
 #include "support/Settled.h"
+#include "support/ShellRun.h"
 #include "support/TempHome.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
@@ -27,6 +28,7 @@
 #include "ui/TSaveCheckBox.h"
 #include "ui/TSaveEdit.h"
 #include "ui/TextBoxLines.h"
+#include "ui/SuggestedName.h"
 
 using namespace quillon;
 using quillon::test::ConfigHome;
@@ -36,23 +38,15 @@ using quillon::test::TempHome;
 
 namespace {
 
-const char* JustifyOption(int code) { return code == 0 ? "right" : code == 1 ? "center" : "left"; }
-
-// The image command mode writes for the window's settings and text, as Qt's GIF reader decodes it.
-QImage CommandModeImage(TMainform& form, const QString& text, const QString& folder) {
-    const MainSettings settings = ReadControls(form);
-    const QString output = folder + "/command.gif";
-    // The command line window's colour, size and effect lines, with the rest filled in.
-    const QString options = CommandLineLines(settings).mid(1, 3).join(" ") +
-                            QString(" just='%1' text='%2' outp='%3'")
-                                .arg(JustifyOption(settings.Justification), QString(text).replace("\n", "\r\n"), output);
-    QProcess program;
-    program.start(QUILLON_PROGRAM, {options});
-    if (!program.waitForFinished(test::HangMs) || program.exitCode() != 0) {
-        qWarning() << program.readAllStandardError();
+// The image the command line window's command writes, as Qt's GIF reader decodes it.
+QImage CommandModeImage(TMainform& form, const QString& folder) {
+    const StringList lines = ScreenLines(form.Text);
+    const test::ShellRun run = test::RunInShell(CommandLine(ReadControls(form), lines), folder);
+    if (!run.Finished || run.ExitCode != 0) {
+        qWarning() << run.Errors;
         return {};
     }
-    return QImage(output, "GIF").convertToFormat(QImage::Format_RGBA8888);
+    return QImage(folder + "/" + SuggestedFileName(lines), "GIF").convertToFormat(QImage::Format_RGBA8888);
 }
 
 // Pixels equal, where both are fully transparent the colour does not count.
@@ -110,7 +104,7 @@ private slots:
             QVERIFY(windows.GifForm.isVisible());
             QVERIFY(!form.ProgBar1->isVisible());
             const QImage shown = windows.GifForm.GifImage1->ShownPixels();
-            const QImage expected = CommandModeImage(form, text, outputs.path());
+            const QImage expected = CommandModeImage(form, outputs.path());
             QVERIFY(!expected.isNull());
             QVERIFY(SamePixels(shown, expected));
             scratchWhileShown = temp.Files();

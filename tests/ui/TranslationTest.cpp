@@ -51,7 +51,6 @@ QList<ShownTexts> WindowTexts(QWidget* window) {
 }
 
 QList<ShownTexts> ProgramTexts(ProgramWindows& windows) {
-    windows.CommandLineBox.SetLines(CommandLineLines(MainSettings{}));
     QList<ShownTexts> shown;
     for (QWidget* window : std::initializer_list<QWidget*>{&windows.Mainform, &windows.AboutBox, &windows.GifForm,
                                                            &windows.CommandLineBox, &windows.ColRedHelp})
@@ -84,11 +83,11 @@ private slots:
         QCOMPARE(windows.AboutBox.windowTitle(), QString("Info"));
         QCOMPARE(windows.GifForm.windowTitle(), QString("GIF-Vorschau"));
         QCOMPARE(windows.ColRedHelp.Memo1->toPlainText().section('\n', 0, 0), QString("Hilfe zur Farbreduktion."));
-        QCOMPARE(CommandLineLines(MainSettings{}).last(), QString("text='<Ihr eingegebener Text>'"));
         QCOMPARE(uimsg::FormatMessage(uimsg::InvalidDataType, "SV_Size"), QString("Ungültiger Datentyp für 'SV_Size'"));
         // The method names are names, not words, and the option names are the command line's own.
         QCOMPARE(form.ComboBox1->itemText(7), QString("QuantizeWindows"));
-        QVERIFY(CommandLineLines(MainSettings{})[1].startsWith("colr='$008000' back='$000000' tran='true'"));
+        QCOMPARE(CommandLine(MainSettings{}, StringList{"Hallo"}),
+                 QString("quillon text='Hallo' outp='hallo.gif' colr='$008000' size='10' tran='true'"));
     }
 
     void QtsOwnDialogsFollow() {

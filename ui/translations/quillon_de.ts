@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>quillon::MainSettings</name>
-    <message>
-        <source>whatever filename you choose when you click save</source>
-        <translation>der Dateiname, den Sie beim Speichern wählen</translation>
-    </message>
-    <message>
-        <source>The text you have specified</source>
-        <translation>Ihr eingegebener Text</translation>
-    </message>
-</context>
-<context>
     <name>quillon::TAboutBox</name>
     <message>
         <source>About</source>
@@ -182,6 +171,14 @@ Systemfarben von Windows enthält.</translation>
     <message>
         <source>Command line</source>
         <translation>Befehlszeile</translation>
+    </message>
+    <message>
+        <source>C&amp;opy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the command line</source>
+        <translation>Die Befehlszeile kopieren</translation>
     </message>
 </context>
 <context>
@@ -537,6 +534,10 @@ Haben Sie den Updater auf Ihrem System installiert?</translation>
     <message>
         <source>Quillon could not start the updater %s.</source>
         <translation>Quillon konnte den Updater %s nicht starten.</translation>
+    </message>
+    <message>
+        <source>An apostrophe ends an option&apos;s value: this command makes another image.</source>
+        <translation>Ein Apostroph beendet den Wert einer Option: dieser Befehl ergibt ein anderes Bild.</translation>
     </message>
 </context>
 </TS>
