@@ -1,5 +1,6 @@
 #include "ui/MainSettings.h"
 
+#include "engine/OptionParser.h"
 #include "engine/ReductionMethodNames.h"
 #include "reduce/IndexedBitmap.h"
 #include "ui/ShellCommand.h"
@@ -83,7 +84,11 @@ StoredTexts ToStoredTexts(const MainSettings& settings) {
             QString::number(static_cast<std::int32_t>(settings.Background)),
             QString::number(settings.Size),
             QString::number(settings.Border),
-            QString::number(settings.BevelWidth)};
+            QString::number(settings.BevelWidth),
+            settings.Text,
+            JustificationText(settings.Justification),
+            settings.ReductionMethod,
+            BoolText(settings.ImageChoiceEnabled)};
 }
 
 MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
@@ -93,6 +98,14 @@ MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
     ReadStoredNumber(stored.Size, settings.Size);
     ReadStoredNumber(stored.Border, settings.Border);
     ReadStoredNumber(stored.BevelWidth, settings.BevelWidth);
+    settings.Text = stored.Text;
+    // The just key's words, each read back exactly; "left" is the only other one.
+    if (stored.Justification == "left" || stored.Justification == JustificationText(JustifyRight) ||
+        stored.Justification == JustificationText(JustifyCentre))
+        settings.Justification = JustificationFromText(stored.Justification.toStdString());
+    if (!stored.Method.isEmpty()) settings.ReductionMethod = stored.Method;
+    if (stored.ImageChoice == "true" || stored.ImageChoice == "false")
+        settings.ImageChoiceEnabled = stored.ImageChoice == "true";
     return settings;
 }
 

@@ -36,6 +36,8 @@ struct MainSettings {
     std::uint8_t Justification = JustifyLeft;
     // As the method list shows it; a text that names no method means Quantize.
     QString ReductionMethod = "Quantize";
+    // The text box as typed, its lines ending where Enter was pressed.
+    QString Text;
 
     bool operator==(const MainSettings&) const = default;
 };
@@ -68,7 +70,9 @@ JobRequest PreviewJobRequest(const MainSettings& settings, const QString& output
 QString CommandLine(const MainSettings& settings, const StringList& lines);
 
 // The hidden stores' texts: the face name; the colours as signed decimal numbers of the
-// 0x00BBGGRR value; the size, border and bevel width in decimal.
+// 0x00BBGGRR value; the size, border and bevel width in decimal; the text as typed; the
+// justification as the just key writes it; the method as the list shows it; whether the picture's
+// name box is enabled, "true" or "false".
 struct StoredTexts {
     QString Font;
     QString Foreground;
@@ -76,10 +80,14 @@ struct StoredTexts {
     QString Size;
     QString Border;
     QString BevelWidth;
+    QString Text;
+    QString Justification;
+    QString Method;
+    QString ImageChoice;
 };
 StoredTexts ToStoredTexts(const MainSettings& settings);
-// settings with the stored values put in; an empty store, or one that holds no number where a
-// number belongs, leaves that value as it is in settings.
+// settings with the stored values put in; an empty store, or one that holds no number or keyword
+// where one belongs, leaves that value as it is in settings (an empty text box stays empty).
 MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored);
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "ui/MainSettingsControls.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -58,6 +59,7 @@ MainSettings ReadControls(const TMainform& form) {
     settings.BevelWidth = form.SP_BBord->value();
     settings.Justification = ShownJustification(form);
     settings.ReductionMethod = form.ComboBox1->currentText();
+    settings.Text = form.Text->toPlainText();
     return settings;
 }
 
@@ -90,11 +92,14 @@ void ShowInControls(const MainSettings& settings, TMainform& form) {
     form.SP_BBord->setValue(settings.BevelWidth);
     SetCheckedQuietly(JustificationButton(form, settings.Justification), true);
     form.ComboBox1->setEditText(settings.ReductionMethod);
+    // Setting the same text again would move the cursor and run a following preview.
+    if (form.Text->toPlainText() != settings.Text) form.Text->setPlainText(settings.Text);
 }
 
 StoredTexts ReadStores(const TMainform& form) {
-    return {form.SV_Font->text(), form.SV_ColF->text(),   form.SV_ColB->text(),
-            form.SV_Size->text(), form.SV_Border->text(), form.SV_BBord->text()};
+    return {form.SV_Font->text(), form.SV_ColF->text(),   form.SV_ColB->text(),   form.SV_Size->text(),
+            form.SV_Border->text(), form.SV_BBord->text(), form.SV_Text->text(), form.SV_Just->text(),
+            form.SV_Meth->text(), form.SV_ImageChoice->text()};
 }
 
 void WriteStores(const StoredTexts& stored, TMainform& form) {
@@ -104,6 +109,10 @@ void WriteStores(const StoredTexts& stored, TMainform& form) {
     form.SV_Size->setText(stored.Size);
     form.SV_Border->setText(stored.Border);
     form.SV_BBord->setText(stored.BevelWidth);
+    form.SV_Text->setText(stored.Text);
+    form.SV_Just->setText(stored.Justification);
+    form.SV_Meth->setText(stored.Method);
+    form.SV_ImageChoice->setText(stored.ImageChoice);
 }
 
 }  // namespace quillon

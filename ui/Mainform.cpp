@@ -100,6 +100,10 @@ void ForEachStoredControl(TMainform& form, Visit visit) {
     visit(form.SV_ColF);
     visit(form.SV_ColB);
     visit(form.ED_ImageName);
+    visit(form.SV_Text);
+    visit(form.SV_Just);
+    visit(form.SV_Meth);
+    visit(form.SV_ImageChoice);
 }
 
 void TMainform::FormCreate() {

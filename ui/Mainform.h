@@ -88,6 +88,12 @@ public:
     TSaveEdit* SV_Size = nullptr;
     TSaveEdit* SV_Border = nullptr;
     TSaveEdit* SV_BBord = nullptr;
+    // What the user typed and chose besides: the text, the justification, the method and whether
+    // the picture's name box is enabled.
+    TSaveEdit* SV_Text = nullptr;
+    TSaveEdit* SV_Just = nullptr;
+    TSaveEdit* SV_Meth = nullptr;
+    TSaveEdit* SV_ImageChoice = nullptr;
     TSaveCheckBox* CK_Buttonize = nullptr;
     TSaveCheckBox* CK_Pressed = nullptr;
     QSpinBox* SP_BBord = nullptr;

@@ -199,6 +199,11 @@ void TMainform::BuildTextRow(QWidget* row) {
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setTabChangesFocus(true);
+    SV_Text = MakeStore(row, "SV_Text");
+    SV_Text->setMaxLength(INT_MAX);  // a line edit keeps 32767 characters unless told otherwise
+    SV_Just = MakeStore(row, "SV_Just");
+    SV_Meth = MakeStore(row, "SV_Meth");
+    SV_ImageChoice = MakeStore(row, "SV_ImageChoice");
 }
 
 void TMainform::BuildButtonRow(QWidget* row) {

@@ -48,12 +48,6 @@ std::string JoinedLines(const StringList& lines) {
     return text;
 }
 
-const char* JustificationText(std::uint8_t justification) {
-    if (justification == JustifyRight) return "right";
-    if (justification == JustifyCentre) return "center";
-    return "left";
-}
-
 const char* AnimationText(AnimationKind kind) {
     switch (kind) {
     case AnimationKind::Blink: return "blink";
@@ -76,6 +70,12 @@ private:
 };
 
 }  // namespace
+
+const char* JustificationText(std::uint8_t justification) {
+    if (justification == JustifyRight) return "right";
+    if (justification == JustifyCentre) return "center";
+    return "left";
+}
 
 QString ShellQuoted(const QString& value) {
     if (std::any_of(value.begin(), value.end(), IsControl)) return DollarQuoted(value);

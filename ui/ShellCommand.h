@@ -17,6 +17,9 @@ QString ShellCommand(const JobRequest& request);
 // it, and the one shown makes another image.
 bool CommandCannotCarry(const JobRequest& request);
 
+// The just key's word for a justification code.
+const char* JustificationText(std::uint8_t justification);
+
 // One value quoted as a single shell word.
 QString ShellQuoted(const QString& value);
 

@@ -171,8 +171,15 @@ private slots:
     }
 
     void StoredTextsComeBack() {
-        const MainSettings styled = Styled();
+        MainSettings styled = Styled();
+        styled.Text = "one\n\n  three ";
+        styled.Justification = JustifyCentre;
+        styled.ReductionMethod = "GrayScale";
+        SetBackImage(styled, true);
+        SetBackImage(styled, false);
         const StoredTexts stored = ToStoredTexts(styled);
+        QCOMPARE(stored.Justification, QString("center"));
+        QCOMPARE(stored.ImageChoice, QString("true"));
         // Colours are kept as signed decimal numbers of the 0x00BBGGRR value.
         QCOMPARE(stored.Foreground, QString("255"));
         QCOMPARE(stored.Background, QString::number(0xE0C0A0));
@@ -185,6 +192,10 @@ private slots:
             expected.Size = styled.Size;
             expected.Border = styled.Border;
             expected.BevelWidth = styled.BevelWidth;
+            expected.Text = styled.Text;
+            expected.Justification = styled.Justification;
+            expected.ReductionMethod = styled.ReductionMethod;
+            expected.ImageChoiceEnabled = true;
             return expected;
         }());
     }
@@ -203,7 +214,10 @@ private slots:
     void UnreadableStoresKeepTheDefaults() {
         QFETCH(QString, text);
         QFETCH(int, size);
-        const MainSettings restored = WithStoredTexts(MainSettings{}, StoredTexts{"", text, text, text, text, text});
+        const MainSettings restored =
+            WithStoredTexts(MainSettings{}, StoredTexts{"", text, text, text, text, text, "", text, "", text});
+        QCOMPARE(int(restored.Justification), int(JustifyLeft));
+        QVERIFY(!restored.ImageChoiceEnabled);
         QCOMPARE(restored.Size, size);
         QCOMPARE(restored.Border, size);
         QCOMPARE(restored.BevelWidth, size);

@@ -79,6 +79,9 @@ QString PressCommandLine(ProgramWindows& windows) {
     return shown;
 }
 
+// More than a line edit holds by default, in several lines, one of them empty.
+QString LongText() { return "Erste Zeile\n\n" + QString(40000, 'x') + "\nletzte"; }
+
 // Picks colour in the colour chooser that the click opens; returns the message boxes shown.
 QList<test::SeenMessage> ChooseColour(QPushButton* button, ColourValue colour) {
     ModalAnswerer answerer([colour](QWidget* modal) {
@@ -278,6 +281,9 @@ private slots:
             first.Mainform.CK_BackImage->setChecked(true);
             first.Mainform.ED_ImageName->setText("/pictures/with blanks/bg.bmp");
             first.Mainform.SV_Font->setText("Liberation Mono");
+            first.Mainform.Text->setPlainText(LongText());
+            QTest::mouseClick(first.Mainform.SpeedButton1, Qt::LeftButton);
+            first.Mainform.ComboBox1->setCurrentIndex(7);
             first.Mainform.close();
         }
         ProgramWindows second;
@@ -296,11 +302,39 @@ private slots:
         QVERIFY(!form.CK_Transparent->isChecked());
         QVERIFY(form.ED_ImageName->isEnabled());
         QCOMPARE(form.ED_ImageName->text(), QString("/pictures/with blanks/bg.bmp"));
+        QCOMPARE(form.Text->toPlainText(), LongText());
+        QVERIFY(form.SpeedButton1->isChecked() && !form.SpeedButton2->isChecked());
+        QCOMPARE(form.ComboBox1->currentText(), QString("QuantizeWindows"));
         // Colours are stored as signed decimal numbers of the 0x00BBGGRR value.
         const SettingsStore store;
         QCOMPARE(store.ReadText(SettingsKey, "SV_ColB"), std::optional<QString>(QString::number(0xABCDEF)));
         QCOMPARE(store.ReadNumber(SettingsKey, "CK_Bold"), std::optional<std::int32_t>(1));
         QCOMPARE(store.ReadNumber(SettingsKey, "CK_Italic"), std::optional<std::int32_t>(0));
+    }
+
+    // The name box keeps its state across a restart, whatever the check box shows.
+    void PictureNameBoxStateSurvivesARestart_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("first start") << QStringList{} << false;
+        QTest::newRow("picture on, then off") << QStringList{"CK_BackImage", "CK_BackImage"} << true;
+        QTest::newRow("picture on, then transparent") << QStringList{"CK_BackImage", "CK_Transparent"} << false;
+    }
+
+    void PictureNameBoxStateSurvivesARestart() {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, enabled);
+        ConfigHome home;
+        {
+            ProgramWindows first;
+            first.Mainform.show();
+            for (const QString& name : clicks) QTest::mouseClick(first.Mainform.findChild<QCheckBox*>(name), Qt::LeftButton);
+            QCOMPARE(first.Mainform.ED_ImageName->isEnabled(), enabled);
+            first.Mainform.close();
+        }
+        ProgramWindows second;
+        QCOMPARE(second.Mainform.ED_ImageName->isEnabled(), enabled);
+        QCOMPARE(second.Mainform.BTN_Browse->isEnabled(), enabled);
     }
 
     void StoredValueOfTheWrongTypeIsReportedAndTheRestRestored() {
