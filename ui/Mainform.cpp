@@ -181,7 +181,7 @@ bool TMainform::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainform::Button1Click() {
     const MainSettings settings = ReadControls(*this);
-    const StringList lines = ScreenLines(Text);
+    const StringList lines = TypedLines(Text->toPlainText());
     companions_.CommandLineBox->SetCommand(CommandLine(settings, lines),
                                            CommandCannotCarry(PreviewJobRequest(settings, {}, lines)));
     companions_.CommandLineBox->exec();

@@ -89,7 +89,7 @@ void TMainform::StartPreview(bool following) {
     // The request carries the list's method: a change of the list while the job runs waits for
     // the next job.
     ShowPreviewRunning(true);
-    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, ScreenLines(Text)));
+    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, TypedLines(Text->toPlainText())));
 }
 
 void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
