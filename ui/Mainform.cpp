@@ -55,6 +55,7 @@ TMainform::TMainform(QWidget* parent)
     connect(gaugeDelay_, &QTimer::timeout, this, [this] { ShowGauge(preview_->Running()); });
     ConnectHandlers();
     OrderTabStops();
+    AcceptFileDrops();
     FormCreate();
     FollowChanges();
     CentreOnScreen(this);
@@ -176,6 +177,9 @@ void TMainform::closeEvent(QCloseEvent* event) {
 
 bool TMainform::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) Image1Click();
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget != Image1 &&
+                                                          FileDropEvent(widget, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

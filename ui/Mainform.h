@@ -14,6 +14,9 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -136,6 +139,9 @@ private slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
@@ -147,6 +153,14 @@ private:
     void BuildButtonRow(QWidget* row);
     void ConnectHandlers();
     void OrderTabStops();
+    // A dragged file anywhere on the window comes here, also over the controls that take
+    // dropped text themselves.
+    void AcceptFileDrops();
+    // A drag event of one local file, handled (true) or left to the target.
+    bool FileDropEvent(QWidget* target, QEvent* event);
+    // A picture becomes the background picture and is previewed; a text file dropped on the text
+    // box gives its lines; anything else is refused with a message.
+    void FileDropped(const QString& file, bool onTextBox);
     void FormCreate();
     // following: a run of the following preview, which keeps the old picture until the new
     // one is there, leaves the focus where the user types, and reports a failure under the

@@ -539,5 +539,13 @@ Haben Sie den Updater auf Ihrem System installiert?</translation>
         <source>An apostrophe ends an option&apos;s value: this command makes another image.</source>
         <translation>Ein Apostroph beendet den Wert einer Option: dieser Befehl ergibt ein anderes Bild.</translation>
     </message>
+    <message>
+        <source>%1 is not a picture (BMP, PNG or JPEG) for the background.</source>
+        <translation>%1 ist kein Bild (BMP, PNG oder JPEG) für den Hintergrund.</translation>
+    </message>
+    <message>
+        <source>%1 is neither a text file nor a picture (BMP, PNG or JPEG).</source>
+        <translation>%1 ist weder eine Textdatei noch ein Bild (BMP, PNG oder JPEG).</translation>
+    </message>
 </context>
 </TS>
