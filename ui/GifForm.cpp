@@ -36,9 +36,17 @@ constexpr int PictureMargin = 3;
 constexpr int SizingDelayMs = 200;
 constexpr const char* DraggedFileName = "Quillon picture.gif";
 
-std::unique_ptr<TGIFImage> ReadGifFile(const QString& fileName) {
-    auto image = std::make_unique<TGIFImage>();
+// The file's bytes, read through the platform's own stream (its errors are the program's).
+QByteArray ReadWholeFile(const QString& fileName) {
     FileStream stream(fileName.toStdString(), FileMode::OpenRead);
+    QByteArray bytes(static_cast<qsizetype>(stream.Size()), Qt::Uninitialized);
+    stream.ReadBuffer(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return bytes;
+}
+
+std::unique_ptr<TGIFImage> ReadGif(const QByteArray& gif) {
+    auto image = std::make_unique<TGIFImage>();
+    MemoryStream stream(std::vector<std::uint8_t>(gif.begin(), gif.end()));
     image->LoadFromStream(stream);
     return image;
 }
@@ -111,7 +119,11 @@ void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
                              uimsg::Text(uimsg::PreviewErrorFormat).arg(ContactFormPage));
         return;
     }
-    GifImage1->SetPicture(ReadGifFile(fileName));
+    // The bytes stay as the job wrote them: Save Image writes these, not a new encoding of what
+    // was read, so that the saved file is the one the command line makes.
+    QByteArray gif = ReadWholeFile(fileName);
+    GifImage1->SetPicture(ReadGif(gif));
+    gif_ = std::move(gif);
     BitBtn1->setEnabled(true);
     BTN_Copy->setEnabled(true);
     Timer1->start();
@@ -127,6 +139,7 @@ void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
 
 void TGifForm::ClearPicture() {
     GifImage1->SetPicture(nullptr);
+    gif_.clear();
     BitBtn1->setEnabled(false);
     BTN_Copy->setEnabled(false);
     SizeText->clear();
@@ -170,13 +183,7 @@ void TGifForm::SizeGifForm() {
     if (fit.Moved) CentreOnScreen(this);
 }
 
-QByteArray TGifForm::EncodedPicture() const {
-    TGIFImage* picture = GifImage1->Picture();
-    if (picture == nullptr) return {};
-    MemoryStream bytes;
-    picture->SaveToStream(bytes);
-    return QByteArray(reinterpret_cast<const char*>(bytes.Bytes().data()), static_cast<qsizetype>(bytes.Bytes().size()));
-}
+QByteArray TGifForm::EncodedPicture() const { return GifImage1->Picture() == nullptr ? QByteArray() : gif_; }
 
 void TGifForm::SaveImageAs(const QString& fileName) {
     const QByteArray gif = EncodedPicture();

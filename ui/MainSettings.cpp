@@ -1,5 +1,7 @@
 #include "ui/MainSettings.h"
 
+#include <algorithm>
+
 #include "engine/OptionParser.h"
 #include "engine/ReductionMethodNames.h"
 #include "reduce/IndexedBitmap.h"
@@ -70,6 +72,9 @@ JobRequest PreviewJobRequest(const MainSettings& settings, const QString& output
     request.BevelWidth = settings.BevelWidth;
     request.Justification = settings.Justification;
     request.ReductionMethod = ReductionMethodCode(settings.ReductionMethod);
+    request.Animation.Kind = settings.Animation;
+    request.Animation.Delay = settings.AnimationDelay < 0 ? -1 : settings.AnimationDelay;
+    request.Animation.Loop = settings.AnimationLoop;
     request.OutputName = outputPath.toStdString();
     return request;
 }
@@ -88,7 +93,10 @@ StoredTexts ToStoredTexts(const MainSettings& settings) {
             settings.Text,
             JustificationText(settings.Justification),
             settings.ReductionMethod,
-            BoolText(settings.ImageChoiceEnabled)};
+            BoolText(settings.ImageChoiceEnabled),
+            AnimationKindNames().at(static_cast<int>(settings.Animation)),
+            QString::number(settings.AnimationDelay),
+            QString::number(settings.AnimationLoop)};
 }
 
 MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
@@ -106,6 +114,13 @@ MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
     if (!stored.Method.isEmpty()) settings.ReductionMethod = stored.Method;
     if (stored.ImageChoice == "true" || stored.ImageChoice == "false")
         settings.ImageChoiceEnabled = stored.ImageChoice == "true";
+    if (const auto kind = AnimationKindNames().indexOf(stored.Animation); kind >= 0)
+        settings.Animation = static_cast<AnimationKind>(kind);
+    // The GIF's fields are 16 bits; a negative delay is the kind's own.
+    ReadStoredNumber(stored.AnimationDelay, settings.AnimationDelay);
+    settings.AnimationDelay = std::clamp(settings.AnimationDelay, -1, 0xFFFF);
+    ReadStoredNumber(stored.AnimationLoop, settings.AnimationLoop);
+    settings.AnimationLoop = std::clamp(settings.AnimationLoop, 0, 0xFFFF);
     return settings;
 }
 

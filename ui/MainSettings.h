@@ -38,6 +38,11 @@ struct MainSettings {
     QString ReductionMethod = "Quantize";
     // The text box as typed, its lines ending where Enter was pressed.
     QString Text;
+    // The animation row: the kind, the hundredths of a second per frame (negative: the kind's
+    // default) and the number of plays (0: without end).
+    AnimationKind Animation = AnimationKind::None;
+    int AnimationDelay = -1;
+    int AnimationLoop = 0;
 
     bool operator==(const MainSettings&) const = default;
 };
@@ -84,6 +89,9 @@ struct StoredTexts {
     QString Justification;
     QString Method;
     QString ImageChoice;
+    QString Animation;  // as the anim key writes it
+    QString AnimationDelay;
+    QString AnimationLoop;
 };
 StoredTexts ToStoredTexts(const MainSettings& settings);
 // settings with the stored values put in; an empty store, or one that holds no number or keyword

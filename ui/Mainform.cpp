@@ -105,6 +105,9 @@ void ForEachStoredControl(TMainform& form, Visit visit) {
     visit(form.SV_Just);
     visit(form.SV_Meth);
     visit(form.SV_ImageChoice);
+    visit(form.SV_Anim);
+    visit(form.SV_Dely);
+    visit(form.SV_Loop);
 }
 
 void TMainform::FormCreate() {

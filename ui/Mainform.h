@@ -112,6 +112,13 @@ public:
     QPushButton* BitBtn3 = nullptr;  // "&About..."
     QPushButton* BitBtn2 = nullptr;  // "&Close"
     QPushButton* BTN_Cancel = nullptr;  // stops a running preview, as Escape does
+    // The animation row below the designed rows: kind, delay per frame, plays.
+    QComboBox* CB_Animation = nullptr;
+    QSpinBox* SP_Delay = nullptr;
+    QSpinBox* SP_Loop = nullptr;
+    TSaveEdit* SV_Anim = nullptr;
+    TSaveEdit* SV_Dely = nullptr;
+    TSaveEdit* SV_Loop = nullptr;
 
 signals:
     // The window has closed and stored its settings: the program ends.
@@ -151,6 +158,7 @@ private:
     void BuildEffectRow(QWidget* row);
     void BuildTextRow(QWidget* row);
     void BuildButtonRow(QWidget* row);
+    void BuildAnimationRow(QWidget* row);
     void ConnectHandlers();
     void OrderTabStops();
     // A dragged file anywhere on the window comes here, also over the controls that take

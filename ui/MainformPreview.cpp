@@ -47,11 +47,12 @@ void TMainform::FollowChanges() {
     followTimer_->setInterval(FollowDelayMs);
     connect(followTimer_, &QTimer::timeout, this, &TMainform::RunFollowingPreview);
     for (QCheckBox* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, &TMainform::SettingsChanged);
-    for (QSpinBox* spin : {SP_Size, SP_Border, SP_BBord})
+    for (QSpinBox* spin : {SP_Size, SP_Border, SP_BBord, SP_Delay, SP_Loop})
         connect(spin, &QSpinBox::valueChanged, this, &TMainform::SettingsChanged);
     connect(ED_ImageName, &QLineEdit::textChanged, this, &TMainform::SettingsChanged);
     connect(FontBox, &QComboBox::currentIndexChanged, this, &TMainform::SettingsChanged);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::SettingsChanged);
+    connect(CB_Animation, &QComboBox::currentIndexChanged, this, &TMainform::SettingsChanged);
     connect(justification_, &QButtonGroup::buttonClicked, this, &TMainform::SettingsChanged);
     connect(ForePanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
     connect(BackPanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);

@@ -40,7 +40,9 @@ constexpr QRect FontRow(0, 145, WindowWidth, 70);
 constexpr QRect EffectRow(0, 215, WindowWidth, 70);
 constexpr QRect TextRow(0, 285, WindowWidth, 125);
 constexpr QRect ButtonRow(0, 410, WindowWidth, 33);
-constexpr int WindowHeight = 443;
+// Below the designed rows, which keep their places.
+constexpr QRect AnimationRow(0, 443, WindowWidth, 33);
+constexpr int WindowHeight = 476;
 
 QWidget* MakeRow(QWidget* parent, const QRect& place) {
     auto* row = new QFrame(parent);
@@ -96,6 +98,7 @@ void TMainform::BuildControls() {
     BuildColourRow(MakeRow(this, ColourRow));
     BuildTextRow(MakeRow(this, TextRow));
     BuildButtonRow(MakeRow(this, ButtonRow));
+    BuildAnimationRow(MakeRow(this, AnimationRow));
 }
 
 void TMainform::BuildBanner() {
@@ -218,6 +221,32 @@ void TMainform::BuildButtonRow(QWidget* row) {
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
+void TMainform::BuildAnimationRow(QWidget* row) {
+    // Each control follows its label, whose width depends on the language.
+    const auto placeAfter = [row](const QString& caption, int x, QWidget* control, int width) {
+        QLabel* label = PlaceLabel(row, caption, QPoint(x, 9));
+        label->setBuddy(control);
+        control->setGeometry(label->x() + label->width() + 4, 5, width, 22);
+        return control->x() + width + 12;
+    };
+    CB_Animation = new QComboBox(row);
+    CB_Animation->setAccessibleName(tr("Animation"));
+    CB_Animation->addItems({tr("None"), tr("Blink"), tr("Type"), tr("Scroll")});
+    CB_Animation->setToolTip(tr("Animate the text: blink, type it out one character at a time, or scroll it"));
+    int x = placeAfter(tr("A&nimation :"), 9, CB_Animation, 80);
+    SP_Delay = MakeSpin(row, QRect(), -1, 0xFFFF);
+    SP_Delay->setSpecialValueText(tr("default"));
+    SP_Delay->setToolTip(tr("Time per frame in hundredths of a second"));
+    x = placeAfter(tr("&Delay"), x, SP_Delay, 72);
+    SP_Loop = MakeSpin(row, QRect(), 0, 0xFFFF);
+    SP_Loop->setSpecialValueText(tr("endless"));
+    SP_Loop->setToolTip(tr("How many times the animation plays"));
+    placeAfter(tr("Pla&ys"), x, SP_Loop, 72);
+    SV_Anim = MakeStore(row, "SV_Anim");
+    SV_Dely = MakeStore(row, "SV_Dely");
+    SV_Loop = MakeStore(row, "SV_Loop");
+}
+
 void TMainform::OrderTabStops() {
     // The rows are built in the order their settings are restored, not the order on screen.
     // Row by row, each row's columns left to right, each column top to bottom.
@@ -226,7 +255,7 @@ void TMainform::OrderTabStops() {
                                 SP_Size,      SP_Border,    BTN_Cancel,     CK_Buttonize, CK_Pressed,
                                 SP_BBord,     SpeedButton1, SpeedButton3,   SpeedButton2, ComboBox1,
                                 Button4,      Text,         BTN_Preview,    Button1,      BitBtn3,
-                                BitBtn2};
+                                BitBtn2,      CB_Animation, SP_Delay,       SP_Loop};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     Text->setFocus();
 }

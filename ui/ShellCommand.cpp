@@ -48,15 +48,6 @@ std::string JoinedLines(const StringList& lines) {
     return text;
 }
 
-const char* AnimationText(AnimationKind kind) {
-    switch (kind) {
-    case AnimationKind::Blink: return "blink";
-    case AnimationKind::Type: return "type";
-    case AnimationKind::Scroll: return "scroll";
-    default: return "none";
-    }
-}
-
 class Options {
 public:
     void Add(const char* key, const QString& value) { words_ << QString(key) + "=" + ShellQuoted(value); }
@@ -70,6 +61,8 @@ private:
 };
 
 }  // namespace
+
+QStringList AnimationKindNames() { return {"none", "blink", "type", "scroll"}; }
 
 const char* JustificationText(std::uint8_t justification) {
     if (justification == JustifyRight) return "right";
@@ -105,7 +98,7 @@ QString ShellCommand(const JobRequest& request) {
     options.AddIf(request.PressedLook, "prsd", "true");
     options.AddIf(request.BevelWidth != plain.BevelWidth, "bbrd", QString::number(request.BevelWidth));
     const AnimationSettings& animation = request.Animation;
-    options.AddIf(animation.Kind != plain.Animation.Kind, "anim", AnimationText(animation.Kind));
+    options.AddIf(animation.Kind != plain.Animation.Kind, "anim", AnimationKindNames().at(static_cast<int>(animation.Kind)));
     options.AddIf(animation.Delay >= 0, "dely", QString::number(animation.Delay));
     options.AddIf(animation.Hold >= 0, "hold", QString::number(animation.Hold));
     options.AddIf(animation.Loop != plain.Animation.Loop, "loop", QString::number(animation.Loop));

@@ -3,6 +3,7 @@
 // value that differs from what command mode assumes without options.
 
 #include <QString>
+#include <QStringList>
 
 #include "engine/JobRequest.h"
 
@@ -17,6 +18,8 @@ QString ShellCommand(const JobRequest& request);
 // it, and the one shown makes another image.
 bool CommandCannotCarry(const JobRequest& request);
 
+// The anim key's words, in the order of AnimationKind.
+QStringList AnimationKindNames();
 // The just key's word for a justification code.
 const char* JustificationText(std::uint8_t justification);
 

@@ -96,6 +96,15 @@ private slots:
         MainSettings windows = Opaque();
         windows.ReductionMethod = "Windows20";
         windows.Size = 14;
+        MainSettings typed;
+        typed.Animation = AnimationKind::Type;
+        typed.AnimationDelay = 3;
+        typed.AnimationLoop = 2;
+        QTest::newRow("typed out, 3 hundredths, two plays") << typed << "Typed" << false;
+        MainSettings scrolled;
+        SetButtonize(scrolled, true);
+        scrolled.Animation = AnimationKind::Scroll;
+        QTest::newRow("scrolling button, its own delay") << scrolled << "Scroll" << false;
         QTest::newRow("shell characters in the text, Windows20")
             << windows << R"(Say "$HOME" `id` \ $(x) & ;)" << false;
     }

@@ -175,11 +175,15 @@ private slots:
         styled.Text = "one\n\n  three ";
         styled.Justification = JustifyCentre;
         styled.ReductionMethod = "GrayScale";
+        styled.Animation = AnimationKind::Scroll;
+        styled.AnimationDelay = 8;
+        styled.AnimationLoop = 3;
         SetBackImage(styled, true);
         SetBackImage(styled, false);
         const StoredTexts stored = ToStoredTexts(styled);
         QCOMPARE(stored.Justification, QString("center"));
         QCOMPARE(stored.ImageChoice, QString("true"));
+        QCOMPARE(stored.Animation, QString("scroll"));
         // Colours are kept as signed decimal numbers of the 0x00BBGGRR value.
         QCOMPARE(stored.Foreground, QString("255"));
         QCOMPARE(stored.Background, QString::number(0xE0C0A0));
@@ -196,6 +200,9 @@ private slots:
             expected.Justification = styled.Justification;
             expected.ReductionMethod = styled.ReductionMethod;
             expected.ImageChoiceEnabled = true;
+            expected.Animation = AnimationKind::Scroll;
+            expected.AnimationDelay = 8;
+            expected.AnimationLoop = 3;
             return expected;
         }());
     }
@@ -215,9 +222,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, size);
         const MainSettings restored =
-            WithStoredTexts(MainSettings{}, StoredTexts{"", text, text, text, text, text, "", text, "", text});
+            WithStoredTexts(MainSettings{}, StoredTexts{"", text, text, text, text, text, "", text, "", text, text, text, text});
         QCOMPARE(int(restored.Justification), int(JustifyLeft));
         QVERIFY(!restored.ImageChoiceEnabled);
+        QVERIFY(restored.Animation == AnimationKind::None);
+        QCOMPARE(restored.AnimationDelay, size == 10 ? -1 : std::max(size, -1));
+        QCOMPARE(restored.AnimationLoop, size == 10 ? 0 : std::max(size, 0));
         QCOMPARE(restored.Size, size);
         QCOMPARE(restored.Border, size);
         QCOMPARE(restored.BevelWidth, size);

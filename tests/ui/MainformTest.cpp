@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(int(PreviewJobRequest(ReadControls(form), "", {}).ReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QVERIFY(!form.ProgBar1->isVisible());
-        QCOMPARE(form.size(), QSize(453, 443));
+        QCOMPARE(form.size(), QSize(453, 476));
     }
 
     void CommandLineWindowShowsTheSettings_data() {

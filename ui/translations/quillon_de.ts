@@ -408,6 +408,58 @@ Systemfarben von Windows enthält.</translation>
         <source>Color Reduction Method</source>
         <translation>Farbreduktion</translation>
     </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animationsart</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Blink</source>
+        <translation>Blinken</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tippen</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>Laufschrift</translation>
+    </message>
+    <message>
+        <source>Animate the text: blink, type it out one character at a time, or scroll it</source>
+        <translation>Den Text bewegen: blinken, Zeichen für Zeichen tippen oder durchlaufen lassen</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Time per frame in hundredths of a second</source>
+        <translation>Dauer eines Bildes in Hundertstelsekunden</translation>
+    </message>
+    <message>
+        <source>&amp;Delay</source>
+        <translation>&amp;Verzögerung</translation>
+    </message>
+    <message>
+        <source>endless</source>
+        <translation>endlos</translation>
+    </message>
+    <message>
+        <source>How many times the animation plays</source>
+        <translation>Wie oft die Animation abläuft</translation>
+    </message>
+    <message>
+        <source>A&amp;nimation :</source>
+        <translation>A&amp;nimationsart :</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys</source>
+        <translation>Durch&amp;läufe</translation>
+    </message>
 </context>
 <context>
     <name>quillon::uimsg</name>
