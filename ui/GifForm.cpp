@@ -239,6 +239,8 @@ void TGifForm::BitBtn1Click() {
 
 void TGifForm::Button1Click() {
     if (mainWindow_ == nullptr) return;
+    if (mainWindow_->isMinimized()) mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    mainWindow_->show();
     mainWindow_->raise();
     mainWindow_->activateWindow();
 }

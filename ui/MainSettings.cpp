@@ -39,6 +39,8 @@ void SetTransparent(MainSettings& settings, bool checked) {
     if (!checked) return;
     settings.BackImage = false;
     settings.ImageChoiceEnabled = false;
+    // A button is never transparent: the two exclude each other whichever comes second.
+    settings.Buttonize = false;
 }
 
 void SetBackImage(MainSettings& settings, bool checked) {

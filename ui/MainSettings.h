@@ -57,8 +57,8 @@ std::uint8_t ReductionMethodCode(const QString& text);
 inline bool BevelChoiceEnabled(const MainSettings& settings) { return settings.Buttonize; }
 
 // A check box set by the user, with what it does to the others: a transparent background turns
-// the background image off, a background image turns transparency off, a button effect turns
-// transparency off. Unchecking a box changes nothing else.
+// the background image and the button effect off, a background image turns transparency off, a
+// button effect turns transparency off. Unchecking a box changes nothing else.
 void SetTransparent(MainSettings& settings, bool checked);
 void SetBackImage(MainSettings& settings, bool checked);
 void SetButtonize(MainSettings& settings, bool checked);

@@ -143,6 +143,26 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"saved.gif"});
     }
 
+    // "Show main window" brings back a main window the user minimised, and one that is hidden.
+    void ShowMainWindowRestoresIt_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("behind") << false;
+    }
+
+    void ShowMainWindowRestoresIt() {
+        QFETCH(bool, minimised);
+        QWidget main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        if (minimised) main.showMinimized();
+        TGifForm form(&main);
+        form.Button1->click();
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.isMinimized());
+        QVERIFY(!(main.windowState() & Qt::WindowMinimized));
+    }
+
     void FailedSaveKeepsTheOldFile() {
         QTemporaryDir folder;
         const QString gif = MakeGif(folder.path(), "scratch.gif", {"-size", "4x4", "xc:navy"});

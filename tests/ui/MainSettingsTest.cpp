@@ -145,8 +145,8 @@ private slots:
             << Clicks{{Buttonize, true}} << false << false << false << true;
         QTest::newRow("buttonize off does not bring transparency back")
             << Clicks{{Buttonize, true}, {Buttonize, false}} << false << false << false << false;
-        QTest::newRow("transparency back with buttonize on")
-            << Clicks{{Buttonize, true}, {Transparent, true}} << true << false << false << true;
+        QTest::newRow("transparency ends the button")
+            << Clicks{{Buttonize, true}, {Transparent, true}} << true << false << false << false;
         QTest::newRow("buttonize keeps the background image")
             << Clicks{{BackImage, true}, {Buttonize, true}} << false << true << true << true;
     }

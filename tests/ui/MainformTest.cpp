@@ -168,8 +168,8 @@ private slots:
         QTest::newRow("buttonize") << QStringList{"CK_Buttonize"} << false << false << false << true;
         QTest::newRow("buttonize off does not bring transparency back")
             << QStringList{"CK_Buttonize", "CK_Buttonize"} << false << false << false << false;
-        QTest::newRow("transparent with buttonize keeps buttonize")
-            << QStringList{"CK_Buttonize", "CK_Transparent"} << true << false << false << true;
+        QTest::newRow("transparent after buttonize ends the button")
+            << QStringList{"CK_Buttonize", "CK_Transparent"} << true << false << false << false;
     }
 
     void ChecksInterlock() {
@@ -192,6 +192,7 @@ private slots:
         QCOMPARE(form.CK_BackImage->isChecked(), backImage);
         QCOMPARE(form.ED_ImageName->isEnabled(), imageEnabled);
         QCOMPARE(form.BTN_Browse->isEnabled(), imageEnabled);
+        QCOMPARE(form.CK_Buttonize->isChecked(), bevelEnabled);
         QCOMPARE(form.CK_Pressed->isEnabled(), bevelEnabled);
         QCOMPARE(form.SP_BBord->isEnabled(), bevelEnabled);
         QCOMPARE(form.ST_BBord->isEnabled(), bevelEnabled);
