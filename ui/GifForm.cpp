@@ -162,10 +162,13 @@ void TGifForm::ShowFailure(const QString& message) {
 
 void TGifForm::FitWarningLine() {
     if (warnings_.isEmpty()) return WarningText->clear();
-    QString line = uimsg::Text(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
-    if (warnings_.size() > 1) line += uimsg::Text(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1);
+    // The first warning loses its end to the room; the count of the others stays whole.
+    const QString line = uimsg::Text(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
+    const QString more =
+        warnings_.size() > 1 ? uimsg::Text(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1) : QString();
+    const QFontMetrics metrics = WarningText->fontMetrics();
     const int room = width() - WarningText->contentsMargins().left() - WarningText->contentsMargins().right();
-    WarningText->setText(WarningText->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
+    WarningText->setText(metrics.elidedText(line, Qt::ElideRight, room - metrics.horizontalAdvance(more)) + more);
 }
 
 void TGifForm::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "ui/ColourSwatch.h"
+#include "ui/EngineMessageTexts.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
 #include "ui/MainSettingsControls.h"
@@ -112,7 +113,9 @@ void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
     } else if (outcome.Result == PreviewOutcome::Ending::Done) {
         RunHandler(this, [this, gifForm, &outcome] {
             gifForm->ShowImage(scratchFile_, !following_);
-            gifForm->ShowWarnings(outcome.Warnings);
+            QStringList warnings;
+            for (const QString& warning : outcome.Warnings) warnings << TranslatedEngineMessage(warning);
+            gifForm->ShowWarnings(warnings);
         });
     }
     emit PreviewEnded();

@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"saved.gif"});
     }
 
+    // A long warning loses its end, not its beginning, and keeps the count of the others; the
+    // tooltip holds every warning whole.
+    void LongWarningIsElidedAtItsEnd_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+    }
+
+    void LongWarningIsElidedAtItsEnd() {
+        QFETCH(int, count);
+        TGifForm form;
+        form.setFixedSize(420, 140);
+        const QString first = "Background picture not found, the image has none - /a/very/long/folder/name/"
+                              "that/goes/on/and/on/picture.png";
+        QStringList warnings{first};
+        while (warnings.size() < count) warnings << QString("another warning %1").arg(warnings.size());
+        form.ShowWarnings(warnings);
+        const QString shown = form.WarningText->text();
+        QVERIFY2(shown.startsWith(QString(uimsg::PreviewWarningLine).arg("Background picture")), qPrintable(shown));
+        const QString more = count > 1 ? QString(uimsg::PreviewMoreWarnings).arg(count - 1) : QString();
+        QVERIFY2(shown.endsWith(QChar(0x2026) + more), qPrintable(shown));
+        QVERIFY(form.WarningText->fontMetrics().horizontalAdvance(shown) <= form.width());
+        QCOMPARE(form.WarningText->toolTip(), warnings.join('\n'));
+    }
+
     // "Show main window" brings back a main window the user minimised, and one that is hidden.
     void ShowMainWindowRestoresIt_data() {
         QTest::addColumn<bool>("minimised");

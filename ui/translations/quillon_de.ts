@@ -462,6 +462,33 @@ Systemfarben von Windows enthält.</translation>
     </message>
 </context>
 <context>
+    <name>quillon::engmsg</name>
+    <message>
+        <source>Background picture not found, the image has none - </source>
+        <translation>Hintergrundbild nicht gefunden, das Bild hat keines - </translation>
+    </message>
+    <message>
+        <source>No installed font can draw these characters, drawn as boxes - </source>
+        <translation>Keine installierte Schrift kann diese Zeichen darstellen, als Kästchen gezeichnet - </translation>
+    </message>
+    <message>
+        <source>Nothing to draw - the text gives an image without pixels</source>
+        <translation>Nichts zu zeichnen - der Text ergibt ein Bild ohne Pixel</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled</source>
+        <translation>Die Umwandlung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>Image exceeds the pixel memory limit</source>
+        <translation>Das Bild überschreitet die Speichergrenze für Pixel</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Kein Speicher mehr frei</translation>
+    </message>
+</context>
+<context>
     <name>quillon::uimsg</name>
     <message>
         <source>Your saved settings in %s could not be read, so Quillon starts with its default settings. A copy of the file is kept as %s.damaged.</source>
