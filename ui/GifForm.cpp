@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "ui/GifPictureView.h"
 #include "ui/PictureTransfer.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/SettingsStore.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
 
@@ -49,6 +51,26 @@ std::unique_ptr<TGIFImage> ReadGif(const QByteArray& gif) {
     MemoryStream stream(std::vector<std::uint8_t>(gif.begin(), gif.end()));
     image->LoadFromStream(stream);
     return image;
+}
+
+constexpr const char* SaveFolderKey = "Software\\Holmvane\\Quillon\\Settings";
+constexpr const char* SaveFolderName = "SV_SaveFolder";
+
+// The folder of the last saved image; the home folder before the first, or when the store cannot
+// be read (a damaged store is reported by the settings window).
+QString RememberedSaveFolder() {
+    try {
+        const std::optional<QString> folder =
+            WithUserStore([](SettingsStore& store) { return store.ReadText(SaveFolderKey, SaveFolderName); });
+        if (folder && QFileInfo(*folder).isDir()) return *folder;
+    } catch (const std::exception&) {
+    }
+    return QDir::homePath();
+}
+
+// Raises the store's error: the image is saved, but the user learns the folder is not kept.
+void RememberSaveFolder(const QString& folder) {
+    WithUserStore([&](SettingsStore& store) { store.WriteText(SaveFolderKey, SaveFolderName, folder); });
 }
 
 }  // namespace
@@ -106,6 +128,8 @@ TGifForm::TGifForm(QWidget* mainWindow)
     connect(BitBtn1, &QPushButton::clicked, this, &TGifForm::BitBtn1Click);
     connect(BTN_Copy, &QPushButton::clicked, this, &TGifForm::CopyToClipboard);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TGifForm::CopyToClipboard);
+    for (const QKeySequence& closing : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(closing, this), &QShortcut::activated, this, &QWidget::close);
     GifImage1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &TGifForm::Button1Click);
     connect(Timer1, &QTimer::timeout, this, &TGifForm::Timer1Timer);
@@ -128,7 +152,9 @@ void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
     BTN_Copy->setEnabled(true);
     Timer1->start();
     if (!placed_) {
-        CentreOnScreen(this);
+        // Beside the settings window, whose controls the user goes on changing.
+        if (mainWindow_ != nullptr && mainWindow_->isVisible()) PlaceBeside(this, mainWindow_);
+        else CentreOnScreen(this);
         placed_ = true;
     }
     show();
@@ -231,13 +257,21 @@ void TGifForm::DragPicture() {
     drag->exec(Qt::CopyAction);
 }
 
+void TGifForm::SetSuggestedName(const QString& fileName) { suggestedName_ = fileName; }
+
 void TGifForm::BitBtn1Click() {
     QFileDialog dialog(this, tr("Save Image"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("GIF image (*.gif)"));
     dialog.setDefaultSuffix("gif");
+    dialog.setDirectory(RememberedSaveFolder());
+    if (!suggestedName_.isEmpty()) dialog.selectFile(suggestedName_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    RunHandler(this, [&] { SaveImageAs(dialog.selectedFiles().first()); });
+    const QString chosen = dialog.selectedFiles().first();
+    RunHandler(this, [&] {
+        SaveImageAs(chosen);
+        RememberSaveFolder(QFileInfo(chosen).absolutePath());
+    });
 }
 
 void TGifForm::Button1Click() {

@@ -43,6 +43,8 @@ public:
     void SaveImageAs(const QString& fileName);
     // The shown GIF's bytes as its file held them, which Save Image writes; empty without a picture.
     QByteArray EncodedPicture() const;
+    // The name Save Image offers, made from the picture's text.
+    void SetSuggestedName(const QString& fileName);
     // Puts the picture on the clipboard as a GIF and as pixels.
     void CopyToClipboard();
 
@@ -71,6 +73,7 @@ private:
 
     QWidget* mainWindow_;
     QByteArray gif_;  // the shown picture's file
+    QString suggestedName_;
     QStringList warnings_;
     bool failed_ = false;  // the line tells why there is no picture
     bool placed_ = false;

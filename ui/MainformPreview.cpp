@@ -25,6 +25,7 @@
 #include "ui/TFontComboBox.h"
 #include "ui/TGauge.h"
 #include "ui/TSaveEdit.h"
+#include "ui/SuggestedName.h"
 #include "ui/TextBoxLines.h"
 #include "ui/UiMessages.h"
 
@@ -91,7 +92,9 @@ void TMainform::StartPreview(bool following) {
     // The request carries the list's method: a change of the list while the job runs waits for
     // the next job.
     ShowPreviewRunning(true);
-    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, TypedLines(Text->toPlainText())));
+    const StringList lines = TypedLines(Text->toPlainText());
+    companions_.GifForm->SetSuggestedName(SuggestedFileName(lines));
+    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, lines));
 }
 
 void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
