@@ -13,6 +13,8 @@ Usage: quillon KEY='VALUE'...     convert once and write the GIF
                                   one conversion per line of FILE (- reads standard input),
                                   N lines at once (1 to 1024; default: the usable CPUs)
        quillon                    open the settings window (in a build with windows)
+       quillon [-style S] [-platform P] [-reverse]
+                                  the same with the window toolkit's own options
        quillon -h | --help        print this help
        quillon -V | --version     print the version
 
