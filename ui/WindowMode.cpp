@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include <QApplication>
-#include <QPixmap>
 
-#include "ui/BuiltInPictures.h"
+#include "ui/DesktopIdentity.h"
 #include "ui/ErrorBox.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SessionEnd.h"
@@ -53,7 +52,7 @@ int RunWindowMode(int argc, char** argv) {
     qInstallMessageHandler(qtHandler);
     application.setQuitOnLastWindowClosed(false);
     SetApplicationTitle("Set automatically");
-    application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
+    SetDesktopIdentity(application);
     const Translations translations;
 
     ProgramWindows windows;
