@@ -410,7 +410,7 @@ Systemfarben von Windows enthält.</translation>
     </message>
     <message>
         <source>Animation</source>
-        <translation>Animationsart</translation>
+        <translation>Bewegung</translation>
     </message>
     <message>
         <source>None</source>
@@ -442,7 +442,7 @@ Systemfarben von Windows enthält.</translation>
     </message>
     <message>
         <source>&amp;Delay</source>
-        <translation>&amp;Verzögerung</translation>
+        <translation>Da&amp;uer</translation>
     </message>
     <message>
         <source>endless</source>
@@ -454,7 +454,7 @@ Systemfarben von Windows enthält.</translation>
     </message>
     <message>
         <source>A&amp;nimation :</source>
-        <translation>A&amp;nimationsart :</translation>
+        <translation>Be&amp;wegung :</translation>
     </message>
     <message>
         <source>Pla&amp;ys</source>
