@@ -123,9 +123,9 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   "$dark" 10 &
   pid=$!
   main=$(window "^Quillon v")
-  about=$(window "^About$")
-  sleep 1.5                                      # the whole window painted
+  sleep 1                                        # the whole window painted
   snap "$main" main-window-dark.png
+  about=$(window "^About$")                      # shown a few seconds later
   snap "$about" about-window-dark.png
   wait "$pid"
 
