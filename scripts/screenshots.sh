@@ -120,7 +120,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   wait "$pid"
 
   # Under a dark palette.
-  "$dark" 10 &
+  XDG_CONFIG_HOME="$XDG_CONFIG_HOME/dark" "$dark" 10 &
   pid=$!
   main=$(window "^Quillon v")
   sleep 1                                        # the whole window painted
