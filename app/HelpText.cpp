@@ -36,6 +36,8 @@ Usage: quillon KEY='VALUE'...     convert once and write the GIF
        quillon --sign [--config FILE] PATH?QUERY
                                   print the signed URL of PATH?QUERY for the service
        quillon                    open the settings window (in a build with windows)
+       quillon [-style S] [-platform P] [-reverse]
+                                  the same with the window toolkit's own options
        quillon -h | --help        print this help
        quillon -V | --version     print the version
 
@@ -70,6 +72,9 @@ Keys:
   hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
   loop='PLAYS'            how many times the animation plays (default 0: without end;
                           a countdown plays once)
+  meth='METHOD'           the colour reduction: Windows20, Windows256, WindowsGray,
+                          Monochrome, GrayScale, Netscape, Quantize (default),
+                          QuantizeWindows, or none for no reduction
   untl='DATE'             the countdown's deadline: 2027-01-01T00:00:00Z, or with an offset
                           from UTC such as 2027-01-01T01:00:00+01:00 (seconds may go)
   cfmt='FORMAT'           the countdown's text (default days hours:minutes:seconds): the

@@ -12,6 +12,9 @@ inline constexpr const char* NoText = "Can't understand command line! - no text 
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
 inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type, scroll or countdown - ";
+inline constexpr const char* BadMethod =
+    "Invalid meth specification - use none, Windows20, Windows256, WindowsGray, Monochrome, GrayScale, Netscape, "
+    "Quantize or QuantizeWindows - ";
 inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
 inline constexpr const char* BadPack = "Invalid pack specification - use true or false - ";
 inline constexpr const char* BadLoss = "Invalid loss value - 0 to 100 - ";

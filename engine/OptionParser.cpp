@@ -8,6 +8,7 @@
 #include "engine/Colours.h"
 #include "engine/CountdownText.h"
 #include "engine/EngineMessages.h"
+#include "engine/ReductionMethodNames.h"
 #include "engine/TextLayout.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/TextFile.h"
@@ -26,6 +27,12 @@ AnimationKind AnimationFromText(const std::string& value, OptionErrors& errors) 
     if (value == "countdown") return AnimationKind::Countdown;
     errors.Record(engmsg::BadAnimation + value);
     return AnimationKind::None;
+}
+
+std::uint8_t MethodFromText(const std::string& value, const JobRequest& request, OptionErrors& errors) {
+    if (const std::optional<std::uint8_t> code = ReductionMethodFromName(value)) return *code;
+    errors.Record(engmsg::BadMethod + value);
+    return request.ReductionMethod;
 }
 
 // Delays and play counts are 16-bit fields of the GIF file.
@@ -123,6 +130,7 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"cfmt", [](const auto& v, auto& r, auto& e) { r.Countdown.Format = CountdownFormatFromText(v, e); }},
         {"cfrm", [](const auto& v, auto& r, auto& e) { r.Countdown.Frames = CountdownFramesFromText(v, e); }},
         {"cend", [](const auto& v, auto& r, auto&) { r.Countdown.Expired = v; }},
+        {"meth", [](const auto& v, auto& r, auto& e) { r.ReductionMethod = MethodFromText(v, r, e); }},
     };
     return table;
 }
