@@ -17,6 +17,7 @@
 #include "engine/JobContext.h"
 #include "platform/core/CoreMessages.h"
 #include "platform/core/Errors.h"
+#include "platform/core/PendingNames.h"
 #include "platform/text/TextRenderer.h"
 
 namespace quillon {
@@ -276,6 +277,9 @@ int RunBatchMode(const std::string& source, std::size_t jobs) {
     }
     BatchProgress progress(input->TotalLines());
     BatchReport report(source, progress);
+    // Installed once for the batch: a line whose file replaces another would install and give
+    // back the stop handlers for each of its temporary names.
+    const PendingNameHandlers stopHandlers;
     if (jobs <= 1) return RunOneByOne(*input, report, progress).ExitCode();
     try {
         return ParallelBatch(jobs, *input, report, progress).Run().ExitCode();

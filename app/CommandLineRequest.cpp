@@ -44,10 +44,45 @@ CommandLineRequest ReadBatchArguments(const std::vector<std::string>& arguments)
     return batch;
 }
 
+// Qt's own options, which the settings window's toolkit reads (with one dash or two).
+bool IsWindowSystemOption(const std::string& argument, bool& takesValue) {
+    static const char* const withValue[] = {"style",    "stylesheet", "platform", "platformpluginpath", "platformtheme",
+                                           "plugin",   "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                                           "geometry", "name",       "title",    "session"};
+    static const char* const alone[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    if (argument.size() < 2 || argument[0] != '-') return false;
+    std::string name = argument.substr(argument[1] == '-' ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    const bool valueGiven = equals != std::string::npos;
+    if (valueGiven) name.erase(equals);
+    // Only the style and the style sheet may also be given as -style=S.
+    for (const char* option : withValue)
+        if (name == option && (!valueGiven || name.starts_with("style"))) {
+            takesValue = !valueGiven;
+            return true;
+        }
+    for (const char* option : alone)
+        if (name == option && !valueGiven) {
+            takesValue = false;
+            return true;
+        }
+    return false;
+}
+
+// Nothing but Qt's options, each with its value: the settings window, as the toolkit is told.
+bool OnlyWindowSystemOptions(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        bool takesValue = false;
+        if (!IsWindowSystemOption(arguments[i], takesValue)) return false;
+        if (takesValue && ++i == arguments.size()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return {Request::WindowMode, ""};
+    if (arguments.empty() || OnlyWindowSystemOptions(arguments)) return {Request::WindowMode, ""};
     if (arguments[0] == "--batch") return ReadBatchArguments(arguments);
     // The service's modes read their own arguments.
     if (arguments[0] == "--serve") return {Request::Serve, ""};

@@ -8,7 +8,7 @@
 namespace quillon {
 
 enum class Request {
-    WindowMode,     // no arguments
+    WindowMode,     // no arguments, or only the window toolkit's own (-style S, -platform P, -reverse, ...)
     Convert,        // option strings: one conversion
     Help,           // -h or --help anywhere
     Version,        // -V or --version anywhere

@@ -1,6 +1,7 @@
 #include "app/HelpText.h"
 
 #include "engine/CpuTimeLimit.h"
+#include "engine/JobRequest.h"
 #include "engine/OutputPixelLimit.h"
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
@@ -35,6 +36,8 @@ Usage: quillon KEY='VALUE'...     convert once and write the GIF
        quillon --sign [--config FILE] PATH?QUERY
                                   print the signed URL of PATH?QUERY for the service
        quillon                    open the settings window (in a build with windows)
+       quillon [-style S] [-platform P] [-reverse]
+                                  the same with the window toolkit's own options
        quillon -h | --help        print this help
        quillon -V | --version     print the version
 
@@ -61,14 +64,28 @@ Keys:
   butn='true|false'       a raised button bevel
   prsd='true|false'       the button looks pressed instead of raised
   bbrd='PIXELS'           width of the button bevel (default 10)
-  anim='none|blink|type|scroll'  an animated GIF: the text blinking, typed out one character
-                          at a time, or scrolling from right to left (default none)
+  anim='none|blink|type|scroll|countdown'  an animated GIF: the text blinking, typed out one
+                          character at a time, scrolling from right to left, or counting
+                          down to untl, one frame a second, without text= (default none)
   dely='HUNDREDTHS'       time per frame in hundredths of a second (default blink 50,
                           type 10, scroll 5)
   hold='HUNDREDTHS'       how long the whole typed text stays (default 200)
-  loop='PLAYS'            how many times the animation plays (default 0: without end)
+  loop='PLAYS'            how many times the animation plays (default 0: without end;
+                          a countdown plays once)
+  meth='METHOD'           the colour reduction: Windows20, Windows256, WindowsGray,
+                          Monochrome, GrayScale, Netscape, Quantize (default),
+                          QuantizeWindows, or none for no reduction
+  untl='DATE'             the countdown's deadline: 2027-01-01T00:00:00Z, or with an offset
+                          from UTC such as 2027-01-01T01:00:00+01:00 (seconds may go)
+  cfmt='FORMAT'           the countdown's text (default days hours:minutes:seconds): the
+                          words days, hours, minutes and seconds are the time left, the
+                          largest one used counting it all; \ shows the next character
+  cfrm='FRAMES'           the countdown's frames, 1 to )" + std::to_string(MaxCountdownFrames) + R"( (default )" +
+           std::to_string(DefaultCountdownFrames) + R"()
+  cend='TEXT'             the countdown's text once the deadline has passed (default
+                          expired): a still image
   pack='true|false'       the smallest file that looks the same: the colours the image uses
-                          in the smallest table, fewer antialiasing shades (within 48 dB)
+                          in the smallest table, fewer shades and colours (within 45 dB)
   loss='STEP'             lossy coding, 0 to 100 (default 0): each pixel may move up to
                           STEP hundredths of 48 colour steps where that codes shorter
   maxb='BYTES'            the file must fit in BYTES: packed, then fewer colours and more
@@ -125,6 +142,7 @@ Limits (the most that is taken):
   output images        )" + std::to_string(MaxImageSide) + " x " + std::to_string(MaxImageSide) +
            R"( pixels and QUILLON_MAX_PIXELS pixels
   animations           QUILLON_MAX_PIXELS pixels in all, every frame counted whole
+  countdown frames     )" + std::to_string(MaxCountdownFrames) + R"( (cfrm=)
   processor time       QUILLON_MAX_SECONDS seconds a job
 
 See quillon(1) for the details.

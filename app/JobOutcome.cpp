@@ -36,7 +36,6 @@ RenderedJob RenderOptionJob(const std::string& options, const JobContext& contex
     RenderedJob job;
     const std::optional<JobOutcome> failure = FailureOf([&] {
         ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
-        parsed.Request.ReductionMethod = reduction::Quantize;
         JobContext limited = context;
         if (limited.MaxCpuSeconds == 0) limited.MaxCpuSeconds = CpuTimeLimit();
         job.Result = MakeGif(parsed.Request, limited, parsed.Errors);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes one animation of each kind (plain, transparent, as a button and over a picture) and prints
+# Makes one animation of each kind (a countdown to a day 400 days ahead among them; plain, transparent, as a button and over a picture) and prints
 # its size against what `gifsicle -O3` makes of it. Our output should leave gifsicle less than 5 %
 # to take away; the last column says whether it does.
 #   usage: bench/compare_gifsicle_animation.sh [path/to/quillon]
@@ -14,13 +14,16 @@ trap 'rm -rf "$work"' EXIT
 
 status=0
 printf '%-28s %10s %10s %8s\n' "case" "ours" "gifsicle" "saved"
-for kind in blink type scroll; do
+deadline=$(date -u -d '+400 days' +%Y-%m-%dT%H:%M:%SZ)
+for kind in blink type scroll countdown; do
   for decoration in "" "tran='true'" "butn='true'" "bimg='$work/ramp.bmp'"; do
     name="$kind ${decoration%%=*}"
     out="$work/$kind.gif"
+    what=(text='Hello, animated world!')
+    [[ $kind == countdown ]] && what=(untl="$deadline")
     # shellcheck disable=SC2086 # the decoration is one option or none
     "$quillon" colr='navy' back='$F0F0E0' font='Liberation Sans' size='20' \
-      text='Hello, animated world!' anim="$kind" $decoration outp="$out" > /dev/null
+      "${what[@]}" anim="$kind" $decoration outp="$out" > /dev/null
     gifsicle -O3 "$out" -o "$work/optimised.gif"
     ours=$(stat -c %s "$out")
     theirs=$(stat -c %s "$work/optimised.gif")

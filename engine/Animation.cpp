@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Countdown.h"
+
 #include "engine/Effects.h"
 #include "engine/EngineMessages.h"
 #include "engine/Job.h"
@@ -71,17 +73,17 @@ private:
     std::vector<AnimationPicture> pictures_;
 };
 
+}  // namespace
+
 // The frames, each counted as a whole screen, must stay within the pixel limit of the output:
 // each is drawn, bevelled and reduced, so the time an animation takes grows with frames x area
 // (and a frame holds what it changes, so the memory does no more).
 void CheckFrameMemory(const JobState& job, std::size_t frames, const Bitmap& picture) {
-    const std::uint64_t limit = job.AnimationPixelLimit != 0 ? job.AnimationPixelLimit : OutputPixelLimit();
+    const std::uint64_t limit = job.AnimationPixelLimit != 0 ? job.AnimationPixelLimit : job.OutputPixelLimit.Value();
     const auto pixels = static_cast<std::uint64_t>(picture.GetWidth()) * static_cast<std::uint64_t>(picture.GetHeight());
     if (pixels * frames > limit)
         throw GIFException(OverAnimationPixelLimitMessage(frames, picture.GetWidth(), picture.GetHeight(), limit));
 }
-
-}  // namespace
 
 std::vector<int> ScrollOffsets(int width, int emPixels) {
     const int step = std::max(1, emPixels / 8);
@@ -94,6 +96,7 @@ std::vector<int> ScrollOffsets(int width, int emPixels) {
 }
 
 std::vector<std::uint8_t> DrawAnimation(JobState& job) {
+    if (job.Animation.Kind == AnimationKind::Countdown) return DrawCountdown(job);
     const AnimationSettings& anim = job.Animation;
     const bool transparent = job.WorkBitmap->GetTransparent();
     std::unique_ptr<Bitmap> whole = DrawText(job, AllCharacters, transparent);
@@ -124,12 +127,16 @@ std::vector<std::uint8_t> DrawAnimation(JobState& job) {
             break;
         }
     }
-    if (job.Packing.Any()) return PackAnimation(job, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
+    return EncodeAnimation(job, frames.Pictures(), static_cast<std::uint16_t>(std::max(anim.Loop, 0)));
+}
+
+std::vector<std::uint8_t> EncodeAnimation(JobState& job, std::vector<AnimationPicture>& pictures, std::uint16_t plays) {
+    if (job.Packing.Any()) return PackAnimation(job, pictures, plays);
     TGIFImage image;
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);
     StopWhenCancelled(image, job);
-    AssignAnimation(image, frames.Pictures(), static_cast<std::uint16_t>(anim.Loop));
+    AssignAnimation(image, pictures, plays);
     return EncodeGif(image);
 }
 

@@ -243,7 +243,8 @@ void ApplyEffects(JobState& job, const Bitmap* background) {
     if (!job.ButtonEffect && job.BackgroundImageName.empty()) return;
     // In place: a copy would double the largest block of the job.
     ButtonizeInPlace(background, *job.WorkBitmap, job.ButtonEffect, job.PressedLook, job.BevelWidth,
-                     [&job](int position, int maximum) { job.ReportProgress(position, maximum); }, TextInkColours(job));
+                     [&job](int position, int maximum) { job.ReportProgress(JobStep::Effects, position, maximum); },
+                     TextInkColours(job));
 }
 
 void ApplyEffectsToPart(const JobState& job, const Bitmap* background, Bitmap& part, const ImagePart& place,

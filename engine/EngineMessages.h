@@ -11,10 +11,21 @@ inline constexpr const char* NoText = "Can't understand command line! - no text 
 // Followed by " - " and the code.
 inline constexpr const char* BadHexCode = "Invalid colr or back specification - can't understand hex code";
 inline constexpr const char* BadColour = "Invalid colr or back specification";
-inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type or scroll - ";
+inline constexpr const char* BadAnimation = "Invalid anim specification - use none, blink, type, scroll or countdown - ";
+inline constexpr const char* BadMethod =
+    "Invalid meth specification - use none, Windows20, Windows256, WindowsGray, Monochrome, GrayScale, Netscape, "
+    "Quantize or QuantizeWindows - ";
 inline constexpr const char* BadAnimationNumber = "Invalid dely, hold or loop value - 0 to 65535 - ";
 inline constexpr const char* BadPack = "Invalid pack specification - use true or false - ";
 inline constexpr const char* BadLoss = "Invalid loss value - 0 to 100 - ";
+// The countdown's keys; each but the last two is followed by the key and its value in apostrophes.
+inline constexpr const char* BadDeadline =
+    "Invalid untl value - a date and time such as 2027-01-01T00:00:00Z or 2027-01-01T01:00:00+01:00 - ";
+inline constexpr const char* BadCountdownFormat =
+    "Invalid cfmt value - days, hours, minutes and seconds, each at most once, none left out between two used - ";
+inline constexpr const char* BadCountdownFrames = "Invalid cfrm value - 1 to 600 - ";
+inline constexpr const char* NoDeadline = "anim='countdown' needs untl - the date and time it counts down to";
+inline constexpr const char* CountdownWithText = "anim='countdown' draws its own text - write the words in cfmt and cend, not text or file";
 inline constexpr const char* BadMaxBytes = "Invalid maxb value - a number of bytes from 1 - ";
 inline constexpr const char* BadWrap = "Invalid wrap specification - a width of 1 to 65535 pixels - ";
 inline constexpr const char* BadFitBox = "Invalid fitb specification - WIDTHxHEIGHT, each 1 to 65535 pixels - ";

@@ -9,6 +9,7 @@
 #include "engine/TextLayout.h"
 #include "engine/Version.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Stream.h"
@@ -74,7 +75,7 @@ std::vector<std::uint8_t> EncodeStill(JobState& job) {
     image.ReductionMethod = job.ReductionMethod;
     image.ExactColors = NamedColours(job);
     StopWhenCancelled(image, job);
-    image.Assign(*job.WorkBitmap);
+    image.AssignUsingUp(*job.WorkBitmap);
     job.WorkBitmap.reset();
     return EncodeGif(image);
 }
@@ -95,10 +96,12 @@ std::vector<PaletteEntry> NamedColours(const JobState& job) {
 }
 
 void StopWhenCancelled(TGIFImage& image, const JobState& job) {
-    // Reduction and encoding are the long steps of a large image. The ends of a step are left
-    // alone: they are reported while a failed step unwinds.
-    image.OnProgress = [&job](const Object*, ProgressStage stage, int, bool, const Rect&, const std::string&) {
-        if (stage != ProgressStage::Ending) job.StopIfCancelled();
+    // Reduction and encoding are the long steps of a large image: they move the gauge too. The
+    // ends of a step are left alone: they are reported while a failed step unwinds.
+    image.OnProgress = [&job](const Object*, ProgressStage stage, int percent, bool, const Rect&,
+                              const std::string& message) {
+        if (stage == ProgressStage::Ending) return;
+        job.ReportProgress(message == gifmsg::Saving ? JobStep::Encoding : JobStep::Reduction, percent, 100);
     };
 }
 

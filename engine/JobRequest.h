@@ -3,9 +3,11 @@
 // The option parser makes one from an option string; the window builds one from its controls.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Colours.h"
+#include "engine/OutputPixelLimit.h"
 #include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
@@ -22,16 +24,35 @@ inline constexpr std::uint8_t JustifyLeft = 2;
 // The text's colour when no option names one.
 inline constexpr ColourValue DefaultTextColour = 0x00FF00;
 
-// What the anim key asks for: one still image, or the text blinking, typed out or scrolling.
-enum class AnimationKind { None, Blink, Type, Scroll };
+// What the anim key asks for: one still image, the text blinking, typed out or scrolling, or the
+// time left until a deadline, counting down.
+enum class AnimationKind { None, Blink, Type, Scroll, Countdown };
 
 // The animation keys; a negative delay or hold stands for the kind's default.
 struct AnimationSettings {
     AnimationKind Kind = AnimationKind::None;
     std::int32_t Delay = -1;  // hundredths of a second per frame
     std::int32_t Hold = -1;   // hundredths the last frame of a typed text stays
-    std::int32_t Loop = 0;    // plays; 0 without end
+    std::int32_t Loop = -1;   // plays; 0 without end; negative: once for a countdown, else without end
     bool operator==(const AnimationSettings&) const = default;
+};
+
+// The countdown's format when cfmt is not given, its frames when cfrm is not, their most, and
+// the text it shows once the deadline has passed when cend is not given.
+inline constexpr const char* DefaultCountdownFormat = "days hours:minutes:seconds";
+inline constexpr std::int32_t DefaultCountdownFrames = 60;
+inline constexpr std::int32_t MaxCountdownFrames = 600;
+inline constexpr const char* DefaultCountdownExpired = "expired";
+
+// What the countdown keys ask for (anim='countdown').
+struct CountdownSettings {
+    std::optional<std::int64_t> Until;  // the deadline, seconds since 1970-01-01T00:00:00Z (untl)
+    std::string Format = DefaultCountdownFormat;
+    std::int32_t Frames = DefaultCountdownFrames;
+    std::string Expired = DefaultCountdownExpired;
+    // The moment the first frame shows, in the same seconds; none for the clock when the job draws.
+    std::optional<std::int64_t> Now;
+    bool operator==(const CountdownSettings&) const = default;
 };
 
 // The largest step of loss=.
@@ -87,6 +108,7 @@ struct JobRequest {
     TextLayoutSettings Layout;
     // Outline, shadow and edges of the glyphs; the matte applies to a transparent image only.
     TextDecoration Decoration;
+    CountdownSettings Countdown;
     // The method that reduces the image's colours to a GIF colour table. Every mode asks for
     // Quantize unless told otherwise; a new image holds the GIF code's own DefaultReductionMethod
     // (Netscape) only until the job sets this one.
@@ -98,8 +120,8 @@ struct JobRequest {
     // picture of more pixels than the second.
     std::uint64_t AnimationPixelLimit = 0;
     std::uint64_t PicturePixelLimit = DefaultPicturePixelLimit;
-    // The most pixels the image may have; 0 for QUILLON_MAX_PIXELS or its default.
-    std::uint64_t MaxOutputPixels = 0;
+    // The most pixels the image may have, refused once the lines are measured.
+    OutputPixelLimitSetting OutputPixelLimit = OutputPixelLimitSetting::FromEnvironment();
 
     // The smallest file that looks the same, instead of the plain reduction's (pack='true'); the
     // lossy coding's step, 0 to 100 (loss=); the most bytes the file may take, 0 for no limit (maxb=).

@@ -1,5 +1,8 @@
 #include "engine/JobState.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/CpuTimeLimit.h"
 #include "engine/EngineMessages.h"
 #include "platform/text/TextRenderer.h"
@@ -38,13 +41,23 @@ void JobState::StopIfCancelled() const {
         throw JobOverTime(context_.MaxCpuSeconds);
 }
 
-void JobState::ReportProgress(int position, int maximum) const {
+int WholeJobPercent(JobStep step, int position, int maximum) {
+    // Where each step ends on the gauge, by the time it takes on a large image.
+    constexpr std::array<int, 4> Ends{30, 45, 85, 100};
+    const auto index = static_cast<std::size_t>(step);
+    const int start = index == 0 ? 0 : Ends[index - 1];
+    const int share = Ends[index] - start;
+    if (maximum <= 0) return Ends[index];
+    const int done = std::clamp(position, 0, maximum);
+    return start + static_cast<int>(static_cast<long long>(share) * done / maximum);
+}
+
+void JobState::ReportProgress(JobStep step, int position, int maximum) const {
     StopIfCancelled();
     Gauge* gauge = context_.Progress;
     if (gauge == nullptr) return;
-    gauge->SetMaxValue(maximum);
-    gauge->SetProgress(position);
-    if (position == maximum) gauge->SetProgress(0);
+    gauge->SetMaxValue(100);
+    gauge->SetProgress(WholeJobPercent(step, position, maximum));
 }
 
 }  // namespace quillon

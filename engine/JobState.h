@@ -13,6 +13,12 @@
 
 namespace quillon {
 
+// The steps of a job in their order, each a share of the gauge, so that a long job never shows an
+// empty gauge while it reduces or encodes a large image.
+enum class JobStep { Drawing, Effects, Reduction, Encoding };
+// The whole job's percent at position of maximum through step.
+int WholeJobPercent(JobStep step, int position, int maximum);
+
 struct JobState : JobRequest {
     // A new empty bitmap, its transparent switch the request's; the errors the request's options
     // recorded.
@@ -33,9 +39,11 @@ struct JobState : JobRequest {
     // Raises JobCancelled when the context's cancel flag is set, JobOverTime when the job has
     // taken more processor time than the context allows.
     void StopIfCancelled() const;
-    // Stops a cancelled job; otherwise moves the context's gauge to position of maximum, back to
-    // 0 when the two are equal (nothing without a gauge).
-    void ReportProgress(int position, int maximum) const;
+    // Stops a cancelled job; otherwise moves the context's gauge (0 to 100 for the whole job) to
+    // position of maximum through the step's share of it (nothing without a gauge).
+    void ReportProgress(JobStep step, int position, int maximum) const;
+    // A step of the drawing.
+    void ReportProgress(int position, int maximum) const { ReportProgress(JobStep::Drawing, position, maximum); }
 
 private:
     const JobContext context_;

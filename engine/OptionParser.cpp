@@ -6,7 +6,9 @@
 #include <map>
 
 #include "engine/Colours.h"
+#include "engine/CountdownText.h"
 #include "engine/EngineMessages.h"
+#include "engine/ReductionMethodNames.h"
 #include "engine/TextLayout.h"
 #include "engine/TextOptionValues.h"
 #include "platform/core/IntegerText.h"
@@ -23,8 +25,15 @@ AnimationKind AnimationFromText(const std::string& value, OptionErrors& errors) 
     if (value == "blink") return AnimationKind::Blink;
     if (value == "type") return AnimationKind::Type;
     if (value == "scroll") return AnimationKind::Scroll;
+    if (value == "countdown") return AnimationKind::Countdown;
     errors.Record(engmsg::BadAnimation + value);
     return AnimationKind::None;
+}
+
+std::uint8_t MethodFromText(const std::string& value, const JobRequest& request, OptionErrors& errors) {
+    if (const std::optional<std::uint8_t> code = ReductionMethodFromName(value)) return *code;
+    errors.Record(engmsg::BadMethod + value);
+    return request.ReductionMethod;
 }
 
 // Delays and play counts are 16-bit fields of the GIF file.
@@ -68,6 +77,27 @@ std::uint64_t MaxBytesFromText(const std::string& value, OptionErrors& errors) {
     return bytes.value_or(0);
 }
 
+std::optional<std::int64_t> DeadlineFromOption(const std::string& value, OptionErrors& errors) {
+    const std::optional<std::int64_t> deadline = DeadlineFromText(value);
+    if (!deadline) errors.Record(engmsg::BadDeadline + std::string("untl='") + value + "'");
+    return deadline;
+}
+
+std::string CountdownFormatFromText(const std::string& value, OptionErrors& errors) {
+    if (IsCountdownFormat(value)) return value;
+    errors.Record(engmsg::BadCountdownFormat + std::string("cfmt='") + value + "'");
+    return DefaultCountdownFormat;
+}
+
+std::int32_t CountdownFramesFromText(const std::string& value, OptionErrors& errors) {
+    const std::optional<std::uint64_t> frames = DecimalFromText(value, MaxCountdownFrames);
+    if (!frames || *frames == 0) {
+        errors.Record(engmsg::BadCountdownFrames + std::string("cfrm='") + value + "'");
+        return DefaultCountdownFrames;
+    }
+    return static_cast<std::int32_t>(*frames);
+}
+
 using OptionSetter = std::function<void(const std::string& value, JobRequest& request, OptionErrors& errors)>;
 
 const std::map<std::string, OptionSetter>& OptionTable() {
@@ -108,6 +138,11 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"shdw", [](const auto& v, auto& r, auto& e) { ShadowFromText(v, r.Decoration, e); }},
         {"scol", [](const auto& v, auto& r, auto& e) { r.Decoration.ShadowColour = ColourFromText(v, e) & 0xFFFFFF; }},
         {"mtte", [](const auto& v, auto& r, auto& e) { MatteFromText(v, r.Decoration, e); }},
+        {"untl", [](const auto& v, auto& r, auto& e) { r.Countdown.Until = DeadlineFromOption(v, e); }},
+        {"cfmt", [](const auto& v, auto& r, auto& e) { r.Countdown.Format = CountdownFormatFromText(v, e); }},
+        {"cfrm", [](const auto& v, auto& r, auto& e) { r.Countdown.Frames = CountdownFramesFromText(v, e); }},
+        {"cend", [](const auto& v, auto& r, auto&) { r.Countdown.Expired = v; }},
+        {"meth", [](const auto& v, auto& r, auto& e) { r.ReductionMethod = MethodFromText(v, r, e); }},
     };
     return table;
 }
@@ -191,8 +226,14 @@ ParsedOptions ParseOptions(const std::string& options, const JobSettings& settin
         if (TakeTextValue(token)) textValue = token;  // a later text token wins, even an empty one
         else ApplyOption(token, parsed.Request, parsed.Errors);
     }
+    const bool countdown = parsed.Request.Animation.Kind == AnimationKind::Countdown;
+    if (countdown) {
+        // Its text is the time left: a text of the caller's own would be lost without a word.
+        if (!textValue.empty() || !parsed.Request.TextLines.Empty()) parsed.Errors.Record(engmsg::CountdownWithText);
+        else if (!parsed.Request.Countdown.Until && !parsed.Errors.Any) parsed.Errors.Record(engmsg::NoDeadline);
+    }
     if (!textValue.empty()) parsed.TextValue = std::move(textValue);
-    else if (parsed.Request.TextLines.Empty() && !callerLines) parsed.Errors.Record(engmsg::NoText);
+    else if (parsed.Request.TextLines.Empty() && !callerLines && !countdown) parsed.Errors.Record(engmsg::NoText);
     return parsed;
 }
 

@@ -21,10 +21,10 @@ std::string Megapixels(std::uint64_t pixels) {
 
 }  // namespace
 
-std::uint64_t OutputPixelLimit() {
+OutputPixelLimitSetting OutputPixelLimitSetting::FromEnvironment() {
     const char* value = std::getenv(engmsg::MaxPixelsVariable);
     // An empty value is how many shells and service files leave a variable unset.
-    if (value == nullptr || *value == '\0') return DefaultOutputPixelLimit;
+    if (value == nullptr || *value == '\0') return OutputPixelLimitSetting();
     const std::string text = value;
     std::uint64_t limit = 0;
     bool valid = !text.empty() && text.size() <= 19;  // no overflow below 10^19
@@ -32,8 +32,17 @@ std::uint64_t OutputPixelLimit() {
         valid = valid && c >= '0' && c <= '9';
         if (valid) limit = limit * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (!valid || limit == 0) throw ConvertError(engmsg::BadPixelLimit + text + "'");
-    return limit;
+    OutputPixelLimitSetting setting(limit);
+    if (!valid || limit == 0) {
+        setting.refused_ = true;
+        setting.text_ = text;
+    }
+    return setting;
+}
+
+std::uint64_t OutputPixelLimitSetting::Value() const {
+    if (refused_) throw ConvertError(engmsg::BadPixelLimit + text_ + "'");
+    return limit_;
 }
 
 std::string OverAnimationPixelLimitMessage(std::uint64_t frames, std::int64_t width, std::int64_t height,

@@ -11,13 +11,27 @@ namespace quillon {
 // The area limit Debian's ImageMagick policy ships with.
 inline constexpr std::uint64_t DefaultOutputPixelLimit = 128'000'000;
 
-// QUILLON_MAX_PIXELS when it is set and not empty (a whole number of pixels, at least 1), else
-// the default. It also bounds an animation: all its frames' pixels together.
-// Any other value fails with ConvertError (engmsg::BadPixelLimit), so that a typo never lifts
-// or tightens the limit unnoticed.
-std::uint64_t OutputPixelLimit();
-// A request's own limit (a caller's, such as the service's) when it sets one (not 0), else the above.
-inline std::uint64_t OutputPixelLimit(std::uint64_t requested) { return requested != 0 ? requested : OutputPixelLimit(); }
+// The output pixel limit a request carries. Taken from QUILLON_MAX_PIXELS when the request is
+// made (a whole number of pixels, at least 1; the default when it is not set or empty; it also bounds
+// an animation: all its frames' pixels together), so that a job
+// never reads the environment. Any other value fails with ConvertError (engmsg::BadPixelLimit),
+// so that a typo never lifts or tightens the limit unnoticed; it fails when the job comes to
+// measure its lines, so that an error of the options themselves still shows first.
+class OutputPixelLimitSetting {
+public:
+    explicit OutputPixelLimitSetting(std::uint64_t limit = DefaultOutputPixelLimit) : limit_(limit) {}
+    static OutputPixelLimitSetting FromEnvironment();
+
+    // The limit, or ConvertError for a value that is none.
+    std::uint64_t Value() const;
+
+    bool operator==(const OutputPixelLimitSetting&) const = default;
+
+private:
+    std::uint64_t limit_;
+    bool refused_ = false;
+    std::string text_;  // the value refused
+};
 
 // Fails with GIFException (OverPixelLimitMessage) when width x height exceeds the limit.
 // complete says whether every line has been measured; if not, the size is a lower bound.

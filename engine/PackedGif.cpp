@@ -35,12 +35,13 @@ int PowerOfTwoBelow(int n) {
     return p;
 }
 
-// One image the search made: its bytes, the coverage levels it was made at (0: none) and the
-// colours of its largest table.
+// One image the search made: its bytes, the coverage levels it was made at (0: none), the
+// colours of its largest table and the order its colours were merged in.
 struct Candidate {
     std::vector<std::uint8_t> Bytes;
     int Levels = 0;
     int Colours = 0;
+    MergeOrder Order = MergeOrder::LeastError;
 };
 
 class PackSearch {
@@ -55,12 +56,14 @@ public:
         const bool pack = packing.Pack || packing.MaxBytes > 0;
         std::optional<Candidate> best;
         if (pack) {
-            // The bound is shared by the coverage levels and the merging of colours: the fewest
-            // levels leave the merging no room, and without levels it may choose which shades
-            // of the text go.
-            const int fewest = ChooseCoverageLevels(reference, pair_, PackedPsnrBound);
+            // The levels take the image only part of the way to the bound, and without levels
+            // the merging of colours alone chooses which shades of the text go.
+            const int fewest = ChooseCoverageLevels(reference, pair_, CoverageLevelsPsnrBound);
             const std::set<int> levels{0, fewest};
-            for (const int l : levels) TryFewerColours(reference, l, best);
+            for (const int l : levels) TryFewerColours(reference, l, MergeOrder::LeastError, best);
+            // Colours that stand next to each other merged first: more error for the same
+            // colours, but shorter codes where the shades of text or emoji crowd together.
+            TryFewerColours(reference, 0, MergeOrder::LeastErrorPerJoinedRun, best);
         }
         // The plain image's own pixels, its table trimmed: the same as it shows, whatever the levels do.
         if (pack) PackColourTables(reference);
@@ -74,7 +77,7 @@ private:
     // half as many), as long as it stays within the bound; between the last table size within
     // it and the first beyond, the fewest colours within it (fewer colours code shorter in the
     // same table too).
-    void TryFewerColours(TGIFImage& shown, int levels, std::optional<Candidate>& best) {
+    void TryFewerColours(TGIFImage& shown, int levels, MergeOrder order, std::optional<Candidate>& best) {
         TGIFImage trial;
         Make(trial, levels);
         // The image at the last table size within the bound: merging goes the same way from it
@@ -82,14 +85,14 @@ private:
         TGIFImage within;
         int withinColours = 0;
         for (int count = MaxColors; count >= 2; count /= 2) {
-            if (count < MaxColors && !MergeColours(trial, count, trial.ExactColors)) continue;
-            if (!TryImage(trial, shown, levels, best)) {
+            if (count < MaxColors && !MergeColours(trial, count, trial.ExactColors, order)) continue;
+            if (!TryImage(trial, shown, Candidate{{}, levels, 0, order}, best)) {
                 for (int beyond = count; withinColours - beyond > std::max(1, withinColours / 8);) {
                     const int middle = (withinColours + beyond) / 2;
                     TGIFImage fewer;
                     CopyTrial(fewer, within);
-                    MergeColours(fewer, middle, fewer.ExactColors);
-                    (TryImage(fewer, shown, levels, best) ? withinColours : beyond) = middle;
+                    MergeColours(fewer, middle, fewer.ExactColors, order);
+                    (TryImage(fewer, shown, Candidate{{}, levels, 0, order}, best) ? withinColours : beyond) = middle;
                 }
                 return;
             }
@@ -103,10 +106,13 @@ private:
         StopWhenCancelled(copy, job_);
     }
     // Packs the image's tables and keeps it when it stays within the bound; whether it does.
-    bool TryImage(TGIFImage& image, TGIFImage& shown, int levels, std::optional<Candidate>& best) {
+    // made: how the image was made.
+    bool TryImage(TGIFImage& image, TGIFImage& shown, Candidate made, std::optional<Candidate>& best) {
         PackColourTables(image);
         if (WorstFramePsnr(shown, image) < PackedPsnrBound) return false;
-        Keep(best, Candidate{EncodeGif(image), levels, LargestTable(image)});
+        made.Bytes = EncodeGif(image);
+        made.Colours = LargestTable(image);
+        Keep(best, std::move(made));
         return true;
     }
 
@@ -124,7 +130,7 @@ private:
             fewerColours = !fewerColours;
             TGIFImage trial;
             Make(trial, packed.Levels, loss);
-            MergeColours(trial, colours, trial.ExactColors);
+            MergeColours(trial, colours, trial.ExactColors, packed.Order);
             PackColourTables(trial);
             std::vector<std::uint8_t> bytes = EncodeGif(trial);
             smallest = std::min(smallest, bytes.size());

@@ -16,7 +16,10 @@ namespace quillon {
 
 // How far a packed image may stray from the plain one where its table cannot hold every colour
 // the plain one shows: the peak signal-to-noise ratio of its worst frame, in decibels.
-inline constexpr double PackedPsnrBound = 48.0;
+inline constexpr double PackedPsnrBound = 45.0;
+// How far the coverage levels alone may take it: closer than the whole bound, so that merging
+// the colours after them still has room to choose which shades go.
+inline constexpr double CoverageLevelsPsnrBound = 48.0;
 
 // No form of the image fits the byte budget: the message names the smallest size reached.
 class ByteBudgetUnmet : public PlatformError {

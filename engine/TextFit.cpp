@@ -48,7 +48,7 @@ public:
           width_(job.Layout.BoxWidth - 2 * border_), height_(job.Layout.BoxHeight - 2 * border_) {}
 
     TextPlacement Place() {
-        CheckOutputPixels(job_.Layout.BoxWidth, job_.Layout.BoxHeight, OutputPixelLimit(job_.MaxOutputPixels), true);
+        CheckOutputPixels(job_.Layout.BoxWidth, job_.Layout.BoxHeight, job_.OutputPixelLimit.Value(), true);
         const int given = job_.TextFont.Size == 0 ? 12 : std::abs(job_.TextFont.Size);
         const int largest = job_.Layout.SizeGiven ? std::min(given, LargestSizeFor(MaxImageSide)) : LargestSizeFor(height_);
         const int smallest = std::min(SmallestFittedSize, largest);

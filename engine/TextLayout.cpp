@@ -138,7 +138,7 @@ TextPlacement PlaceTextLines(JobState& job) {
     std::vector<std::string> lines = DisplayLines(job, renderer, job.Layout.WrapWidth);
     const LinePitch pitch = PitchOf(lines, renderer, job.Layout.LineSpacing);
     std::int64_t widest = 0;
-    const std::vector<TextRenderer::LineExtent> extents = MeasureLines(job, renderer, lines, pitch, border, OutputPixelLimit(job.MaxOutputPixels), widest);
+    const std::vector<TextRenderer::LineExtent> extents = MeasureLines(job, renderer, lines, pitch, border, job.OutputPixelLimit.Value(), widest);
     const std::int64_t total = pitch.Block(lines.size());
     if (widest > 0 && total > 0) {
         placement.Width = static_cast<int>(widest + 2 * border);
@@ -156,7 +156,7 @@ TextPlacement PlaceTextLines(JobState& job) {
         const std::int64_t width = std::int64_t{placement.Width} + overflow.left + overflow.right;
         const std::int64_t height = std::int64_t{placement.Height} + overflow.top + overflow.bottom;
         if (width > MaxImageSide || height > MaxImageSide) RefuseSize(width, height, false);
-        CheckOutputPixels(width, height, OutputPixelLimit(job.MaxOutputPixels), true);
+        CheckOutputPixels(width, height, job.OutputPixelLimit.Value(), true);
         placement.Width = static_cast<int>(width);
         placement.Height = static_cast<int>(height);
         for (PlacedLine& line : placement.Lines) {

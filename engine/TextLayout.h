@@ -51,7 +51,8 @@ std::uint32_t TextCanvasColour(const JobState& job);
 // Sizes the job's bitmap to the widest line and the sum of the line heights plus the border on
 // every side, fills it with the background colour and draws each line at its justified place.
 // A negative border counts as 0. An image wider or higher than MaxImageSide, or with more pixels
-// than OutputPixelLimit(), is refused with a GIFException before anything is drawn.
+// than the request's OutputPixelLimit, is refused with a GIFException before anything is drawn;
+// a limit that is no number fails with ConvertError here.
 // With shownCharacters, only that many characters (grapheme clusters) of the text are drawn,
 // counted in line order, each line still at the place the whole line has; the size is the whole
 // text's. Characters no face has, and a text cut to fit its box, are reported only when the

@@ -78,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ParsedOptions parsed = ParseJobOptions(options, nullptr, JobSettings{});
         parsed.Request.ReductionMethod = reduction::Quantize;
+        // A countdown drawn at a fixed moment, so that a found input shows the same fault again.
+        parsed.Request.Countdown.Now = 1798000000;
         JobResult result = MakeGif(parsed.Request, JobContext{}, parsed.Errors);
         WriteGif(result);
     } catch (const PlatformError&) {

@@ -36,7 +36,7 @@ void MapTarget(std::string_view target) {
             // What reaches a job is bounded by the limits.
             std::size_t textBytes = 0;
             for (const std::string& line : job.Request.TextLines) textBytes += line.size();
-            if (textBytes > Config().Limits.TextBytes || job.Request.MaxOutputPixels != Config().Limits.Pixels ||
+            if (textBytes > Config().Limits.TextBytes || job.Request.OutputPixelLimit != OutputPixelLimitSetting(Config().Limits.Pixels) ||
                 !job.Request.OutputName.empty() || !job.Request.BackgroundImageName.empty())
                 __builtin_trap();
         } catch (const Refusal& refusal) {

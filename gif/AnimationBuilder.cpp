@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "gif/AnimationColours.h"
+#include "gif/AnimationRunLookup.h"
 #include "gif/AnimationPlan.h"
 #include "gif/BitmapImport.h"
 #include "gif/GIFExtension.h"
@@ -63,12 +64,15 @@ ColourTable MakeColourTable(const std::map<std::uint32_t, std::size_t>& uses, bo
     return table;
 }
 
-// Counted by hash, a lookup a pixel, and merged into the ordered count once a frame.
+// Counted by hash, a lookup a run of one colour, and merged into the ordered count once a frame.
 void CountColours(const PlannedFrame& frame, std::map<std::uint32_t, std::size_t>& uses, bool& seeThrough) {
     std::unordered_map<std::uint32_t, std::size_t> counts;
-    for (const std::uint32_t c : frame.Target) {
+    const std::vector<std::uint32_t>& target = frame.Target;
+    for (std::size_t p = 0, run = 0; p < target.size(); p += run) {
+        const std::uint32_t c = target[p];
+        for (run = 1; p + run < target.size() && target[p + run] == c;) ++run;
         if (c == See) seeThrough = true;
-        else ++counts[c];
+        else counts[c] += run;
     }
     for (const auto& [colour, count] : counts) uses[colour] += count;
 }
@@ -123,14 +127,14 @@ std::int64_t EncodedSize(TGIFSubImage& frame) {
     return bytes.Size();
 }
 
-// The index of each pixel of the plan's rectangle, row by row: one table lookup a pixel.
+// The index of each pixel of the plan's rectangle, row by row: one table lookup a run of one colour.
 std::vector<std::uint8_t> IndicesOf(const PlannedFrame& plan, const std::unordered_map<std::uint32_t, std::uint8_t>& indexOf,
                                     int seeThroughIndex) {
     std::vector<std::uint8_t> indices(plan.Target.size());
-    for (std::size_t p = 0; p < indices.size(); ++p) {
-        const std::uint32_t c = plan.Target[p];
-        indices[p] = c == See ? static_cast<std::uint8_t>(seeThroughIndex) : indexOf.at(c);
-    }
+    auto indexOfColour = MakeRunLookup<std::uint8_t>([&](std::uint32_t c) {
+        return c == See ? static_cast<std::uint8_t>(seeThroughIndex) : indexOf.at(c);
+    });
+    for (std::size_t p = 0; p < indices.size(); ++p) indices[p] = indexOfColour(plan.Target[p]);
     return indices;
 }
 
@@ -167,7 +171,8 @@ void AddFrame(TGIFImage& image, const PlannedFrame& plan, const ColourTable& tab
     image.AddFrame(std::move(owned));
     const Box& r = plan.Rect;
     frame.SetBounds(static_cast<std::uint16_t>(r.Left), static_cast<std::uint16_t>(r.Top),
-                    static_cast<std::uint16_t>(r.Right - r.Left), static_cast<std::uint16_t>(r.Bottom - r.Top));
+                    static_cast<std::uint16_t>(r.Right - r.Left), static_cast<std::uint16_t>(r.Bottom - r.Top),
+                    false);  // FillPixels writes each one
     if (local) LoadMap(frame.LocalColorMap, table);
 
     frame.ShortestCodes = !local;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gif/AnimationRunLookup.h"
 #include "gif/GIFImage.h"
 #include "reduce/DIB.h"
 
@@ -34,6 +35,12 @@ std::vector<ColourUse> SurveyColours(std::vector<AnimationPicture>& pictures, in
     std::vector<std::uint32_t> since(pixels);
     std::vector<ColourUse> uses;
     std::unordered_map<std::uint32_t, std::size_t> place;
+    // Where a colour met before stands in uses; a new one is added at the end.
+    auto placeOf = MakeRunLookup<std::size_t>([&](std::uint32_t colour) {
+        const auto [at, added] = place.emplace(colour, uses.size());
+        if (added) uses.push_back(ColourUse{colour, 0});
+        return at->second;
+    });
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         const Box box = PlaceOf(pictures[k]);
         TDIBReader reader(*pictures[k].Picture, PixelFormat::Bits24);
@@ -43,15 +50,15 @@ std::vector<ColourUse> SurveyColours(std::vector<AnimationPicture>& pictures, in
                 const std::size_t p = static_cast<std::size_t>(y) * width + x;
                 const std::uint32_t colour = ColourOf(row);
                 if (k > 0 && colour == shown[p]) continue;
-                if (k > 0) uses[place.at(shown[p])].Hits += static_cast<std::int64_t>(k - since[p]);
-                if (place.emplace(colour, uses.size()).second) uses.push_back(ColourUse{colour, 0});
+                if (k > 0) uses[placeOf(shown[p])].Hits += static_cast<std::int64_t>(k - since[p]);
+                placeOf(colour);
                 shown[p] = colour;
                 since[p] = static_cast<std::uint32_t>(k);
             }
         }
     }
     for (std::size_t p = 0; p < pixels; ++p)
-        uses[place.at(shown[p])].Hits += static_cast<std::int64_t>(pictures.size() - since[p]);
+        uses[placeOf(shown[p])].Hits += static_cast<std::int64_t>(pictures.size() - since[p]);
     return uses;
 }
 
@@ -121,9 +128,11 @@ Box AnimationColours::Map(AnimationPicture& picture, std::vector<std::uint32_t>&
     Box region = place;
     if (seeThrough_.empty()) {
         // Each pixel maps on its own.
+        auto fileColour = MakeRunLookup<std::uint32_t>([this](std::uint32_t colour) {
+            return indices_ ? ColourOf(palette_->Entry(indices_->Fixed.at(colour))) : colour;
+        });
         ForEachMasked(place, mask.get(), [&](int x, int y, bool seeThrough) {
-            const std::uint32_t colour = colourAt(x, y);
-            colours.push_back(seeThrough ? See : indices_ ? ColourOf(palette_->Entry(indices_->Fixed.at(colour))) : colour);
+            colours.push_back(seeThrough ? See : fileColour(colourAt(x, y)));
         });
     } else if (whole_) {
         ForEachMasked(place, mask.get(), [&](int x, int y, bool seeThrough) { seeThrough_[At(x, y)] = seeThrough; });

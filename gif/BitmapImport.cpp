@@ -101,13 +101,23 @@ void ImportIndexedRows(TGIFSubImage& frame, const Bitmap& source) {
 
 // The reduction maps the pixels straight into the frame's own buffer, and its palette, padded
 // with black to 256 entries, becomes the frame's colour table.
+// A picture used up gives back its rows only from this many pixels on: a smaller one's pages are
+// taken again by the next allocation, and giving them back costs a page fault for each, and
+// every other thread of the process a flush of its address translations.
+constexpr std::size_t GiveBackFrom = 2'000'000;
+
+// With usingUp, the rows of a large source give back their memory once mapped.
 void ImportReducedRows(TGIFSubImage& frame, Bitmap& source, const Palette& palette, std::uint8_t method,
-                       std::uint8_t ditherKind) {
-    frame.EnsurePixels();
-    const auto reportRow = [&frame](int y) { ReportRow(frame, y); };
+                       std::uint8_t ditherKind, bool usingUp) {
+    usingUp = usingUp && static_cast<std::size_t>(source.GetWidth()) * static_cast<std::size_t>(source.GetHeight()) >= GiveBackFrom;
+    const auto reportRow = [&frame, &source, usingUp](int y) {
+        ReportRow(frame, y);
+        if (usingUp && y % ProgressRowInterval == 0) source.GiveBackRowsAbove(y);
+    };
     // A palette the search cannot answer from leaves the frame without rows to fill.
     if (!MapToPalette(source, palette, method, ditherKind, frame.PixelData.get(), reportRow))
         throw InvalidGraphicOperation(platmsg::ScanLineOutOfRange);
+    if (usingUp) source.GiveBackRowsAbove(source.GetHeight());
     frame.LocalColorMap.LoadFromPalette(ReducedColourTable(palette).get());
 }
 
@@ -124,7 +134,7 @@ void AssignFromFrame(TGIFSubImage& frame, const TGIFSubImage& source) {
     // A rendering of the source is not copied: the frame renders its own when it is drawn.
 }
 
-void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
+void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source, bool usingUp = false) {
     frame.Clear();
     if (source.GetEmpty()) return;
     if (source.GetWidth() > MaxFrameSide || source.GetHeight() > MaxFrameSide)
@@ -145,22 +155,23 @@ void AssignFromBitmap(TGIFSubImage& frame, Bitmap& source) {
         palette = MakeReductionPalette(source, method, image ? image->ReductionBitCount : DefaultReductionBitCount,
                                        image ? image->ExactColors : std::vector<PaletteEntry>());
     }
-    // Sized only now: the frame's pixels need not exist beside the quantizer's tree.
-    frame.SetWidth(static_cast<std::uint16_t>(source.GetWidth()));
-    frame.SetHeight(static_cast<std::uint16_t>(source.GetHeight()));
+    // Sized only now: the frame's pixels need not exist beside the quantizer's tree. Every import
+    // writes each pixel, so they are not cleared first.
+    frame.SetBounds(frame.Left(), frame.Top(), static_cast<std::uint16_t>(source.GetWidth()), frame.Height(), false);
+    frame.SetBounds(frame.Left(), frame.Top(), frame.Width(), static_cast<std::uint16_t>(source.GetHeight()), false);
     Report(frame, ProgressStage::Starting, 0);
     try {
+        // Made before the import, which may use the source up; one bit a pixel.
+        const std::unique_ptr<Bitmap> mask = source.GetTransparent() ? source.CreateTransparencyMask() : nullptr;
+        frame.EnsurePixels();
         if (indexed) ImportIndexedRows(frame, source);
-        else if (palette) ImportReducedRows(frame, source, *palette, method, ditherKind);
+        else if (palette) ImportReducedRows(frame, source, *palette, method, ditherKind, usingUp);
         else {
             TDIBReader reader(*trueColour, PixelFormat::Bits24);
             ImportTrueColorRows(frame, reader);
         }
         trueColour.reset();
-        if (source.GetTransparent()) {
-            const std::unique_ptr<Bitmap> mask = source.CreateTransparencyMask();
-            if (mask) ApplyTransparencyMask(frame, *mask);
-        }
+        if (mask) ApplyTransparencyMask(frame, *mask);
     } catch (...) {
         Report(frame, ProgressStage::Ending, 0);
         throw;
@@ -275,6 +286,13 @@ void TGIFSubImage::Assign(const Persistent& source) {
     } else {
         TGIFItem::Assign(source);
     }
+}
+
+void TGIFImage::AssignUsingUp(Bitmap& bitmap) {
+    Clear();
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    AssignFromBitmap(*frame, bitmap, true);
+    AddFrame(std::move(frame));
 }
 
 void TGIFImage::Assign(const Persistent& source) {

@@ -56,6 +56,20 @@ protected:
         PackBits(BitBuffer, BitsHeld, code, CodeWidth, *BlockWriter);
         if (code == EndCode) FlushBits();
     }
+    // OutputCode of a dictionary coder whose next code to assign is nextCode: packs the code,
+    // then widens the codes once the code just written was the last that the old width could
+    // pair with nextCode, or returns to the initial width after a clear code.
+    void PackDictionaryCode(std::uint16_t code, std::uint32_t nextCode) {
+        PackCode(code);
+        if (nextCode > MaxCodeValue || ClearPending) {
+            if (ClearPending) {
+                ResetCodeWidth();
+                ClearPending = false;
+            } else {
+                GrowCodeWidth();
+            }
+        }
+    }
     // The packing itself, on whichever copy of the bit buffer a caller keeps: hot loops keep
     // theirs in locals, which byte stores to the writer cannot alias.
     static void PackBits(std::uint32_t& bitBuffer, std::uint32_t& bitsHeld, std::uint32_t code, std::uint32_t width,

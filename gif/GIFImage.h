@@ -31,6 +31,10 @@ public:
 
     // Copying from bitmaps, frames and other images (colour reduction happens here).
     void Assign(const Persistent& source) override;
+    // Assign from a bitmap that is used up meanwhile: a reduced picture gives back the memory of
+    // its rows as their indices are made, so that a large one is not held beside them. The bitmap
+    // is left with its size and no content worth reading.
+    void AssignUsingUp(Bitmap& bitmap);
     bool GetEmpty() const override { return Frames.Count() == 0; }
     int GetWidth() const override { return Header.Width(); }
     int GetHeight() const override { return Header.Height(); }

@@ -35,7 +35,8 @@ GIFVersion TGIFSubImage::NeededVersion() const {
     return Version87a;
 }
 
-void TGIFSubImage::SetBounds(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height) {
+void TGIFSubImage::SetBounds(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height,
+                             bool zeroed) {
     const bool sizeChanged = width != Width() || height != Height();
     PutWord(&Descriptor[1], left);
     PutWord(&Descriptor[3], top);
@@ -44,7 +45,7 @@ void TGIFSubImage::SetBounds(std::uint16_t left, std::uint16_t top, std::uint16_
     if (sizeChanged) {
         FreeBitmap();
         FreeMask();
-        AllocatePixels();
+        AllocatePixels(zeroed);
     }
     if (!OwnerImage) return;
 

@@ -31,7 +31,9 @@ public:
     void Clear();
     bool IsEmpty() const;
     // Places the frame; a new size reallocates the pixels (all zero) and may grow the logical screen.
-    void SetBounds(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height);
+    // A change of size makes new pixels, all 0, or left as they come (zeroed false) for a caller
+    // that writes every one.
+    void SetBounds(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height, bool zeroed = true);
     std::uint16_t Left() const { return GetWord(&Descriptor[1]); }
     std::uint16_t Top() const { return GetWord(&Descriptor[3]); }
     std::uint16_t Width() const { return GetWord(&Descriptor[5]); }

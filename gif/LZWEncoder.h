@@ -18,19 +18,7 @@ public:
     std::string ClassName() const override { return "TLZWEncoder"; }
 
 protected:
-    // Writes the code, then widens the codes once the code just written was the last that the
-    // old width could pair with NextCode, or returns to the initial width after a clear code.
-    void OutputCode(std::uint16_t code) override {
-        PackCode(code);
-        if (NextCode > MaxCodeValue || ClearPending) {
-            if (ClearPending) {
-                ResetCodeWidth();
-                ClearPending = false;
-            } else {
-                GrowCodeWidth();
-            }
-        }
-    }
+    void OutputCode(std::uint16_t code) override { PackDictionaryCode(code, NextCode); }
     void EmitClear() override;
     void CompressPixels() override;
 

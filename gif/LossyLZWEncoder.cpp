@@ -24,19 +24,7 @@ LossyLZWEncoder::LossyLZWEncoder(const std::uint8_t* triples, int count, int tra
     }
 }
 
-void LossyLZWEncoder::OutputCode(std::uint16_t code) {
-    PackCode(code);
-    // The width grows once the code just written was the last the old width could pair with the
-    // next code to assign, and returns to the first width after a clear code.
-    if (nextCode_ > MaxCodeValue || ClearPending) {
-        if (ClearPending) {
-            ResetCodeWidth();
-            ClearPending = false;
-        } else {
-            GrowCodeWidth();
-        }
-    }
-}
+void LossyLZWEncoder::OutputCode(std::uint16_t code) { PackDictionaryCode(code, nextCode_); }
 
 void LossyLZWEncoder::EmitClear() {
     TGIFEncoder::EmitClear();

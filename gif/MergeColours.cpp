@@ -53,7 +53,31 @@ std::vector<bool> TransparentEntries(TGIFImage& image, TGIFColorMap& map) {
     return fixed;
 }
 
-bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<PaletteEntry>& exact) {
+// How often each pair of entries stands next to each other, in a row or one above the other, in
+// the frames that use the map: entry a's row b (both ways round).
+std::vector<double> Neighbours(TGIFImage& image, TGIFColorMap& map) {
+    const auto n = static_cast<std::size_t>(map.ColorCount());
+    std::vector<double> pairs(n * n);
+    const auto count = [&](std::size_t a, std::size_t b) {
+        if (a == b || a >= n || b >= n) return;
+        pairs[a * n + b] += 1;
+        pairs[b * n + a] += 1;
+    };
+    for (int f = 0; f < image.Frames.Count(); ++f) {
+        TGIFSubImage& frame = *image.Frames.Frame(f);
+        if (frame.IsEmpty() || &frame.ActiveColorMap() != &map) continue;
+        for (int y = 0; y < frame.Height(); ++y) {
+            const std::uint8_t* row = frame.RowPointer(y);
+            for (int x = 1; x < frame.Width(); ++x) count(row[x - 1], row[x]);
+            if (y == 0) continue;
+            const std::uint8_t* above = frame.RowPointer(y - 1);
+            for (int x = 0; x < frame.Width(); ++x) count(above[x], row[x]);
+        }
+    }
+    return pairs;
+}
+
+bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<PaletteEntry>& exact, MergeOrder order) {
     const EntryUse use = CountEntryUse(image, map);
     const std::vector<bool> fixed = TransparentEntries(image, map);
     std::vector<Cluster> clusters;
@@ -67,6 +91,9 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
         if (use.Pixels[s] > 0) live.push_back(i);
     }
     if (static_cast<int>(live.size()) <= count) return false;
+    const auto n = clusters.size();
+    const bool byRuns = order == MergeOrder::LeastErrorPerJoinedRun;
+    std::vector<double> neighbours = byRuns ? Neighbours(image, map) : std::vector<double>();
     while (static_cast<int>(live.size()) > count) {
         double cheapest = std::numeric_limits<double>::infinity();
         std::size_t keep = 0, gone = 0;
@@ -76,7 +103,8 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
             for (std::size_t b = a + 1; b < live.size(); ++b) {
                 const Cluster& cb = clusters[static_cast<std::size_t>(live[b])];
                 if (cb.Fixed || (ca.Exact && cb.Exact)) continue;
-                const double cost = Cost(ca, cb);
+                double cost = Cost(ca, cb);
+                if (byRuns) cost /= 1 + neighbours[static_cast<std::size_t>(live[a]) * n + static_cast<std::size_t>(live[b])];
                 if (cost < cheapest) cheapest = cost, keep = a, gone = b;
             }
         }
@@ -84,6 +112,11 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
         Cluster& into = clusters[static_cast<std::size_t>(live[keep])];
         Cluster& from = clusters[static_cast<std::size_t>(live[gone])];
         MergeInto(into, from);
+        const auto k = static_cast<std::size_t>(live[keep]), g = static_cast<std::size_t>(live[gone]);
+        for (std::size_t i = 0; byRuns && i < n; ++i) {
+            neighbours[k * n + i] += neighbours[g * n + i];
+            neighbours[i * n + k] += neighbours[i * n + g];
+        }
         from.Into = live[keep];
         live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));
     }
@@ -110,12 +143,12 @@ bool MergeMap(TGIFImage& image, TGIFColorMap& map, int count, const std::vector<
 
 }  // namespace
 
-bool MergeColours(TGIFImage& image, int count, const std::vector<PaletteEntry>& exact) {
+bool MergeColours(TGIFImage& image, int count, const std::vector<PaletteEntry>& exact, MergeOrder order) {
     bool merged = false;
-    if (image.Header.GlobalColorMap.ColorCount() > 0) merged |= MergeMap(image, image.Header.GlobalColorMap, count, exact);
+    if (image.Header.GlobalColorMap.ColorCount() > 0) merged |= MergeMap(image, image.Header.GlobalColorMap, count, exact, order);
     for (int f = 0; f < image.Frames.Count(); ++f) {
         TGIFSubImage& frame = *image.Frames.Frame(f);
-        if (frame.LocalColorMap.ColorCount() > 0) merged |= MergeMap(image, frame.LocalColorMap, count, exact);
+        if (frame.LocalColorMap.ColorCount() > 0) merged |= MergeMap(image, frame.LocalColorMap, count, exact, order);
     }
     return merged;
 }

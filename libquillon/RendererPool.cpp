@@ -40,7 +40,7 @@ JobResult RendererPool::Render(const std::string& options, const StringList* lin
     JobSettings settings;
     settings.ReductionMethod = settings_.ReductionMethod;
     ParsedOptions parsed = ParseJobOptions(options, lines, settings);
-    parsed.Request.MaxOutputPixels = settings_.PixelLimit;
+    if (settings_.PixelLimit != 0) parsed.Request.OutputPixelLimit = OutputPixelLimitSetting(settings_.PixelLimit);
 
     // Borrowed for the job and given back also when it fails: a renderer holds nothing of a job
     // once it ends.

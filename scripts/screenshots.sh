@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [[ -x $build/quillon ]] || { echo "build $build/quillon first (cmake -DQUILLON_GUI=ON)" >&2; exit 1; }
-[[ -x $build/bench/preview_player ]] || { echo "build $build/bench/preview_player first" >&2; exit 1; }
+for helper in preview_player dark_windows; do
+  [[ -x $build/bench/$helper ]] || { echo "build $build/bench/$helper first" >&2; exit 1; }
+done
 QUILLON_GUI=ON ./scripts/setup.sh
 mkdir -p docs/screenshots
 
@@ -20,7 +22,7 @@ done
 mkdir -p "$home/Applications/Ombrel Updater"
 printf '#!/bin/sh\n' > "$home/Applications/Ombrel Updater/Renewdesk"
 chmod +x "$home/Applications/Ombrel Updater/Renewdesk"
-export program="$build/quillon" player="$build/bench/preview_player" frames="$config" out=docs/screenshots XDG_CONFIG_HOME="$config" HOME="$home"
+export program="$build/quillon" player="$build/bench/preview_player" dark="$build/bench/dark_windows" frames="$config" out=docs/screenshots XDG_CONFIG_HOME="$config" HOME="$home"
 
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   set -euo pipefail
@@ -95,7 +97,36 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
   snap "$main" main-window-long-preview.png
   xdotool key Escape
   sleep 1
+  xdotool windowraise "$main"; sleep 0.3         # over the preview, had the job ended first
   click "$main" 410 426                          # Close
+  wait "$pid"
+
+  # The animation row: a typed-out text, as stored from an earlier session, previewed.
+  mkdir -p "$XDG_CONFIG_HOME/anim/quillon"
+  printf "%s" "{\"Software\\\\Holmvane\\\\Quillon\\\\Settings\": {\"SV_Text\": \"Hello, Quillon!\", \"SV_Anim\": \"type\", \"SV_Dely\": \"8\", \"SV_Loop\": \"3\", \"SV_Just\": \"center\"}}" \
+    > "$XDG_CONFIG_HOME/anim/quillon/settings.json"
+  XDG_CONFIG_HOME="$XDG_CONFIG_HOME/anim" "$program" &
+  pid=$!
+  main=$(window "^Quillon v")
+  click "$main" 44 426                           # Preview
+  preview=$(window "^Gif Preview$")
+  sleep 1
+  snap "$main" main-window-animation.png
+  click "$main" 130 426                          # Command Line
+  commandline=$(window "^Command Line Preview$")
+  snap "$commandline" command-line-animation.png
+  click "$commandline" 290 144                   # its Close
+  click "$main" 410 426                          # Close
+  wait "$pid"
+
+  # Under a dark palette.
+  XDG_CONFIG_HOME="$XDG_CONFIG_HOME/dark" "$dark" 10 &
+  pid=$!
+  main=$(window "^Quillon v")
+  sleep 1                                        # the whole window painted
+  snap "$main" main-window-dark.png
+  about=$(window "^About$")                      # shown a few seconds later
+  snap "$about" about-window-dark.png
   wait "$pid"
 
   # The same window for a German desktop session, from fresh settings as the first shot.
@@ -116,6 +147,19 @@ xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
     sleep 0.75
     import -window "$preview" "$frames/typing-$at.png"
   done
+  wait "$pid"
+'
+# The German window at twice the size, on a screen large enough for it.
+XDG_CONFIG_HOME="$config/de2x" xvfb-run -a -s "-screen 0 2048x1536x24 -dpi 192" bash -c '
+  set -euo pipefail
+  window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+  QT_SCALE_FACTOR=2 LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "$program" &
+  pid=$!
+  main=$(window "^Quillon v")
+  xdotool mousemove --window "$main" 200 680 click 1; sleep 0.3
+  xdotool type --delay 20 "Hallo, Quillon!"
+  sleep 0.5; import -window "$main" "$out/main-window-de-2x.png"; echo "wrote $out/main-window-de-2x.png"
+  xdotool mousemove --window "$main" 820 852 click 1
   wait "$pid"
 '
 # English and German side by side.

@@ -103,7 +103,7 @@ ImageJob ReadImageRequest(std::string_view target, const ServeConfig& config, bo
 
     ImageJob job;
     job.Request = RequestFromSettings({});
-    job.Request.MaxOutputPixels = config.Limits.Pixels;
+    job.Request.OutputPixelLimit = OutputPixelLimitSetting(config.Limits.Pixels);
     job.Request.PicturePixelLimit = config.Limits.Pixels;
     job.Request.AnimationPixelLimit = config.Limits.FramePixels;
     std::string textValue;

@@ -69,7 +69,7 @@ void ReadFrames(TGIFImage& image, const std::vector<std::uint8_t>& bytes, std::v
             dynamic_cast<const TGIFExtensionList*>(sender);
         warnings.push_back({aboutFrame ? image.Frames.Count() : -1, message});
     };
-    image.PixelMemoryLimit = OutputPixelLimit();
+    image.PixelMemoryLimit = OutputPixelLimitSetting::FromEnvironment().Value();
     MemoryStream stream(bytes);
     FrameByFrameReader reader(image, stream);
     for (int i = 0; TGIFSubImage* frame = reader.Next(); ++i) look(*frame, i);

@@ -38,7 +38,8 @@ ClickableLabel* MakeLink(QWidget* parent, const QString& name, const QString& te
     auto* link = new ClickableLabel(text, parent);
     link->setObjectName(name);
     link->setGeometry(place);
-    link->setStyleSheet("color: blue");
+    // The palette's link colour: blue on a light palette, a lighter blue on a dark one.
+    link->setStyleSheet("color: palette(link)");
     link->setCursor(Qt::PointingHandCursor);
     return link;
 }

@@ -2,8 +2,9 @@
 // Shows the command line that gives the same image as the main window's settings.
 
 #include <QDialog>
-#include <QStringList>
+#include <QString>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -14,11 +15,16 @@ class TCommandLineBox : public QDialog {
 public:
     explicit TCommandLineBox(QWidget* parent = nullptr);
 
-    // Replaces the memo's lines, one memo line per entry.
-    void SetLines(const QStringList& lines);
-    QStringList Lines() const;
+    // Replaces the memo's text by the one-line command; cannotCarry shows the note that a value
+    // holds an apostrophe no command can carry.
+    void SetCommand(const QString& command, bool cannotCarry = false);
+    QString Command() const;
+    // Puts the command on the clipboard.
+    void CopyCommand();
 
     QPlainTextEdit* Memo1 = nullptr;
+    QLabel* NoteText = nullptr;
+    QPushButton* BTN_Copy = nullptr;
     QPushButton* BitBtn1 = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/core/FullStop.h"
+#include "ui/EngineMessageTexts.h"
 
 namespace quillon {
 
@@ -19,7 +20,9 @@ QString ApplicationTitle() { return TitleStore(); }
 
 void SetApplicationTitle(const QString& title) { TitleStore() = title; }
 
-QString ErrorBoxText(const std::exception& error) { return QString::fromUtf8(WithFullStop(error.what())); }
+QString ErrorBoxText(const std::exception& error) {
+    return TranslatedEngineMessage(QString::fromUtf8(WithFullStop(error.what())));
+}
 
 void ShowErrorBox(QWidget* parent, const std::exception& error) {
     QMessageBox::critical(parent, ApplicationTitle(), ErrorBoxText(error));

@@ -14,7 +14,8 @@ namespace quillon {
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
 
-// The message as the box shows it: a full stop added when it does not already end in one.
+// The message as the box shows it: a full stop added when it does not already end in one, in the
+// window's language where the engine's text has a translation.
 QString ErrorBoxText(const std::exception& error);
 void ShowErrorBox(QWidget* parent, const std::exception& error);
 

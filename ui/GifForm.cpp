@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include "ui/GifPictureView.h"
 #include "ui/PictureTransfer.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/SettingsStore.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
 
@@ -37,11 +39,39 @@ constexpr int PictureMargin = 3;
 constexpr int SizingDelayMs = 200;
 constexpr const char* DraggedFileName = "Quillon picture.gif";
 
-std::unique_ptr<TGIFImage> ReadGifFile(const QString& fileName) {
-    auto image = std::make_unique<TGIFImage>();
+// The file's bytes, read through the platform's own stream (its errors are the program's).
+QByteArray ReadWholeFile(const QString& fileName) {
     FileStream stream(fileName.toStdString(), FileMode::OpenRead);
+    QByteArray bytes(static_cast<qsizetype>(stream.Size()), Qt::Uninitialized);
+    stream.ReadBuffer(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return bytes;
+}
+
+std::unique_ptr<TGIFImage> ReadGif(const QByteArray& gif) {
+    auto image = std::make_unique<TGIFImage>();
+    MemoryStream stream(std::vector<std::uint8_t>(gif.begin(), gif.end()));
     image->LoadFromStream(stream);
     return image;
+}
+
+constexpr const char* SaveFolderKey = "Software\\Holmvane\\Quillon\\Settings";
+constexpr const char* SaveFolderName = "SV_SaveFolder";
+
+// The folder of the last saved image; the home folder before the first, or when the store cannot
+// be read (a damaged store is reported by the settings window).
+QString RememberedSaveFolder() {
+    try {
+        const std::optional<QString> folder =
+            WithUserStore([](SettingsStore& store) { return store.ReadText(SaveFolderKey, SaveFolderName); });
+        if (folder && QFileInfo(*folder).isDir()) return *folder;
+    } catch (const std::exception&) {
+    }
+    return QDir::homePath();
+}
+
+// Raises the store's error: the image is saved, but the user learns the folder is not kept.
+void RememberSaveFolder(const QString& folder) {
+    WithUserStore([&](SettingsStore& store) { store.WriteText(SaveFolderKey, SaveFolderName, folder); });
 }
 
 }  // namespace
@@ -100,6 +130,8 @@ TGifForm::TGifForm(QWidget* mainWindow)
     connect(BitBtn1, &QPushButton::clicked, this, &TGifForm::BitBtn1Click);
     connect(BTN_Copy, &QPushButton::clicked, this, &TGifForm::CopyToClipboard);
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &TGifForm::CopyToClipboard);
+    for (const QKeySequence& closing : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(closing, this), &QShortcut::activated, this, &QWidget::close);
     GifImage1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &TGifForm::Button1Click);
     connect(Timer1, &QTimer::timeout, this, &TGifForm::Timer1Timer);
@@ -113,12 +145,18 @@ void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
                              uimsg::Text(uimsg::PreviewErrorFormat).arg(ContactFormPage));
         return;
     }
-    GifImage1->SetPicture(ReadGifFile(fileName));
+    // The bytes stay as the job wrote them: Save Image writes these, not a new encoding of what
+    // was read, so that the saved file is the one the command line makes.
+    QByteArray gif = ReadWholeFile(fileName);
+    GifImage1->SetPicture(ReadGif(gif));
+    gif_ = std::move(gif);
     BitBtn1->setEnabled(true);
     BTN_Copy->setEnabled(true);
     Timer1->start();
     if (!placed_) {
-        CentreOnScreen(this);
+        // Beside the settings window, whose controls the user goes on changing.
+        if (mainWindow_ != nullptr && mainWindow_->isVisible()) PlaceBeside(this, mainWindow_);
+        else CentreOnScreen(this);
         placed_ = true;
     }
     show();
@@ -129,6 +167,7 @@ void TGifForm::ShowImage(const QString& fileName, bool bringToFront) {
 
 void TGifForm::ClearPicture() {
     GifImage1->SetPicture(nullptr);
+    gif_.clear();
     BitBtn1->setEnabled(false);
     BTN_Copy->setEnabled(false);
     SizeText->clear();
@@ -151,10 +190,13 @@ void TGifForm::ShowFailure(const QString& message) {
 
 void TGifForm::FitWarningLine() {
     if (warnings_.isEmpty()) return WarningText->clear();
-    QString line = uimsg::Text(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
-    if (warnings_.size() > 1) line += uimsg::Text(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1);
+    // The first warning loses its end to the room; the count of the others stays whole.
+    const QString line = uimsg::Text(failed_ ? uimsg::PreviewFailedLine : uimsg::PreviewWarningLine).arg(warnings_.first());
+    const QString more =
+        warnings_.size() > 1 ? uimsg::Text(uimsg::PreviewMoreWarnings).arg(warnings_.size() - 1) : QString();
+    const QFontMetrics metrics = WarningText->fontMetrics();
     const int room = width() - WarningText->contentsMargins().left() - WarningText->contentsMargins().right();
-    WarningText->setText(WarningText->fontMetrics().elidedText(line, Qt::ElideMiddle, room));
+    WarningText->setText(metrics.elidedText(line, Qt::ElideRight, room - metrics.horizontalAdvance(more)) + more);
 }
 
 void TGifForm::resizeEvent(QResizeEvent* event) {
@@ -172,13 +214,7 @@ void TGifForm::SizeGifForm() {
     if (fit.Moved) CentreOnScreen(this);
 }
 
-QByteArray TGifForm::EncodedPicture() const {
-    TGIFImage* picture = GifImage1->Picture();
-    if (picture == nullptr) return {};
-    MemoryStream bytes;
-    picture->SaveToStream(bytes);
-    return QByteArray(reinterpret_cast<const char*>(bytes.Bytes().data()), static_cast<qsizetype>(bytes.Bytes().size()));
-}
+QByteArray TGifForm::EncodedPicture() const { return GifImage1->Picture() == nullptr ? QByteArray() : gif_; }
 
 void TGifForm::SaveImageAs(const QString& fileName) {
     const QByteArray gif = EncodedPicture();
@@ -223,17 +259,27 @@ void TGifForm::DragPicture() {
     drag->exec(Qt::CopyAction);
 }
 
+void TGifForm::SetSuggestedName(const QString& fileName) { suggestedName_ = fileName; }
+
 void TGifForm::BitBtn1Click() {
     QFileDialog dialog(this, tr("Save Image"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(tr("GIF image (*.gif)"));
     dialog.setDefaultSuffix("gif");
+    dialog.setDirectory(RememberedSaveFolder());
+    if (!suggestedName_.isEmpty()) dialog.selectFile(suggestedName_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    RunHandler(this, [&] { SaveImageAs(dialog.selectedFiles().first()); });
+    const QString chosen = dialog.selectedFiles().first();
+    RunHandler(this, [&] {
+        SaveImageAs(chosen);
+        RememberSaveFolder(QFileInfo(chosen).absolutePath());
+    });
 }
 
 void TGifForm::Button1Click() {
     if (mainWindow_ == nullptr) return;
+    if (mainWindow_->isMinimized()) mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    mainWindow_->show();
     mainWindow_->raise();
     mainWindow_->activateWindow();
 }

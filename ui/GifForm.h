@@ -39,10 +39,12 @@ public:
     void ShowFailure(const QString& message);
     // Fits the window to the picture and shows the picture's size.
     void SizeGifForm();
-    // Writes the picture as a fresh GIF; the file appears only when complete.
+    // Writes the picture's GIF bytes; the file appears only when complete.
     void SaveImageAs(const QString& fileName);
-    // The picture as a fresh GIF, the bytes Save Image writes; empty without a picture.
+    // The shown GIF's bytes as its file held them, which Save Image writes; empty without a picture.
     QByteArray EncodedPicture() const;
+    // The name Save Image offers, made from the picture's text.
+    void SetSuggestedName(const QString& fileName);
     // Puts the picture on the clipboard as a GIF and as pixels.
     void CopyToClipboard();
 
@@ -70,6 +72,8 @@ private:
     void DragPicture();
 
     QWidget* mainWindow_;
+    QByteArray gif_;  // the shown picture's file
+    QString suggestedName_;
     QStringList warnings_;
     bool failed_ = false;  // the line tells why there is no picture
     bool placed_ = false;

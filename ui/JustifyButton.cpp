@@ -1,5 +1,6 @@
 #include "ui/JustifyButton.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -7,12 +8,13 @@ namespace quillon {
 
 namespace {
 
-// Four lines of text aligned as the justification they stand for.
-QIcon JustificationIcon(Qt::Alignment alignment) {
+// Four lines of text aligned as the justification they stand for, in the colour of a button's
+// text, so that a dark palette shows them as well as a light one.
+QIcon JustificationIcon(Qt::Alignment alignment, const QColor& ink) {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.setPen(Qt::black);
+    painter.setPen(ink);
     const int lengths[] = {12, 8, 12, 6};
     for (int i = 0; i < 4; ++i) {
         const int length = lengths[i];
@@ -21,6 +23,25 @@ QIcon JustificationIcon(Qt::Alignment alignment) {
     }
     return QIcon(picture);
 }
+
+// Draws the button's icon again when its palette changes (the desktop switching to dark).
+class IconInk : public QObject {
+public:
+    IconInk(QToolButton* button, Qt::Alignment alignment) : QObject(button), alignment_(alignment) {
+        button->installEventFilter(this);
+        Paint(button);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) Paint(static_cast<QToolButton*>(watched));
+        return false;
+    }
+
+private:
+    void Paint(QToolButton* button) const {
+        button->setIcon(JustificationIcon(alignment_, button->palette().color(QPalette::ButtonText)));
+    }
+    Qt::Alignment alignment_;
+};
 
 }  // namespace
 
@@ -31,7 +52,7 @@ QToolButton* PlaceJustifyButton(QWidget* parent, const QString& name, QPoint pla
     button->setGeometry(QRect(place, QSize(25, 25)));
     button->setCheckable(true);
     button->setAutoRaise(true);
-    button->setIcon(JustificationIcon(alignment));
+    new IconInk(button, alignment);
     button->setToolTip(hint);
     button->setAccessibleName(spokenName);
     return button;

@@ -1,39 +1,16 @@
 #include "ui/MainSettings.h"
 
-#include <QCoreApplication>
+#include <algorithm>
 
-#include "engine/Version.h"
+#include "engine/OptionParser.h"
+#include "engine/ReductionMethodNames.h"
 #include "reduce/IndexedBitmap.h"
+#include "ui/ShellCommand.h"
+#include "ui/SuggestedName.h"
 
 namespace quillon {
 
 namespace {
-
-// What the command line window shows in place of the output file and the text; the option names
-// around them are the command line's own and stay as they are.
-constexpr const char* OutputPlaceholder =
-    QT_TRANSLATE_NOOP("quillon::MainSettings", "whatever filename you choose when you click save");
-constexpr const char* TextPlaceholder = QT_TRANSLATE_NOOP("quillon::MainSettings", "The text you have specified");
-
-QString Translated(const char* text) { return QCoreApplication::translate("quillon::MainSettings", text); }
-
-QString Hex(ColourValue colour) { return QString::fromStdString(ColourToHex(colour)); }
-
-QString ColourGroup(const MainSettings& settings) {
-    return QString("colr='%1' back='%2' tran='%3'")
-        .arg(Hex(settings.Foreground), Hex(settings.Background), BoolText(settings.Transparent));
-}
-
-QString ColourFontGroup(const MainSettings& settings) {
-    return QString("%1 font='%2'").arg(ColourGroup(settings), settings.FontName);
-}
-
-QString SizeStyleGroup(const MainSettings& settings) {
-    return QString("size='%1' bold='%2' ital='%3' undr='%4' bord='%5'")
-        .arg(settings.Size)
-        .arg(BoolText(settings.Bold), BoolText(settings.Italic), BoolText(settings.Underline))
-        .arg(settings.Border);
-}
 
 // The stored number, or the value as it was when the store is empty or holds no number.
 template <typename Number>
@@ -45,11 +22,15 @@ void ReadStoredNumber(const QString& text, Number& value) {
 
 }  // namespace
 
-const QStringList ReductionMethodNames{"Windows20", "Windows256", "WindowsGray", "Monochrome",
-                                       "GrayScale", "Netscape",   "Quantize",    "QuantizeWindows"};
+QStringList ReductionMethodList() {
+    QStringList names;
+    for (const char* name : ReductionMethodNames) names << name;
+    return names;
+}
 
 std::uint8_t ReductionMethodCode(const QString& text) {
-    const auto position = ReductionMethodNames.indexOf(text);
+    // "none" has no place in the list: the window always reduces.
+    const auto position = ReductionMethodList().indexOf(text);
     return position >= 0 ? static_cast<std::uint8_t>(position + 1) : reduction::Quantize;
 }
 
@@ -58,6 +39,8 @@ void SetTransparent(MainSettings& settings, bool checked) {
     if (!checked) return;
     settings.BackImage = false;
     settings.ImageChoiceEnabled = false;
+    // A button is never transparent: the two exclude each other whichever comes second.
+    settings.Buttonize = false;
 }
 
 void SetBackImage(MainSettings& settings, bool checked) {
@@ -92,19 +75,15 @@ JobRequest PreviewJobRequest(const MainSettings& settings, const QString& output
     request.BevelWidth = settings.BevelWidth;
     request.Justification = settings.Justification;
     request.ReductionMethod = ReductionMethodCode(settings.ReductionMethod);
+    request.Animation.Kind = settings.Animation;
+    request.Animation.Delay = settings.AnimationDelay < 0 ? -1 : settings.AnimationDelay;
+    request.Animation.Loop = settings.AnimationLoop;
     request.OutputName = outputPath.toStdString();
     return request;
 }
 
-QStringList CommandLineLines(const MainSettings& settings) {
-    return {ProgramName,
-            ColourFontGroup(settings),
-            SizeStyleGroup(settings),
-            QString("butn='%1' prsd='%2' bbrd='%3'")
-                .arg(BoolText(settings.Buttonize), BoolText(settings.Pressed))
-                .arg(settings.BevelWidth),
-            QString("outp='<%1>'").arg(Translated(OutputPlaceholder)),
-            QString("text='<%1>'").arg(Translated(TextPlaceholder))};
+QString CommandLine(const MainSettings& settings, const StringList& lines) {
+    return ShellCommand(PreviewJobRequest(settings, SuggestedFileName(lines), lines));
 }
 
 StoredTexts ToStoredTexts(const MainSettings& settings) {
@@ -113,7 +92,14 @@ StoredTexts ToStoredTexts(const MainSettings& settings) {
             QString::number(static_cast<std::int32_t>(settings.Background)),
             QString::number(settings.Size),
             QString::number(settings.Border),
-            QString::number(settings.BevelWidth)};
+            QString::number(settings.BevelWidth),
+            settings.Text,
+            JustificationText(settings.Justification),
+            settings.ReductionMethod,
+            BoolText(settings.ImageChoiceEnabled),
+            AnimationKindNames().at(static_cast<int>(settings.Animation)),
+            QString::number(settings.AnimationDelay),
+            QString::number(settings.AnimationLoop)};
 }
 
 MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
@@ -123,6 +109,21 @@ MainSettings WithStoredTexts(MainSettings settings, const StoredTexts& stored) {
     ReadStoredNumber(stored.Size, settings.Size);
     ReadStoredNumber(stored.Border, settings.Border);
     ReadStoredNumber(stored.BevelWidth, settings.BevelWidth);
+    settings.Text = stored.Text;
+    // The just key's words, each read back exactly; "left" is the only other one.
+    if (stored.Justification == "left" || stored.Justification == JustificationText(JustifyRight) ||
+        stored.Justification == JustificationText(JustifyCentre))
+        settings.Justification = JustificationFromText(stored.Justification.toStdString());
+    if (!stored.Method.isEmpty()) settings.ReductionMethod = stored.Method;
+    if (stored.ImageChoice == "true" || stored.ImageChoice == "false")
+        settings.ImageChoiceEnabled = stored.ImageChoice == "true";
+    if (const auto kind = AnimationKindNames().indexOf(stored.Animation); kind >= 0)
+        settings.Animation = static_cast<AnimationKind>(kind);
+    // The GIF's fields are 16 bits; a negative delay is the kind's own.
+    ReadStoredNumber(stored.AnimationDelay, settings.AnimationDelay);
+    settings.AnimationDelay = std::clamp(settings.AnimationDelay, -1, 0xFFFF);
+    ReadStoredNumber(stored.AnimationLoop, settings.AnimationLoop);
+    settings.AnimationLoop = std::clamp(settings.AnimationLoop, 0, 0xFFFF);
     return settings;
 }
 

@@ -1,11 +1,14 @@
 #include "ui/MainSettingsControls.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "ui/ColourSwatch.h"
 #include "ui/Mainform.h"
@@ -58,6 +61,10 @@ MainSettings ReadControls(const TMainform& form) {
     settings.BevelWidth = form.SP_BBord->value();
     settings.Justification = ShownJustification(form);
     settings.ReductionMethod = form.ComboBox1->currentText();
+    settings.Text = form.Text->toPlainText();
+    settings.Animation = static_cast<AnimationKind>(std::max(0, form.CB_Animation->currentIndex()));
+    settings.AnimationDelay = form.SP_Delay->value();
+    settings.AnimationLoop = form.SP_Loop->value();
     return settings;
 }
 
@@ -90,11 +97,18 @@ void ShowInControls(const MainSettings& settings, TMainform& form) {
     form.SP_BBord->setValue(settings.BevelWidth);
     SetCheckedQuietly(JustificationButton(form, settings.Justification), true);
     form.ComboBox1->setEditText(settings.ReductionMethod);
+    // Setting the same text again would move the cursor and run a following preview.
+    if (form.Text->toPlainText() != settings.Text) form.Text->setPlainText(settings.Text);
+    form.CB_Animation->setCurrentIndex(static_cast<int>(settings.Animation));
+    form.SP_Delay->setValue(settings.AnimationDelay);
+    form.SP_Loop->setValue(settings.AnimationLoop);
 }
 
 StoredTexts ReadStores(const TMainform& form) {
-    return {form.SV_Font->text(), form.SV_ColF->text(),   form.SV_ColB->text(),
-            form.SV_Size->text(), form.SV_Border->text(), form.SV_BBord->text()};
+    return {form.SV_Font->text(), form.SV_ColF->text(),   form.SV_ColB->text(),   form.SV_Size->text(),
+            form.SV_Border->text(), form.SV_BBord->text(), form.SV_Text->text(), form.SV_Just->text(),
+            form.SV_Meth->text(), form.SV_ImageChoice->text(), form.SV_Anim->text(), form.SV_Dely->text(),
+            form.SV_Loop->text()};
 }
 
 void WriteStores(const StoredTexts& stored, TMainform& form) {
@@ -104,6 +118,13 @@ void WriteStores(const StoredTexts& stored, TMainform& form) {
     form.SV_Size->setText(stored.Size);
     form.SV_Border->setText(stored.Border);
     form.SV_BBord->setText(stored.BevelWidth);
+    form.SV_Text->setText(stored.Text);
+    form.SV_Just->setText(stored.Justification);
+    form.SV_Meth->setText(stored.Method);
+    form.SV_ImageChoice->setText(stored.ImageChoice);
+    form.SV_Anim->setText(stored.Animation);
+    form.SV_Dely->setText(stored.AnimationDelay);
+    form.SV_Loop->setText(stored.AnimationLoop);
 }
 
 }  // namespace quillon

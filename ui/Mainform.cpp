@@ -31,10 +31,12 @@
 #include "ui/PreviewJob.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/SettingsStore.h"
+#include "ui/ShellCommand.h"
 #include "ui/TFontComboBox.h"
 #include "ui/TGauge.h"
 #include "ui/TSaveCheckBox.h"
 #include "ui/TSaveEdit.h"
+#include "ui/TextBoxLines.h"
 #include "ui/UiMessages.h"
 #include "ui/WebAddresses.h"
 
@@ -53,6 +55,7 @@ TMainform::TMainform(QWidget* parent)
     connect(gaugeDelay_, &QTimer::timeout, this, [this] { ShowGauge(preview_->Running()); });
     ConnectHandlers();
     OrderTabStops();
+    AcceptFileDrops();
     FormCreate();
     FollowChanges();
     CentreOnScreen(this);
@@ -98,6 +101,13 @@ void ForEachStoredControl(TMainform& form, Visit visit) {
     visit(form.SV_ColF);
     visit(form.SV_ColB);
     visit(form.ED_ImageName);
+    visit(form.SV_Text);
+    visit(form.SV_Just);
+    visit(form.SV_Meth);
+    visit(form.SV_ImageChoice);
+    visit(form.SV_Anim);
+    visit(form.SV_Dely);
+    visit(form.SV_Loop);
 }
 
 void TMainform::FormCreate() {
@@ -170,11 +180,17 @@ void TMainform::closeEvent(QCloseEvent* event) {
 
 bool TMainform::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) Image1Click();
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget != Image1 &&
+                                                          FileDropEvent(widget, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TMainform::Button1Click() {
-    companions_.CommandLineBox->SetLines(CommandLineLines(ReadControls(*this)));
+    const MainSettings settings = ReadControls(*this);
+    const StringList lines = TypedLines(Text->toPlainText());
+    companions_.CommandLineBox->SetCommand(CommandLine(settings, lines),
+                                           CommandCannotCarry(PreviewJobRequest(settings, {}, lines)));
     companions_.CommandLineBox->exec();
 }
 

@@ -14,6 +14,9 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -88,6 +91,12 @@ public:
     TSaveEdit* SV_Size = nullptr;
     TSaveEdit* SV_Border = nullptr;
     TSaveEdit* SV_BBord = nullptr;
+    // What the user typed and chose besides: the text, the justification, the method and whether
+    // the picture's name box is enabled.
+    TSaveEdit* SV_Text = nullptr;
+    TSaveEdit* SV_Just = nullptr;
+    TSaveEdit* SV_Meth = nullptr;
+    TSaveEdit* SV_ImageChoice = nullptr;
     TSaveCheckBox* CK_Buttonize = nullptr;
     TSaveCheckBox* CK_Pressed = nullptr;
     QSpinBox* SP_BBord = nullptr;
@@ -103,6 +112,13 @@ public:
     QPushButton* BitBtn3 = nullptr;  // "&About..."
     QPushButton* BitBtn2 = nullptr;  // "&Close"
     QPushButton* BTN_Cancel = nullptr;  // stops a running preview, as Escape does
+    // The animation row below the designed rows: kind, delay per frame, plays.
+    QComboBox* CB_Animation = nullptr;
+    QSpinBox* SP_Delay = nullptr;
+    QSpinBox* SP_Loop = nullptr;
+    TSaveEdit* SV_Anim = nullptr;
+    TSaveEdit* SV_Dely = nullptr;
+    TSaveEdit* SV_Loop = nullptr;
 
 signals:
     // The window has closed and stored its settings: the program ends.
@@ -130,6 +146,9 @@ private slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
@@ -139,8 +158,17 @@ private:
     void BuildEffectRow(QWidget* row);
     void BuildTextRow(QWidget* row);
     void BuildButtonRow(QWidget* row);
+    void BuildAnimationRow(QWidget* row);
     void ConnectHandlers();
     void OrderTabStops();
+    // A dragged file anywhere on the window comes here, also over the controls that take
+    // dropped text themselves.
+    void AcceptFileDrops();
+    // A drag event of one local file, handled (true) or left to the target.
+    bool FileDropEvent(QWidget* target, QEvent* event);
+    // A picture becomes the background picture and is previewed; a text file dropped on the text
+    // box gives its lines; anything else is refused with a message.
+    void FileDropped(const QString& file, bool onTextBox);
     void FormCreate();
     // following: a run of the following preview, which keeps the old picture until the new
     // one is there, leaves the focus where the user types, and reports a failure under the

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "ui/ColourSwatch.h"
+#include "ui/EngineMessageTexts.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifForm.h"
 #include "ui/MainSettingsControls.h"
@@ -24,6 +25,7 @@
 #include "ui/TFontComboBox.h"
 #include "ui/TGauge.h"
 #include "ui/TSaveEdit.h"
+#include "ui/SuggestedName.h"
 #include "ui/TextBoxLines.h"
 #include "ui/UiMessages.h"
 
@@ -47,11 +49,12 @@ void TMainform::FollowChanges() {
     followTimer_->setInterval(FollowDelayMs);
     connect(followTimer_, &QTimer::timeout, this, &TMainform::RunFollowingPreview);
     for (QCheckBox* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, &TMainform::SettingsChanged);
-    for (QSpinBox* spin : {SP_Size, SP_Border, SP_BBord})
+    for (QSpinBox* spin : {SP_Size, SP_Border, SP_BBord, SP_Delay, SP_Loop})
         connect(spin, &QSpinBox::valueChanged, this, &TMainform::SettingsChanged);
     connect(ED_ImageName, &QLineEdit::textChanged, this, &TMainform::SettingsChanged);
     connect(FontBox, &QComboBox::currentIndexChanged, this, &TMainform::SettingsChanged);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TMainform::SettingsChanged);
+    connect(CB_Animation, &QComboBox::currentIndexChanged, this, &TMainform::SettingsChanged);
     connect(justification_, &QButtonGroup::buttonClicked, this, &TMainform::SettingsChanged);
     connect(ForePanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
     connect(BackPanel, &ColourSwatch::ColourChanged, this, &TMainform::SettingsChanged);
@@ -89,7 +92,9 @@ void TMainform::StartPreview(bool following) {
     // The request carries the list's method: a change of the list while the job runs waits for
     // the next job.
     ShowPreviewRunning(true);
-    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, ScreenLines(Text)));
+    const StringList lines = TypedLines(Text->toPlainText());
+    companions_.GifForm->SetSuggestedName(SuggestedFileName(lines));
+    preview_->Start(PreviewJobRequest(ReadControls(*this), scratchFile_, lines));
 }
 
 void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
@@ -111,7 +116,9 @@ void TMainform::PreviewFinished(const PreviewOutcome& outcome) {
     } else if (outcome.Result == PreviewOutcome::Ending::Done) {
         RunHandler(this, [this, gifForm, &outcome] {
             gifForm->ShowImage(scratchFile_, !following_);
-            gifForm->ShowWarnings(outcome.Warnings);
+            QStringList warnings;
+            for (const QString& warning : outcome.Warnings) warnings << TranslatedEngineMessage(warning);
+            gifForm->ShowWarnings(warnings);
         });
     }
     emit PreviewEnded();

@@ -41,7 +41,9 @@ constexpr QRect FontRow(0, 145, WindowWidth, 70);
 constexpr QRect EffectRow(0, 215, WindowWidth, 70);
 constexpr QRect TextRow(0, 285, WindowWidth, 125);
 constexpr QRect ButtonRow(0, 410, WindowWidth, 33);
-constexpr int WindowHeight = 443;
+// Below the designed rows, which keep their places.
+constexpr QRect AnimationRow(0, 443, WindowWidth, 33);
+constexpr int WindowHeight = 476;
 
 QWidget* MakeRow(QWidget* parent, const QRect& place) {
     auto* row = new QFrame(parent);
@@ -97,6 +99,7 @@ void TMainform::BuildControls() {
     BuildColourRow(MakeRow(this, ColourRow));
     BuildTextRow(MakeRow(this, TextRow));
     BuildButtonRow(MakeRow(this, ButtonRow));
+    BuildAnimationRow(MakeRow(this, AnimationRow));
 }
 
 void TMainform::BuildBanner() {
@@ -186,7 +189,7 @@ void TMainform::BuildEffectRow(QWidget* row) {
     ComboBox1->setAccessibleName(tr("Color Reduction Method"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(ReductionMethodNames);
+    ComboBox1->addItems(ReductionMethodList());
     ComboBox1->setCurrentIndex(-1);
     Button4 = MakeButton(row, tr("Help on colour reduction?"), QRect(293, 48, 148, 19));
 }
@@ -200,6 +203,11 @@ void TMainform::BuildTextRow(QWidget* row) {
     Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text->setTabChangesFocus(true);
+    SV_Text = MakeStore(row, "SV_Text");
+    SV_Text->setMaxLength(INT_MAX);  // a line edit keeps 32767 characters unless told otherwise
+    SV_Just = MakeStore(row, "SV_Just");
+    SV_Meth = MakeStore(row, "SV_Meth");
+    SV_ImageChoice = MakeStore(row, "SV_ImageChoice");
 }
 
 void TMainform::BuildButtonRow(QWidget* row) {
@@ -214,6 +222,32 @@ void TMainform::BuildButtonRow(QWidget* row) {
     SetIconAfterFirstPaint(BitBtn2, QStyle::SP_DialogCloseButton);
 }
 
+void TMainform::BuildAnimationRow(QWidget* row) {
+    // Each control follows its label, whose width depends on the language.
+    const auto placeAfter = [row](const QString& caption, int x, QWidget* control, int width) {
+        QLabel* label = PlaceLabel(row, caption, QPoint(x, 9));
+        label->setBuddy(control);
+        control->setGeometry(label->x() + label->width() + 4, 5, width, 22);
+        return control->x() + width + 12;
+    };
+    CB_Animation = new QComboBox(row);
+    CB_Animation->setAccessibleName(tr("Animation"));
+    CB_Animation->addItems({tr("None"), tr("Blink"), tr("Type"), tr("Scroll")});
+    CB_Animation->setToolTip(tr("Animate the text: blink, type it out one character at a time, or scroll it"));
+    int x = placeAfter(tr("A&nimation :"), 9, CB_Animation, 80);
+    SP_Delay = MakeSpin(row, QRect(), -1, 0xFFFF);
+    SP_Delay->setSpecialValueText(tr("default"));
+    SP_Delay->setToolTip(tr("Time per frame in hundredths of a second"));
+    x = placeAfter(tr("&Delay"), x, SP_Delay, 72);
+    SP_Loop = MakeSpin(row, QRect(), 0, 0xFFFF);
+    SP_Loop->setSpecialValueText(tr("endless"));
+    SP_Loop->setToolTip(tr("How many times the animation plays"));
+    placeAfter(tr("Pla&ys"), x, SP_Loop, 72);
+    SV_Anim = MakeStore(row, "SV_Anim");
+    SV_Dely = MakeStore(row, "SV_Dely");
+    SV_Loop = MakeStore(row, "SV_Loop");
+}
+
 void TMainform::OrderTabStops() {
     // The rows are built in the order their settings are restored, not the order on screen.
     // Row by row, each row's columns left to right, each column top to bottom.
@@ -222,7 +256,7 @@ void TMainform::OrderTabStops() {
                                 SP_Size,      SP_Border,    BTN_Cancel,     CK_Buttonize, CK_Pressed,
                                 SP_BBord,     SpeedButton1, SpeedButton3,   SpeedButton2, ComboBox1,
                                 Button4,      Text,         BTN_Preview,    Button1,      BitBtn3,
-                                BitBtn2};
+                                BitBtn2,      CB_Animation, SP_Delay,       SP_Loop};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     Text->setFocus();
 }

@@ -8,7 +8,7 @@
 namespace quillon {
 
 PreviewJobRunner::PreviewJobRunner(Gauge* gauge, QObject* parent)
-    : QObject(parent), gauge_(gauge), gaugeTimer_(new QTimer(this)), renderer_(std::make_unique<TextRenderer>()) {
+    : QObject(parent), gauge_(gauge), gaugeTimer_(new QTimer(this)) {
     gaugeTimer_->setInterval(GaugeIntervalMs);
     connect(gaugeTimer_, &QTimer::timeout, this, &PreviewJobRunner::ShowProgress);
 }
@@ -17,6 +17,7 @@ PreviewJobRunner::~PreviewJobRunner() { Stop(); }
 
 bool PreviewJobRunner::Start(JobRequest request) {
     if (Running()) return false;
+    std::shared_ptr<TextRenderer> renderer = renderer_ ? std::move(renderer_) : std::make_shared<TextRenderer>();
     cancel_ = false;
     relay_.Reset();
     if (gauge_ != nullptr) {
@@ -25,13 +26,13 @@ bool PreviewJobRunner::Start(JobRequest request) {
     }
     gaugeTimer_->start();
     const int generation = ++generation_;
-    worker_ = std::thread([this, generation, request = std::move(request)] {
+    worker_ = std::thread([this, generation, request = std::move(request), renderer = std::move(renderer)]() mutable {
         PreviewOutcome outcome;
         try {
             JobContext context;
             context.Progress = &relay_;
             context.Cancel = &cancel_;
-            context.Renderer = renderer_.get();
+            context.Renderer = renderer.get();
             JobResult result = MakeGif(request, context);
             WriteGif(result);
             for (const std::string& warning : result.Warnings) outcome.Warnings << QString::fromStdString(warning);
@@ -44,9 +45,11 @@ bool PreviewJobRunner::Start(JobRequest request) {
         // Delivered on the GUI thread; dropped unseen when the runner is gone by then.
         QMetaObject::invokeMethod(
             this,
-            [this, generation, outcome] {
+            [this, generation, outcome, renderer = std::move(renderer)] {
                 if (generation != generation_) return;
                 EndJob();
+                // The worker has ended, and with it its hold on the renderer.
+                renderer_ = renderer;
                 emit Finished(outcome);
             },
             Qt::QueuedConnection);

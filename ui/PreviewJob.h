@@ -2,7 +2,8 @@
 // Runs the preview's conversion job on a thread of its own, so that the window stays alive while
 // it works: one job at a time, its progress relayed to a gauge on the GUI thread, stopped on
 // request at the job's next progress point. The job reads nothing but its own request and the
-// runner's context.
+// runner's context, owns its renderer while it runs, and shares only the atomic progress and
+// cancel flag with the window.
 
 #include <QObject>
 #include <QStringList>
@@ -79,8 +80,11 @@ private:
     QTimer* gaugeTimer_;
     ProgressRelay relay_;
     std::atomic<bool> cancel_{false};
-    // Only the worker uses it, one job at a time: each face is loaded once for all previews.
-    std::unique_ptr<TextRenderer> renderer_;
+    // Kept from one job to the next, so that each face is loaded once for all previews, and held
+    // by one side at a time: the runner between jobs, the job while it runs, which hands it back
+    // with its outcome. A job stopped meanwhile takes its renderer with it; the next one makes a
+    // new one. Shared only to pass through the queued call that hands it back, which Qt copies.
+    std::shared_ptr<TextRenderer> renderer_;
     std::thread worker_;
     int generation_ = 0;  // tells a stopped job's late report from the current job's
 };

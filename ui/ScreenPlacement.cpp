@@ -1,5 +1,7 @@
 #include "ui/ScreenPlacement.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QObject>
 #include <QScreen>
@@ -27,6 +29,18 @@ GifFormFit FitGifForm(QSize picture, QSize screen) {
 }
 
 QSize ScreenSizeOf(const QWidget* window) { return window->screen()->geometry().size(); }
+
+QPoint BesidePosition(QRect other, QSize window, QRect screen) {
+    constexpr int Gap = 8;
+    const int top = std::clamp(other.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - window.height()));
+    if (other.right() + Gap + window.width() <= screen.right() + 1) return {other.right() + 1 + Gap, top};
+    if (other.left() - Gap - window.width() >= screen.left()) return {other.left() - Gap - window.width(), top};
+    return screen.topLeft() + CentredPosition(window, screen.size());
+}
+
+void PlaceBeside(QWidget* window, const QWidget* other) {
+    window->move(BesidePosition(other->frameGeometry(), window->frameGeometry().size(), window->screen()->geometry()));
+}
 
 void CentreOnScreen(QWidget* window) {
     const QPoint corner = CentredPosition(window->frameGeometry().size(), ScreenSizeOf(window));

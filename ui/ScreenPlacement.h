@@ -2,6 +2,7 @@
 // Where windows go on the screen. Sizes are outer sizes: frame and caption included.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -19,6 +20,12 @@ struct GifFormFit {
 // The preview window's outer size for a picture: 26 wider and 100 higher than the picture, at
 // least 220 wide, and at most the screen less 100 in each direction.
 GifFormFit FitGifForm(QSize picture, QSize screen);
+
+// Where a window of this size goes beside another's frame on the screen: to its right, else to
+// its left, with their tops level (kept on the screen); centred when neither side has the room.
+QPoint BesidePosition(QRect other, QSize window, QRect screen);
+// Moves the window beside other, as BesidePosition says.
+void PlaceBeside(QWidget* window, const QWidget* other);
 
 // Moves the window so that its outer frame is centred on its screen.
 void CentreOnScreen(QWidget* window);

@@ -53,7 +53,7 @@ void TBrowseForFolderDlg::DirTreeChange() {
     const bool found = folder != QStringLiteral("?") &&
                        IsExecutableFile(QFile::encodeName(folder + QString::fromUtf8(UpdaterFileName)).toStdString());
     StaticText2->setText(uimsg::Text(found ? uimsg::UpdaterFoundStatus : uimsg::UpdaterNotFoundStatus));
-    StaticText2->setStyleSheet(found ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+    StaticText2->setStyleSheet(found ? QStringLiteral("color: red") : QStringLiteral("color: palette(window-text)"));
     BitBtn1->setEnabled(found);
     if (found) QApplication::beep();
 }

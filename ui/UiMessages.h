@@ -65,6 +65,14 @@ inline constexpr const char* PreviewWarningLine = QT_TRANSLATE_NOOP("quillon::ui
 inline constexpr const char* PreviewMoreWarnings = QT_TRANSLATE_NOOP("quillon::uimsg", " (and %1 more)");
 // The same line when a following preview could not be made (%1: why).
 inline constexpr const char* PreviewFailedLine = QT_TRANSLATE_NOOP("quillon::uimsg", "Not drawn: %1");
+// Under the command line when a text, a face or a file name holds an apostrophe.
+inline constexpr const char* CommandCannotCarry = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "An apostrophe ends an option's value: this command makes another image.");
+// A file dropped on the settings window that it cannot use (%1: the file's name).
+inline constexpr const char* DropNotAPicture = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "%1 is not a picture (BMP, PNG or JPEG) for the background.");
+inline constexpr const char* DropNeitherTextNorPicture = QT_TRANSLATE_NOOP(
+    "quillon::uimsg", "%1 is neither a text file nor a picture (BMP, PNG or JPEG).");
 // The preview's private scratch folder could not be made.
 inline constexpr const char* NoScratchFolder = QT_TRANSLATE_NOOP(
     "quillon::uimsg", "Cannot create a temporary folder for the preview");

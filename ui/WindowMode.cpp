@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <QApplication>
-#include <QPixmap>
 
-#include "ui/BuiltInPictures.h"
+#include "ui/DesktopIdentity.h"
 #include "ui/ErrorBox.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SessionEnd.h"
@@ -27,15 +27,23 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::_Exit(ExitNoDisplay);
 }
 
-bool DisplayNamed() {
+bool PlatformGiven(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform") return true;
+    }
+    return false;
+}
+
+bool DisplayNamed(int argc, char** argv) {
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || PlatformGiven(argc, argv);
 }
 
 }  // namespace
 
 int RunWindowMode(int argc, char** argv) {
-    if (!DisplayNamed()) {
+    if (!DisplayNamed(argc, argv)) {
         std::fprintf(stderr, "%s\n", uimsg::NoDisplay);
         return ExitNoDisplay;
     }
@@ -44,7 +52,7 @@ int RunWindowMode(int argc, char** argv) {
     qInstallMessageHandler(qtHandler);
     application.setQuitOnLastWindowClosed(false);
     SetApplicationTitle("Set automatically");
-    application.setWindowIcon(QPixmap::fromImage(ProgramIconPicture()));
+    SetDesktopIdentity(application);
     const Translations translations;
 
     ProgramWindows windows;

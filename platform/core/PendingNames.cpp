@@ -1,5 +1,6 @@
 #include "platform/core/PendingNames.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -60,6 +61,29 @@ std::size_t holders = 0;
 std::array<struct sigaction, CleanupSignals.size()> previousActions{};
 std::array<bool, CleanupSignals.size()> handled{};
 
+// A child forked while names are pending starts a process of its own: the names it inherits
+// are its parent's, and so is the count of their holders, whose threads the child lacks. The
+// fork handlers empty the child's table without removing a name, give back the handlers, and
+// start a new count; an object made before the fork then leaves the child's table alone.
+std::atomic<unsigned> processNumber{0};
+std::once_flag forkHandlersRegistered;
+
+void LockForFork() { installing.lock(); }
+void UnlockInParent() { installing.unlock(); }
+void StartChildWithoutNames() {
+    for (Chunk* chunk = &table; chunk != nullptr; chunk = chunk->next.load(std::memory_order_acquire)) {
+        for (std::atomic<char*>& slot : chunk->slots) slot.store(nullptr, std::memory_order_release);
+    }
+    if (holders > 0) {
+        for (std::size_t i = 0; i < CleanupSignals.size(); ++i) {
+            if (handled[i]) ::sigaction(CleanupSignals[i], &previousActions[i], nullptr);
+        }
+    }
+    holders = 0;
+    processNumber.fetch_add(1, std::memory_order_relaxed);
+    installing.unlock();
+}
+
 void RemovePendingNames() {
     for (Chunk* chunk = &table; chunk != nullptr; chunk = chunk->next.load(std::memory_order_acquire)) {
         for (std::atomic<char*>& slot : chunk->slots) {
@@ -91,6 +115,7 @@ void RemovePendingNamesAndResignal(int signal) {
 }
 
 void HoldHandlers() {
+    std::call_once(forkHandlersRegistered, [] { ::pthread_atfork(LockForFork, UnlockInParent, StartChildWithoutNames); });
     const std::lock_guard<std::mutex> lock(installing);
     if (holders++ > 0) return;
     struct sigaction action {};
@@ -144,6 +169,7 @@ PendingName::~PendingName() { Forget(); }
 
 bool PendingName::Make(const std::string& path, const std::function<bool(const char*)>& make) {
     Forget();
+    process_ = processNumber.load(std::memory_order_relaxed);
     auto name = std::make_unique<char[]>(path.size() + 1);
     std::memcpy(name.get(), path.c_str(), path.size() + 1);
     // Installed before the name can exist, so that no stop falls between its making and its handler.
@@ -170,12 +196,23 @@ bool PendingName::Make(const std::string& path, const std::function<bool(const c
 
 void PendingName::Forget() {
     if (slot_ == nullptr) return;
-    char* expected = name_;
-    // A handler that took the name is removing it, and the process is ending: its text stays.
-    if (slot_->compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel)) delete[] name_;
+    if (process_ != processNumber.load(std::memory_order_relaxed)) {
+        // Made by the parent of this forked child: its table no longer holds the name.
+        delete[] name_;
+    } else {
+        char* expected = name_;
+        // A handler that took the name is removing it, and the process is ending: its text stays.
+        if (slot_->compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel)) delete[] name_;
+        ReleaseHandlers();
+    }
     slot_ = nullptr;
     name_ = nullptr;
-    ReleaseHandlers();
+}
+
+PendingNameHandlers::PendingNameHandlers() : process_(processNumber.load(std::memory_order_relaxed)) { HoldHandlers(); }
+
+PendingNameHandlers::~PendingNameHandlers() {
+    if (process_ == processNumber.load(std::memory_order_relaxed)) ReleaseHandlers();
 }
 
 }  // namespace quillon

@@ -1,7 +1,8 @@
 #pragma once
 // The temporary names of files still being written, which SIGINT, SIGTERM and SIGHUP remove
 // before they end the process, so that a stop leaves no stray name in the user's folder. Any
-// number of threads may hold names at once.
+// number of threads may hold names at once. A child forked meanwhile starts with no pending
+// name: the names are its parent's to remove, and a stop of the child leaves them alone.
 
 #include <atomic>
 #include <functional>
@@ -30,6 +31,21 @@ public:
 private:
     std::atomic<char*>* slot_ = nullptr;
     char* name_ = nullptr;
+    unsigned process_ = 0;  // which process of a fork made it (see the table's fork handler)
+};
+
+// Keeps the stop handlers installed for its lifetime, so that many writes in a row (a batch)
+// install them once instead of once for each temporary name. A stop while it lives and no name
+// is pending ends the process as the handlers it replaced would have.
+class PendingNameHandlers {
+public:
+    PendingNameHandlers();
+    ~PendingNameHandlers();
+    PendingNameHandlers(const PendingNameHandlers&) = delete;
+    PendingNameHandlers& operator=(const PendingNameHandlers&) = delete;
+
+private:
+    unsigned process_ = 0;
 };
 
 }  // namespace quillon

@@ -1,5 +1,8 @@
 #include "platform/image/Bitmap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -366,6 +369,27 @@ std::uint32_t Bitmap::GetTransparentColor() const {
 void Bitmap::SetTransparentColor(std::uint32_t colour) {
     transparentColor_ = colour & 0x00FFFFFFu;
     transparentMode_ = TransparentMode::Fixed;
+}
+
+namespace {
+
+// Only the whole pages inside the range: the allocator keeps its own records outside the storage.
+void GiveBackPages(std::uint8_t* begin, std::uint8_t* end) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    // Advice only: where the system does not take it, the memory stays in use and nothing is lost.
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+}  // namespace
+
+void Bitmap::GiveBackRowsAbove(int row) {
+    if (GetEmpty()) return;
+    std::uint8_t* const storage = Bytes();
+    const std::size_t rows = static_cast<std::size_t>(std::clamp(row, 0, height_));
+    GiveBackPages(storage, storage + rowSize_ * rows);
+    GiveBackPages(storage + rowSize_ * static_cast<std::size_t>(height_), storage + words_.capacity() * sizeof(std::uint32_t));
 }
 
 std::unique_ptr<Bitmap> Bitmap::CreateTransparencyMask() const {

@@ -119,6 +119,11 @@ public:
     // A new 1-bit bitmap of this size, palette black/white, whose pixels are 1 where this bitmap
     // has the transparent colour and 0 elsewhere. Null for an empty bitmap.
     std::unique_ptr<Bitmap> CreateTransparencyMask() const;
+    // For a reader that is done with the rows above row for good, such as a reduction that uses
+    // the bitmap up: their memory, and any the storage holds beyond the last row, goes back to
+    // the system, so that the picture and what is made from it need not both fit at once. What
+    // those rows read afterwards is undefined; the rows from row on keep their pixels.
+    void GiveBackRowsAbove(int row);
 
     // --- copying and files --------------------------------------------------------------------
     // From another Bitmap: size, format, pixels, palette, transparent mode and colour; the

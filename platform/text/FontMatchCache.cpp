@@ -124,11 +124,13 @@ std::optional<FaceFile> FontMatchCache::Find(const std::string& family, bool bol
     // coarse times) must not fail every later run, nor one that names a face the matcher would
     // never have chosen. A file that is not a regular one is not opened at all: it could block.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(found->second.Face.Path, error) || !IsOutlineFace(found->second.Face)) {
+    if (!found->second.Checked &&
+        (!std::filesystem::is_regular_file(found->second.Face.Path, error) || !IsOutlineFace(found->second.Face))) {
         faces_.erase(found);
         changed_ = true;
         return std::nullopt;
     }
+    found->second.Checked = true;
     found->second.LastUse = ++clock_;
     return found->second.Face;
 }
@@ -146,6 +148,7 @@ void FontMatchCache::Store(FcConfig* config, const std::string& family, bool bol
     }
     Entry& entry = faces_[Key{family, bold, italic}];
     entry.LastUse = ++clock_;
+    entry.Checked = true;  // fontconfig chose it just now
     if (entry.Face == face) return;
     entry.Face = face;
     changed_ = true;

@@ -43,7 +43,9 @@ public:
     FontMatchCache(const FontMatchCache&) = delete;
     FontMatchCache& operator=(const FontMatchCache&) = delete;
 
-    // The face remembered for the request, if the cache holds one whose file is still there.
+    // The face remembered for the request, if the cache holds one whose file is still there. The
+    // file is looked at the first time a process asks: a batch asks for the same few faces on
+    // every line, and fontconfig's own answers stay fixed for a process as well.
     std::optional<FaceFile> Find(const std::string& family, bool bold, bool italic);
     // Remembers a face chosen with the given configuration. Nothing is written yet: a process
     // that matches many families writes the file once, when it is done with the cache.
@@ -62,6 +64,7 @@ private:
     struct Entry {
         FaceFile Face;
         std::uint64_t LastUse = 0;  // larger is more recent
+        bool Checked = false;       // this process has seen its file hold the face (not stored)
     };
 
     static std::vector<Watched> WatchedPaths(FcConfig* config);

@@ -33,6 +33,7 @@ TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
         std::vector<std::string> environment;  // the limits' variables, NAME=VALUE; unset when not named
         int exitCode;
         std::vector<std::string> stderrHas;
+        std::string stderrLacks = {};
     };
     const std::string over = "is over the output pixel limit of ";
     const std::string pixels = engmsg::MaxPixelsVariable, seconds = engmsg::MaxSecondsVariable;
@@ -42,6 +43,8 @@ TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
          {"Image of at least ", over + "128000000 pixels (128.0 megapixels)", "set QUILLON_MAX_PIXELS to raise it"}},
         {"small_limit", {"text=Hi"}, {pixels + "=1000"}, 1, {over + "1000 pixels;"}},
         {"limit_not_a_number", {"text=Hi"}, {pixels + "=1k"}, 1, {std::string(engmsg::BadPixelLimit) + "1k'"}},
+        // An option the parse cannot take stops the job before its lines are measured.
+        {"bad_option_before_bad_limit", {"text=Hi", "bord=ten"}, {pixels + "=1k"}, 1, {"'ten'"}, engmsg::BadPixelLimit},
         // The error image obeys the limit too: the option error is reported, without an image.
         {"error_image_over_the_limit", {"text=Hi", "bord=6000", "SIZE=1"}, {}, 2,
          {"Unknown parameter - SIZE", "no error image written: Image of ", over + "128000000"}},
@@ -70,6 +73,9 @@ TEST(OutputPixelLimitTest, ImagesOverTheLimitAreRefusedAndTheOldFileKept) {
         const test::ProgramRun run = test::RunProgram(test::BinaryDir() + "/quillon", arguments, dir, {"", environment, {}});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
         for (const std::string& part : c.stderrHas) EXPECT_NE(run.err.find(part), std::string::npos) << c.name << ": " << run.err;
+        if (!c.stderrLacks.empty()) {
+            EXPECT_EQ(run.err.find(c.stderrLacks), std::string::npos) << c.name << ": " << run.err;
+        }
         if (c.exitCode == 0) EXPECT_EQ(test::ReadWholeFile(out).substr(0, 3), "GIF") << c.name;
         else EXPECT_EQ(test::ReadWholeFile(out), "old contents") << c.name;
     }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Every key and option that --help names is in the manual page and in the bash completion, and
-# the completion offers no key the program does not know.
+# Every key and option that --help names is in the manual page and in the bash and zsh
+# completions, and neither completion offers a key the program does not know.
 # Usage: documented_keys_test.sh PROGRAM
 set -euo pipefail
 program=$1
 root=$(realpath "$(dirname "$0")/../..")
 page=$root/dist/quillon.1
 completion=$root/dist/quillon.bash-completion
+zsh_completion=$root/dist/quillon.zsh-completion
 
 help=$("$program" --help)
 keys=$(sed -n "s/^  \([a-z]\{4\}\)='.*/\1/p" <<<"$help" | sort)
@@ -29,6 +30,13 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(quillon ""); COMP_CWORD=1; _quillo
 if [[ $completed != "$keys" ]]; then
   echo "FAIL: the completion offers other keys than --help names:"
   diff <(echo "$keys") <(echo "$completed") || true
+  failed=1
+fi
+# The zsh completion offers its keys from one array; zsh itself reads it.
+zsh_keys=$(zsh -fc 'eval "$(grep "^keys=(" "$1")"; print -l $keys' _ "$zsh_completion" | sort)
+if [[ $zsh_keys != "$keys" ]]; then
+  echo "FAIL: the zsh completion offers other keys than --help names:"
+  diff <(echo "$keys") <(echo "$zsh_keys") || true
   failed=1
 fi
 exit $failed

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/EngineMessages.h"
 #include "engine/Job.h"
@@ -66,13 +68,13 @@ struct CancelCase {
     int cancelAtMove;  // 0: never
 };
 
-// A gauge move happens once per drawn line and once per bevelled column; the flag raised at the
-// last move of a stage (-1) is only seen by the next stage.
+// A gauge move happens once per drawn line, once per bevelled column, and as the colours are
+// reduced and the file encoded; the flag raised at the last but one move (-1) is seen at the last.
 const CancelCase CancelCases[] = {
     {"while drawing the lines", 5, false, 2},
-    {"after the last line, seen when reducing the colours", 3, false, -1},
     {"while bevelling", 1, true, 10},
-    {"after the last bevelled column, seen when reducing the colours", 1, true, -1},
+    {"at the end of the encoding", 3, false, -1},
+    {"at the end of the encoding of a button", 1, true, -1},
 };
 
 TEST_F(JobCancelTest, CancelledJobRaisesAndLeavesTheOldFile) {
@@ -87,7 +89,7 @@ TEST_F(JobCancelTest, CancelledJobRaisesAndLeavesTheOldFile) {
         context_.Progress = &counter;
         Run("text='h' outp='" + (dir_ / "full.gif").string() + "' ", lines, c.buttonize, context_);
         ASSERT_TRUE(std::filesystem::exists(dir_ / "full.gif"));
-        const int cancelAt = c.cancelAtMove > 0 ? c.cancelAtMove : counter.Moves();
+        const int cancelAt = c.cancelAtMove > 0 ? c.cancelAtMove : counter.Moves() - 1;
 
         CancellingGauge gauge(flag_, cancelAt);
         context_.Progress = &gauge;
@@ -115,6 +117,36 @@ TEST_F(JobCancelTest, AnAnimationStopsBetweenItsFrames) {
         EXPECT_THROW(Run(std::string("anim='") + kind + "' text='h' outp='" + Out() + "' ", StringList{"Moving"}, false, context_),
                      JobCancelled);
         EXPECT_FALSE(std::filesystem::exists(Out()));
+    }
+}
+
+// The positions a gauge is moved to.
+class RecordingGauge : public Gauge {
+public:
+    void SetMaxValue(int value) override { Maxima.push_back(value); }
+    void SetProgress(int value) override { Positions.push_back(value); }
+    std::vector<int> Maxima, Positions;
+};
+
+// The gauge runs once from empty to full over the whole job, reduction and encoding included: it
+// never falls back, and it still moves after the drawing and the bevel are done.
+TEST_F(JobCancelTest, GaugeCoversTheWholeJob) {
+    for (const bool buttonize : {false, true}) {
+        SCOPED_TRACE(buttonize ? "a button" : "plain");
+        RecordingGauge drawingOnly;
+        JobContext context;
+        context.Progress = &drawingOnly;
+        // A large image, many rows for the reduction; one line, one move of the drawing.
+        Run("size='160' text='h' outp='" + Out() + "' ", StringList{"Wg"}, buttonize, context);
+        const std::vector<int>& positions = drawingOnly.Positions;
+        ASSERT_GE(positions.size(), 6u);
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+        EXPECT_EQ(positions.back(), 100);
+        for (const int maximum : drawingOnly.Maxima) EXPECT_EQ(maximum, 100);
+        // The reduction reports every 32 rows of an image a few hundred rows high: several moves
+        // between the drawing's last and the encoding's.
+        const auto beyondHalf = std::count_if(positions.begin(), positions.end(), [](int p) { return p > 50 && p < 100; });
+        EXPECT_GE(beyondHalf, 3);
     }
 }
 

@@ -161,6 +161,29 @@ TEST(ParseOptions, Justification) {
     }
 }
 
+// The codes of the colour reduction, written out here rather than taken from the name table.
+TEST(ParseOptions, MethodKeyNamesEveryReduction) {
+    struct Case {
+        const char* value;
+        std::uint8_t code;
+        bool error;
+    };
+    const Case cases[] = {
+        {"none", 0, false},       {"Windows20", 1, false}, {"Windows256", 2, false}, {"WindowsGray", 3, false},
+        {"Monochrome", 4, false}, {"GrayScale", 5, false}, {"Netscape", 6, false},   {"Quantize", 7, false},
+        {"QuantizeWindows", 8, false},
+        // Names are exact, as the other keywords are; a wrong one keeps the method before it.
+        {"monochrome", 7, true},  {"", 7, true},           {"None", 7, true},        {"4", 7, true},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions parsed = Parse(std::string("meth='") + c.value + "' text='Hi'");
+        EXPECT_EQ(parsed.Request.ReductionMethod, c.code) << c.value;
+        EXPECT_EQ(parsed.Errors.Any, c.error) << c.value;
+        EXPECT_EQ(parsed.Errors.Message, c.error ? std::string(engmsg::BadMethod) + c.value : "") << c.value;
+    }
+    EXPECT_EQ(Parse("meth='Netscape' meth='Bogus' text='Hi'").Request.ReductionMethod, 6);
+}
+
 TEST(ParseOptions, BadIntegerAbortsWithTheConversionError) {
     try {
         ParseOptions("bord='ten' text='Hi'");

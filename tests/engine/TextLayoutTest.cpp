@@ -181,7 +181,11 @@ protected:
         if (saved) setenv(engmsg::MaxPixelsVariable, saved->c_str(), 1);
         else unsetenv(engmsg::MaxPixelsVariable);
     }
-    void SetLimit(const std::string& value) { setenv(engmsg::MaxPixelsVariable, value.c_str(), 1); }
+    // The variable as a request made now takes it.
+    void SetLimit(const std::string& value) {
+        setenv(engmsg::MaxPixelsVariable, value.c_str(), 1);
+        Job().OutputPixelLimit = OutputPixelLimitSetting::FromEnvironment();
+    }
 
     // The message DrawTextLines gives, or "" when it draws.
     std::string Refusal() {
@@ -228,6 +232,7 @@ TEST_F(PixelLimitTest, WithoutTheVariableOrWithAnEmptyOneTheLimitIs128Megapixels
     for (const bool empty : {false, true}) {
         if (empty) SetLimit("");
         else unsetenv(engmsg::MaxPixelsVariable);
+        Job().OutputPixelLimit = OutputPixelLimitSetting::FromEnvironment();
         Job().TextLines = {"Hi"};
         Job().BorderWidth = 6000;  // about 12000 x 12000 pixels, 144 megapixels
         const std::int64_t side = 12000;
@@ -239,7 +244,7 @@ TEST_F(PixelLimitTest, WithoutTheVariableOrWithAnEmptyOneTheLimitIs128Megapixels
 TEST_F(PixelLimitTest, AValueThatIsNoWholePositiveNumberIsAnError) {
     Job().TextLines = {"Hi"};
     for (const std::string value : {"abc", "0", "-5", "12x", " 100", "1e9", "99999999999999999999"}) {
-        SetLimit(value);
+        SetLimit(value);  // taking it into the request is no failure yet
         try {
             DrawTextLines(Job());
             ADD_FAILURE() << "accepted '" << value << "'";
@@ -247,6 +252,25 @@ TEST_F(PixelLimitTest, AValueThatIsNoWholePositiveNumberIsAnError) {
             EXPECT_EQ(error.what(), engmsg::BadPixelLimit + value + "'");
         }
     }
+}
+
+// The limit travels with the request: a job never looks at the variable, which another thread
+// (or the window, between two previews) may change meanwhile.
+TEST_F(PixelLimitTest, TheRequestKeepsTheLimitItWasMadeWith) {
+    Job().TextLines = {"Hello"};
+    const std::int64_t width = renderer.TextWidth("Hello") + 20, height = cell + 20;
+    SetLimit("1000");
+    unsetenv(engmsg::MaxPixelsVariable);
+    EXPECT_EQ(Refusal(), OverPixelLimitMessage(width, height, 1000, true));
+
+    ResetJob();
+    Job().TextLines = {"Hello"};
+    Job().OutputPixelLimit = OutputPixelLimitSetting(static_cast<std::uint64_t>(width * height));
+    SetLimit("abc");  // and taken into a request of its own
+    const OutputPixelLimitSetting refused = Job().OutputPixelLimit;
+    Job().OutputPixelLimit = OutputPixelLimitSetting(static_cast<std::uint64_t>(width * height));
+    EXPECT_EQ(Refusal(), "");
+    EXPECT_THROW(refused.Value(), ConvertError);
 }
 
 }  // namespace

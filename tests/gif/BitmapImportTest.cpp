@@ -338,6 +338,34 @@ TEST(BitmapImport, LargeBitmapsGiveTheSameFileAsADirectMapping) {
     EXPECT_EQ(Saved(*image), Saved(reference));
 }
 
+// A picture used up by the reduction gives back the memory of its rows as their indices are
+// made; its file is the one the picture kept whole gives, for the kinds of method, also when the
+// transparent background must be found after the rows have gone. 1000 x 2100 pixels: large
+// enough to give back its rows, which end in the middle of a page.
+TEST(BitmapImport, UsingUpThePictureGivesTheFileOfThePictureKept) {
+    const auto picture = [] {
+        auto b = std::make_unique<Bitmap>(1000, 2100);
+        b->Fill(White);
+        for (int y = 20; y < 2080; ++y)
+            for (int x = 30 + y % 7; x < 970; x += 2)
+                b->ColorRow(y)[x] = static_cast<TColor>((x * 7) & 0xFF) | (static_cast<TColor>(y & 0xFF) << 8) |
+                                    (static_cast<TColor>((x + y) & 0xFF) << 16);
+        return b;
+    };
+    for (const std::uint8_t method : {reduction::Monochrome, reduction::Netscape, reduction::Quantize}) {
+        for (const bool transparent : {false, true}) {
+            const std::unique_ptr<Bitmap> kept = picture(), usedUp = picture();
+            kept->SetTransparent(transparent);
+            usedUp->SetTransparent(transparent);
+            TGIFImage whole, given;
+            whole.ReductionMethod = given.ReductionMethod = method;
+            whole.Assign(*kept);
+            given.AssignUsingUp(*usedUp);
+            EXPECT_EQ(Saved(given), Saved(whole)) << "method " << int{method} << (transparent ? ", transparent" : "");
+        }
+    }
+}
+
 TEST(BitmapImport, ReportsConvertingProgressEvery32Rows) {
     Bitmap source(2, 70);
     TGIFImage image;

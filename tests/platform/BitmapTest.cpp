@@ -184,6 +184,25 @@ TEST(Bitmap, TrueColourConversionsKeepEveryPixelInEveryRow) {
         }
 }
 
+// Rows given back may lose their pixels; the rows from the one named on never do, wherever the
+// boundary falls in a page, in a format that shrank in place and left storage beyond the rows.
+TEST(Bitmap, GivingBackRowsKeepsEveryRowFromTheNamedOneOn) {
+    const auto colourAt = [](int x, int y) { return static_cast<std::uint32_t>((x * 131 + y * 977) & 0xFFFFFF); };
+    for (const int row : {0, 1, 5, 6, 7, 100, 399, 400}) {
+        Bitmap b(1365, 400);  // 5460 bytes a row at 32 bits, 4096 at 24
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 1365; ++x) b.SetPixel(x, y, colourAt(x, y));
+        b.SetPixelFormat(PixelFormat::Bits24);
+        b.GiveBackRowsAbove(row);
+        int wrong = 0;
+        for (int y = row; y < 400; ++y)
+            for (int x = 0; x < 1365; ++x) wrong += b.GetPixel(x, y) != colourAt(x, y);
+        EXPECT_EQ(wrong, 0) << "rows given back above " << row;
+        EXPECT_EQ(b.GetWidth(), 1365);
+        EXPECT_EQ(b.GetHeight(), 400);
+    }
+}
+
 TEST(Bitmap, TransparentColourIsTheBottomLeftPixelUnlessFixed) {
     Bitmap b(3, 2);
     b.Fill(Green);

@@ -212,63 +212,134 @@ std::vector<std::string> TemporaryNames(const fs::path& folder) {
     return names;
 }
 
+// Writes that stay in their middle: each reads its content from a FIFO whose writing end stays
+// open, so that it never ends. Half replace a file, half make a new one.
+class HeldWrites {
+public:
+    static constexpr int Count = 4;
+
+    explicit HeldWrites(const fs::path& dir) : dir_(dir) {
+        for (int i = 0; i < Count; ++i) {
+            const fs::path fifo = dir / ("content" + std::to_string(i));
+            EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            // Read and write ends at once, so that the content never ends and nothing blocks.
+            const int end = ::open(fifo.c_str(), O_RDWR);
+            EXPECT_GE(end, 0);
+            EXPECT_EQ(::write(end, "GIF89a", 6), 6);
+            fifoEnds_.push_back(end);
+            names_.push_back(fifo.filename().string());
+            if (i % 2 == 0) {
+                WriteText(dir / OutputName(i), "old " + std::to_string(i));
+                names_.push_back(OutputName(i));
+            }
+        }
+        std::sort(names_.begin(), names_.end());
+    }
+    ~HeldWrites() {
+        for (int end : fifoEnds_) ::close(end);
+    }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+    // In a child process: starts every write on a thread of its own; they never return.
+    void Start() const {
+        for (int i = 0; i < Count; ++i) {
+            std::thread([dir = dir_, i] {
+                FileStream content((dir / ("content" + std::to_string(i))).string(), FileMode::OpenRead);
+                ReplaceFile((dir / OutputName(i)).string(), content);
+            }).detach();
+        }
+    }
+    // The folder's names once every write is gone without a trace.
+    const std::vector<std::string>& NamesWithoutWrites() const { return names_; }
+    // Whether the files replaced still hold their old content.
+    bool OldFilesKept() const {
+        for (int i = 0; i < Count; i += 2) {
+            if (ReadText(dir_ / OutputName(i)) != "old " + std::to_string(i)) return false;
+        }
+        return true;
+    }
+
+private:
+    static std::string OutputName(int i) { return "out" + std::to_string(i) + ".gif"; }
+
+    fs::path dir_;
+    std::vector<int> fifoEnds_;
+    std::vector<std::string> names_;
+};
+
+// Leaves the child in a private mount namespace whose /proc is empty, so that every write takes
+// a temporary name; exits 77 when no such namespace can be made.
+void WithoutProcInChild() {
+    if (!test::EnterPrivateMounts().empty() || !test::MountTmpfs("/proc", "size=4k").empty()) ::_exit(77);
+}
+
 class ReplaceFileThreadsStopTest : public ReplaceFileThreadsTest, public ::testing::WithParamInterface<int> {};
 
 // Several threads each in the middle of writing a file under a temporary name (without /proc):
 // a stop removes every one of those names, whichever thread it lands on, and leaves the old files.
 TEST_P(ReplaceFileThreadsStopTest, AStopRemovesEveryPendingTemporaryName) {
     const int stopSignal = GetParam();
-    constexpr int Writes = 4;
-    std::vector<std::string> expectedNames;
-    std::vector<int> fifoEnds;
-    for (int i = 0; i < Writes; ++i) {
-        const fs::path fifo = dir / ("content" + std::to_string(i));
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        // Read and write ends at once, so that the content never ends and nothing blocks.
-        const int end = ::open(fifo.c_str(), O_RDWR);
-        ASSERT_GE(end, 0);
-        ASSERT_EQ(::write(end, "GIF89a", 6), 6);
-        fifoEnds.push_back(end);
-        expectedNames.push_back(fifo.filename().string());
-        // Half replace a file, half make a new one.
-        if (i % 2 == 0) {
-            WriteText(dir / ("out" + std::to_string(i) + ".gif"), "old " + std::to_string(i));
-            expectedNames.push_back("out" + std::to_string(i) + ".gif");
-        }
-    }
-    std::sort(expectedNames.begin(), expectedNames.end());
+    const HeldWrites writes(dir);
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (!test::EnterPrivateMounts().empty() || !test::MountTmpfs("/proc", "size=4k").empty()) ::_exit(77);
-        std::vector<std::thread> writers;
-        for (int i = 0; i < Writes; ++i) {
-            writers.emplace_back([&, i] {
-                FileStream content((dir / ("content" + std::to_string(i))).string(), FileMode::OpenRead);
-                ReplaceFile((dir / ("out" + std::to_string(i) + ".gif")).string(), content);
-            });
-        }
-        for (std::thread& writer : writers) writer.join();
+        WithoutProcInChild();
+        writes.Start();
+        ::pause();
         ::_exit(0);
     }
     int status = 0;
     bool exited = false;
     test::WaitFor([&] {
         exited = ::waitpid(child, &status, WNOHANG) == child;
-        return exited || TemporaryNames(dir).size() == Writes;
+        return exited || TemporaryNames(dir).size() == HeldWrites::Count;
     });
     const std::size_t pending = TemporaryNames(dir).size();
     if (!exited) {
         ::kill(child, stopSignal);
         ::waitpid(child, &status, 0);
     }
-    for (int end : fifoEnds) ::close(end);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
-    ASSERT_EQ(pending, static_cast<std::size_t>(Writes)) << "not every write was under way at once";
+    ASSERT_EQ(pending, static_cast<std::size_t>(HeldWrites::Count)) << "not every write was under way at once";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stopSignal);
-    EXPECT_EQ(NamesIn(dir), expectedNames);
-    for (int i = 0; i < Writes; i += 2) EXPECT_EQ(ReadText(dir / ("out" + std::to_string(i) + ".gif")), "old " + std::to_string(i));
+    EXPECT_EQ(NamesIn(dir), writes.NamesWithoutWrites());
+    EXPECT_TRUE(writes.OldFilesKept());
+}
+
+// A process that forks without exec while its writes are pending (a library's caller may): the
+// child, stopped, must leave the names alone, since they are its parent's files in the making;
+// the parent, stopped afterwards, still removes every one.
+TEST_F(ReplaceFileThreadsTest, AForkedChildStoppedLeavesItsParentsTemporaryNames) {
+    const HeldWrites writes(dir);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        WithoutProcInChild();
+        writes.Start();
+        if (!test::WaitFor([&] { return TemporaryNames(dir).size() == HeldWrites::Count; })) ::_exit(1);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::raise(SIGTERM);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) ::_exit(2);
+        if (TemporaryNames(dir).size() != HeldWrites::Count) ::_exit(3);
+        ::raise(SIGTERM);
+        ::_exit(4);
+    }
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    // 1: the writes never got under way; 2: the child did not end by the stop; 3: it removed names.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal " + std::to_string(WTERMSIG(status)));
+    EXPECT_EQ(NamesIn(dir), writes.NamesWithoutWrites());
+    EXPECT_TRUE(writes.OldFilesKept());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ReplaceFileThreadsStopTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),

@@ -64,7 +64,7 @@ TEST_F(ImageQueryTest, GivesTheRequestTheOptionStringGives) {
         const ImageJob job = Unsigned(std::string("/gif?") + c.query);
         JobRequest expected = ParseJobOptions(c.options, nullptr, {}).Request;
         EXPECT_FALSE(job.Errors.Any) << c.query << ": " << job.Errors.Message;
-        expected.MaxOutputPixels = config_.Limits.Pixels;
+        expected.OutputPixelLimit = OutputPixelLimitSetting(config_.Limits.Pixels);
         expected.PicturePixelLimit = config_.Limits.Pixels;
         expected.AnimationPixelLimit = config_.Limits.FramePixels;
         EXPECT_EQ(job.Request, expected) << c.query;

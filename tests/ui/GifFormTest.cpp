@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include "gif/GIFMessages.h"
 #include "reduce/GIFException.h"
 #include "platform/core/Errors.h"
+#include "support/ConfigHome.h"
 #include "support/ModalAnswerer.h"
 #include "support/Settled.h"
 #include "ui/GifForm.h"
@@ -141,6 +144,115 @@ private slots:
         form.SaveImageAs(saved);
         QCOMPARE(QImage(saved, "GIF").convertToFormat(QImage::Format_RGBA8888), original);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"saved.gif"});
+    }
+
+    // A long warning loses its end, not its beginning, and keeps the count of the others; the
+    // tooltip holds every warning whole.
+    void LongWarningIsElidedAtItsEnd_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+    }
+
+    void LongWarningIsElidedAtItsEnd() {
+        QFETCH(int, count);
+        TGifForm form;
+        form.setFixedSize(420, 140);
+        const QString first = "Background picture not found, the image has none - /a/very/long/folder/name/"
+                              "that/goes/on/and/on/picture.png";
+        QStringList warnings{first};
+        while (warnings.size() < count) warnings << QString("another warning %1").arg(warnings.size());
+        form.ShowWarnings(warnings);
+        const QString shown = form.WarningText->text();
+        QVERIFY2(shown.startsWith(QString(uimsg::PreviewWarningLine).arg("Background picture")), qPrintable(shown));
+        const QString more = count > 1 ? QString(uimsg::PreviewMoreWarnings).arg(count - 1) : QString();
+        QVERIFY2(shown.endsWith(QChar(0x2026) + more), qPrintable(shown));
+        QVERIFY(form.WarningText->fontMetrics().horizontalAdvance(shown) <= form.width());
+        QCOMPARE(form.WarningText->toolTip(), warnings.join('\n'));
+    }
+
+    void EscapeAndCtrlWClose_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+
+    void EscapeAndCtrlWClose() {
+        QFETCH(QKeySequence, keys);
+        QTemporaryDir folder;
+        const QString gif = MakeGif(folder.path(), "shown.gif", {"-size", "30x20", "xc:navy"});
+        TGifForm form;
+        form.ShowImage(gif);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keySequence(&form, keys);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), test::HangMs);
+    }
+
+    // Beside the main window: right of it, else left of it, tops level and on the screen;
+    // centred when neither side has the room.
+    void OpensBesideTheMainWindow_data() {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("expected");
+        const QSize window(220, 140);
+        QTest::newRow("room on the right") << QRect(100, 100, 460, 500) << QPoint(568, 100);
+        QTest::newRow("room on the left only") << QRect(600, 50, 400, 500) << QPoint(372, 50);
+        QTest::newRow("low on the screen") << QRect(10, 700, 460, 60) << QPoint(478, 628);
+        QTest::newRow("no room either side") << QRect(100, 0, 820, 700) << QPoint(402, 314);
+    }
+
+    void OpensBesideTheMainWindow() {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, expected);
+        QCOMPARE(BesidePosition(main, QSize(220, 140), QRect(0, 0, 1024, 768)), expected);
+    }
+
+    // Save Image offers the name made from the text, in the folder of the last saved image.
+    void SaveImageRemembersTheFolderAndSuggestsAName() {
+        test::ConfigHome home;
+        QTemporaryDir folder;
+        const QString gif = MakeGif(folder.path(), "shown.gif", {"-size", "30x20", "xc:navy"});
+        TGifForm form;
+        form.ShowImage(gif);
+        form.SetSuggestedName("hello-world.gif");
+        const QString chosenFolder = folder.filePath("saved here");
+        QVERIFY(QDir().mkpath(chosenFolder));
+        QStringList offeredFolders, offeredNames;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            offeredFolders << dialog->directory().absolutePath();
+            offeredNames << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->selectFile(chosenFolder + "/" + offeredNames.last());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        form.BitBtn1->click();
+        QVERIFY(QFile::exists(chosenFolder + "/hello-world.gif"));
+        form.SetSuggestedName("second.gif");
+        form.BitBtn1->click();
+        QCOMPARE(offeredNames, (QStringList{"hello-world.gif", "second.gif"}));
+        QCOMPARE(offeredFolders.value(0), QDir::homePath());
+        QCOMPARE(offeredFolders.value(1), chosenFolder);
+        QVERIFY(QFile::exists(chosenFolder + "/second.gif"));
+    }
+
+    // "Show main window" brings back a main window the user minimised, and one that is hidden.
+    void ShowMainWindowRestoresIt_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("behind") << false;
+    }
+
+    void ShowMainWindowRestoresIt() {
+        QFETCH(bool, minimised);
+        QWidget main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        if (minimised) main.showMinimized();
+        TGifForm form(&main);
+        form.Button1->click();
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.isMinimized());
+        QVERIFY(!(main.windowState() & Qt::WindowMinimized));
     }
 
     void FailedSaveKeepsTheOldFile() {

@@ -13,9 +13,6 @@ Q_DECLARE_METATYPE(MainSettings)
 
 namespace {
 
-const QString OutputPlaceholder = "outp='<whatever filename you choose when you click save>'";
-const QString TextPlaceholder = "text='<The text you have specified>'";
-
 MainSettings Styled() {
     MainSettings settings;
     settings.Foreground = 0x0000FF;  // red: the value holds red in its low byte
@@ -38,7 +35,6 @@ MainSettings Extremes() {
     settings.Size = -8;
     settings.Border = 100;
     settings.BevelWidth = -4;
-    // Neither of these has a place on the command line.
     settings.BackImage = true;
     settings.ImageName = "/pictures/bg.bmp";
     settings.Justification = JustifyRight;
@@ -70,51 +66,64 @@ private slots:
         QCOMPARE(int(ReductionMethodCode(settings.ReductionMethod)), 7);
     }
 
-    void SettingsGiveOptionsAndCommandLine_data() {
+    // The command is worked out by hand from the option language's defaults (lime Times New Roman
+    // 12 on black, border and bevel 10, left, Quantize), not from the window's.
+    void SettingsGiveOneCommandLine_data() {
         QTest::addColumn<MainSettings>("settings");
-        QTest::addColumn<QString>("colourFont");
-        QTest::addColumn<QString>("sizeStyle");
-        QTest::addColumn<QString>("effect");
-        QTest::newRow("defaults") << MainSettings{}
-                                  << "colr='$008000' back='$000000' tran='true' font='Times New Roman'"
-                                  << "size='10' bold='false' ital='false' undr='false' bord='10'"
-                                  << "butn='false' prsd='false' bbrd='10'";
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("defaults") << MainSettings{} << QStringList{"Hello"}
+                                  << "quillon text='Hello' outp='hello.gif' colr='$008000' size='10' tran='true'";
         QTest::newRow("every style, a pressed button")
-            << Styled() << "colr='$FF0000' back='$A0C0E0' tran='false' font='DejaVu Sans Mono'"
-            << "size='24' bold='true' ital='true' undr='true' bord='3'"
-            << "butn='true' prsd='true' bbrd='6'";
-        QTest::newRow("negative numbers, an image and right justification left out")
-            << Extremes() << "colr='$FFFFFF' back='$010000' tran='false' font='Times New Roman'"
-            << "size='-8' bold='false' ital='false' undr='false' bord='100'"
-            << "butn='false' prsd='false' bbrd='-4'";
+            << Styled() << QStringList{"Hello, World!", "two"}
+            << "quillon text=$'Hello, World!\\r\\ntwo' outp='hello-world.gif' colr='$FF0000' back='$A0C0E0' "
+               "font='DejaVu Sans Mono' size='24' bold='true' ital='true' undr='true' bord='3' butn='true' "
+               "prsd='true' bbrd='6'";
+        QTest::newRow("negative numbers, a picture, right, Monochrome")
+            << Extremes() << QStringList{"a", ""}
+            << "quillon text=$'a\\r\\n\\r\\n' outp='a.gif' colr='$FFFFFF' back='$010000' size='-8' bord='100' "
+               "just='right' bimg='/pictures/bg.bmp' bbrd='-4' meth='Monochrome'";
+        MainSettings quoted;
+        quoted.Transparent = false;
+        quoted.FontName = "Bitstream 'Vera'";
+        quoted.Justification = JustifyCentre;
+        quoted.ReductionMethod = "QuantizeWindows";
+        QTest::newRow("apostrophes and shell characters, centred")
+            << quoted << QStringList{R"($HOME \ `x` "y")"}
+            << R"(quillon text='$HOME \ `x` "y"' outp='home-x-y.gif' colr='$008000' )"
+               R"(font='Bitstream '\''Vera'\''' size='10' just='center' meth='QuantizeWindows')";
+        QTest::newRow("a tab") << MainSettings{} << QStringList{"\tx"}
+                               << "quillon text=$'\\tx' outp='x.gif' colr='$008000' size='10' tran='true'";
     }
 
-    void SettingsGiveOptionsAndCommandLine() {
+    void SettingsGiveOneCommandLine() {
         QFETCH(MainSettings, settings);
-        QFETCH(QString, colourFont);
-        QFETCH(QString, sizeStyle);
-        QFETCH(QString, effect);
-        QCOMPARE(CommandLineLines(settings),
-                 (QStringList{"quillon", colourFont, sizeStyle, effect, OutputPlaceholder, TextPlaceholder}));
-        // The preview's request is the one the command line's colours, size and styles give, with
-        // the names, the effect, the justification and the method that have no place there (a
-        // name with an apostrophe could not travel in an option value).
+        QFETCH(QStringList, lines);
+        QFETCH(QString, command);
+        StringList given;
+        for (const QString& line : lines) given.Add(line.toStdString());
+        QCOMPARE(CommandLine(settings, given), command);
+    }
+
+    // The preview's request is the one the command's options give when parsed.
+    void CommandParsesToThePreviewsRequest_data() {
+        QTest::addColumn<MainSettings>("settings");
+        QTest::newRow("defaults") << MainSettings{};
+        QTest::newRow("styled") << Styled();
+        QTest::newRow("extremes") << Extremes();
+    }
+
+    void CommandParsesToThePreviewsRequest() {
+        QFETCH(MainSettings, settings);
         const StringList lines{"one", "two"};
-        const std::string output = "/tmp/it's here/GifPreview.gif";
-        const JobRequest request = PreviewJobRequest(settings, QString::fromStdString(output), lines);
-        JobSettings direct{settings.BackImage ? settings.ImageName.toStdString() : std::string(),
-                           settings.Buttonize,
-                           settings.Pressed,
-                           settings.BevelWidth,
-                           settings.Justification,
-                           output,
-                           settings.FontName.toStdString()};
-        direct.ReductionMethod = ReductionMethodCode(settings.ReductionMethod);
-        const ParsedOptions parsed = ParseJobOptions(
-            (colourFont.left(colourFont.indexOf(" font='")) + " " + sizeStyle + " text='h'").toStdString(), &lines, direct);
+        const JobRequest request = PreviewJobRequest(settings, "out.gif", lines);
+        // What a POSIX shell and the program make of the command's words, for words without
+        // apostrophes in their values: the quotes go, and the program puts them back.
+        QString options = CommandLine(settings, lines).section(' ', 1, -1);
+        options.replace(R"($'one\r\ntwo')", "'one\r\ntwo'").replace("outp='one.gif'", "outp='out.gif'");
+        const ParsedOptions parsed = ParseJobOptions(options.toStdString(), nullptr, {});
         QVERIFY(!parsed.Errors.Any);
         QVERIFY(request == parsed.Request);
-        QCOMPARE(request.TextLines, lines);
     }
 
     void InterlocksBetweenTheChecks_data() {
@@ -136,8 +145,8 @@ private slots:
             << Clicks{{Buttonize, true}} << false << false << false << true;
         QTest::newRow("buttonize off does not bring transparency back")
             << Clicks{{Buttonize, true}, {Buttonize, false}} << false << false << false << false;
-        QTest::newRow("transparency back with buttonize on")
-            << Clicks{{Buttonize, true}, {Transparent, true}} << true << false << false << true;
+        QTest::newRow("transparency ends the button")
+            << Clicks{{Buttonize, true}, {Transparent, true}} << true << false << false << false;
         QTest::newRow("buttonize keeps the background image")
             << Clicks{{BackImage, true}, {Buttonize, true}} << false << true << true << true;
     }
@@ -162,8 +171,19 @@ private slots:
     }
 
     void StoredTextsComeBack() {
-        const MainSettings styled = Styled();
+        MainSettings styled = Styled();
+        styled.Text = "one\n\n  three ";
+        styled.Justification = JustifyCentre;
+        styled.ReductionMethod = "GrayScale";
+        styled.Animation = AnimationKind::Scroll;
+        styled.AnimationDelay = 8;
+        styled.AnimationLoop = 3;
+        SetBackImage(styled, true);
+        SetBackImage(styled, false);
         const StoredTexts stored = ToStoredTexts(styled);
+        QCOMPARE(stored.Justification, QString("center"));
+        QCOMPARE(stored.ImageChoice, QString("true"));
+        QCOMPARE(stored.Animation, QString("scroll"));
         // Colours are kept as signed decimal numbers of the 0x00BBGGRR value.
         QCOMPARE(stored.Foreground, QString("255"));
         QCOMPARE(stored.Background, QString::number(0xE0C0A0));
@@ -176,6 +196,13 @@ private slots:
             expected.Size = styled.Size;
             expected.Border = styled.Border;
             expected.BevelWidth = styled.BevelWidth;
+            expected.Text = styled.Text;
+            expected.Justification = styled.Justification;
+            expected.ReductionMethod = styled.ReductionMethod;
+            expected.ImageChoiceEnabled = true;
+            expected.Animation = AnimationKind::Scroll;
+            expected.AnimationDelay = 8;
+            expected.AnimationLoop = 3;
             return expected;
         }());
     }
@@ -194,7 +221,13 @@ private slots:
     void UnreadableStoresKeepTheDefaults() {
         QFETCH(QString, text);
         QFETCH(int, size);
-        const MainSettings restored = WithStoredTexts(MainSettings{}, StoredTexts{"", text, text, text, text, text});
+        const MainSettings restored =
+            WithStoredTexts(MainSettings{}, StoredTexts{"", text, text, text, text, text, "", text, "", text, text, text, text});
+        QCOMPARE(int(restored.Justification), int(JustifyLeft));
+        QVERIFY(!restored.ImageChoiceEnabled);
+        QVERIFY(restored.Animation == AnimationKind::None);
+        QCOMPARE(restored.AnimationDelay, size == 10 ? -1 : std::max(size, -1));
+        QCOMPARE(restored.AnimationLoop, size == 10 ? 0 : std::max(size, 0));
         QCOMPARE(restored.Size, size);
         QCOMPARE(restored.Border, size);
         QCOMPARE(restored.BevelWidth, size);

@@ -67,17 +67,20 @@ void Apply(TMainform& form, const Choice& choice) {
     form.SP_BBord->setValue(choice.Bevel);
 }
 
-// The lines the command line window shows after "Command Line" is pressed.
-QStringList PressCommandLine(ProgramWindows& windows) {
-    QStringList shown;
+// The command the command line window shows after "Command Line" is pressed.
+QString PressCommandLine(ProgramWindows& windows) {
+    QString shown;
     ModalAnswerer answerer([&](QWidget* modal) {
         QCOMPARE(modal, &windows.CommandLineBox);
-        shown = windows.CommandLineBox.Lines();
+        shown = windows.CommandLineBox.Command();
         modal->close();
     });
     QTest::mouseClick(windows.Mainform.Button1, Qt::LeftButton);
     return shown;
 }
+
+// More than a line edit holds by default, in several lines, one of them empty.
+QString LongText() { return "Erste Zeile\n\n" + QString(40000, 'x') + "\nletzte"; }
 
 // Picks colour in the colour chooser that the click opens; returns the message boxes shown.
 QList<test::SeenMessage> ChooseColour(QPushButton* button, ColourValue colour) {
@@ -119,41 +122,33 @@ private slots:
         QCOMPARE(int(PreviewJobRequest(ReadControls(form), "", {}).ReductionMethod), int(reduction::Quantize));
         QCOMPARE(form.ComboBox1->currentText(), QString("Quantize"));
         QVERIFY(!form.ProgBar1->isVisible());
-        QCOMPARE(form.size(), QSize(453, 443));
+        QCOMPARE(form.size(), QSize(453, 476));
     }
 
     void CommandLineWindowShowsTheSettings_data() {
         QTest::addColumn<Choice>("choice");
-        QTest::addColumn<QStringList>("lines");
-        const QString outp = "outp='<whatever filename you choose when you click save>'";
-        const QString text = "text='<The text you have specified>'";
-        QTest::newRow("first start") << Choice{}
-                                     << QStringList{"quillon",
-                                                    "colr='$008000' back='$000000' tran='true' font='Times New Roman'",
-                                                    "size='10' bold='false' ital='false' undr='false' bord='10'",
-                                                    "butn='false' prsd='false' bbrd='10'", outp, text};
+        QTest::addColumn<QString>("command");
+        QTest::newRow("first start") << Choice{} << "quillon text='Hi' outp='hi.gif' colr='$008000' size='10' tran='true'";
         // Red is 0x0000FF in the value's byte order: the code must put red first.
         QTest::newRow("every style, a pressed button")
             << Choice{0x0000FF, 0xE0C0A0, false, true, true, true, 24, 3, 6, true, true}
-            << QStringList{"quillon", "colr='$FF0000' back='$A0C0E0' tran='false' font='Times New Roman'",
-                           "size='24' bold='true' ital='true' undr='true' bord='3'", "butn='true' prsd='true' bbrd='6'",
-                           outp, text};
+            << "quillon text='Hi' outp='hi.gif' colr='$FF0000' back='$A0C0E0' size='24' bold='true' ital='true' "
+               "undr='true' bord='3' butn='true' prsd='true' bbrd='6'";
         QTest::newRow("negative bevel, border at its limit")
             << Choice{0xFFFFFF, 0x000001, false, false, false, false, 8, 100, -4, false, false}
-            << QStringList{"quillon", "colr='$FFFFFF' back='$010000' tran='false' font='Times New Roman'",
-                           "size='8' bold='false' ital='false' undr='false' bord='100'",
-                           "butn='false' prsd='false' bbrd='-4'", outp, text};
+            << "quillon text='Hi' outp='hi.gif' colr='$FFFFFF' back='$010000' size='8' bord='100' bbrd='-4'";
     }
 
     void CommandLineWindowShowsTheSettings() {
         QFETCH(Choice, choice);
-        QFETCH(QStringList, lines);
+        QFETCH(QString, command);
         ConfigHome home;
         ProgramWindows windows;
         Apply(windows.Mainform, choice);
-        QCOMPARE(PressCommandLine(windows), lines);
-        // A second opening shows the same six lines, not twelve.
-        QCOMPARE(PressCommandLine(windows), lines);
+        windows.Mainform.Text->setPlainText("Hi");
+        QCOMPARE(PressCommandLine(windows), command);
+        // A second opening shows the same command, not two.
+        QCOMPARE(PressCommandLine(windows), command);
     }
 
     void ChecksInterlock_data() {
@@ -173,8 +168,8 @@ private slots:
         QTest::newRow("buttonize") << QStringList{"CK_Buttonize"} << false << false << false << true;
         QTest::newRow("buttonize off does not bring transparency back")
             << QStringList{"CK_Buttonize", "CK_Buttonize"} << false << false << false << false;
-        QTest::newRow("transparent with buttonize keeps buttonize")
-            << QStringList{"CK_Buttonize", "CK_Transparent"} << true << false << false << true;
+        QTest::newRow("transparent after buttonize ends the button")
+            << QStringList{"CK_Buttonize", "CK_Transparent"} << true << false << false << false;
     }
 
     void ChecksInterlock() {
@@ -197,6 +192,7 @@ private slots:
         QCOMPARE(form.CK_BackImage->isChecked(), backImage);
         QCOMPARE(form.ED_ImageName->isEnabled(), imageEnabled);
         QCOMPARE(form.BTN_Browse->isEnabled(), imageEnabled);
+        QCOMPARE(form.CK_Buttonize->isChecked(), bevelEnabled);
         QCOMPARE(form.CK_Pressed->isEnabled(), bevelEnabled);
         QCOMPARE(form.SP_BBord->isEnabled(), bevelEnabled);
         QCOMPARE(form.ST_BBord->isEnabled(), bevelEnabled);
@@ -286,6 +282,9 @@ private slots:
             first.Mainform.CK_BackImage->setChecked(true);
             first.Mainform.ED_ImageName->setText("/pictures/with blanks/bg.bmp");
             first.Mainform.SV_Font->setText("Liberation Mono");
+            first.Mainform.Text->setPlainText(LongText());
+            QTest::mouseClick(first.Mainform.SpeedButton1, Qt::LeftButton);
+            first.Mainform.ComboBox1->setCurrentIndex(7);
             first.Mainform.close();
         }
         ProgramWindows second;
@@ -304,11 +303,39 @@ private slots:
         QVERIFY(!form.CK_Transparent->isChecked());
         QVERIFY(form.ED_ImageName->isEnabled());
         QCOMPARE(form.ED_ImageName->text(), QString("/pictures/with blanks/bg.bmp"));
+        QCOMPARE(form.Text->toPlainText(), LongText());
+        QVERIFY(form.SpeedButton1->isChecked() && !form.SpeedButton2->isChecked());
+        QCOMPARE(form.ComboBox1->currentText(), QString("QuantizeWindows"));
         // Colours are stored as signed decimal numbers of the 0x00BBGGRR value.
         const SettingsStore store;
         QCOMPARE(store.ReadText(SettingsKey, "SV_ColB"), std::optional<QString>(QString::number(0xABCDEF)));
         QCOMPARE(store.ReadNumber(SettingsKey, "CK_Bold"), std::optional<std::int32_t>(1));
         QCOMPARE(store.ReadNumber(SettingsKey, "CK_Italic"), std::optional<std::int32_t>(0));
+    }
+
+    // The name box keeps its state across a restart, whatever the check box shows.
+    void PictureNameBoxStateSurvivesARestart_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("first start") << QStringList{} << false;
+        QTest::newRow("picture on, then off") << QStringList{"CK_BackImage", "CK_BackImage"} << true;
+        QTest::newRow("picture on, then transparent") << QStringList{"CK_BackImage", "CK_Transparent"} << false;
+    }
+
+    void PictureNameBoxStateSurvivesARestart() {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, enabled);
+        ConfigHome home;
+        {
+            ProgramWindows first;
+            first.Mainform.show();
+            for (const QString& name : clicks) QTest::mouseClick(first.Mainform.findChild<QCheckBox*>(name), Qt::LeftButton);
+            QCOMPARE(first.Mainform.ED_ImageName->isEnabled(), enabled);
+            first.Mainform.close();
+        }
+        ProgramWindows second;
+        QCOMPARE(second.Mainform.ED_ImageName->isEnabled(), enabled);
+        QCOMPARE(second.Mainform.BTN_Browse->isEnabled(), enabled);
     }
 
     void StoredValueOfTheWrongTypeIsReportedAndTheRestRestored() {

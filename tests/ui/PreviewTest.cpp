@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "platform/core/StringList.h"
@@ -18,6 +20,7 @@
 #include "support/ModalAnswerer.h"
 #include "support/PreviewWait.h"
 #include "support/Settled.h"
+#include "support/ShellRun.h"
 #include "support/TempHome.h"
 #include "ui/ErrorBox.h"
 #include "ui/GifPictureView.h"
@@ -27,6 +30,7 @@
 #include "ui/TSaveCheckBox.h"
 #include "ui/TSaveEdit.h"
 #include "ui/TextBoxLines.h"
+#include "ui/SuggestedName.h"
 
 using namespace quillon;
 using quillon::test::ConfigHome;
@@ -36,23 +40,15 @@ using quillon::test::TempHome;
 
 namespace {
 
-const char* JustifyOption(int code) { return code == 0 ? "right" : code == 1 ? "center" : "left"; }
-
-// The image command mode writes for the window's settings and text, as Qt's GIF reader decodes it.
-QImage CommandModeImage(TMainform& form, const QString& text, const QString& folder) {
-    const MainSettings settings = ReadControls(form);
-    const QString output = folder + "/command.gif";
-    // The command line window's colour, size and effect lines, with the rest filled in.
-    const QString options = CommandLineLines(settings).mid(1, 3).join(" ") +
-                            QString(" just='%1' text='%2' outp='%3'")
-                                .arg(JustifyOption(settings.Justification), QString(text).replace("\n", "\r\n"), output);
-    QProcess program;
-    program.start(QUILLON_PROGRAM, {options});
-    if (!program.waitForFinished(test::HangMs) || program.exitCode() != 0) {
-        qWarning() << program.readAllStandardError();
+// The image the command line window's command writes, as Qt's GIF reader decodes it.
+QImage CommandModeImage(TMainform& form, const QString& folder) {
+    const StringList lines = TypedLines(form.Text->toPlainText());
+    const test::ShellRun run = test::RunInShell(CommandLine(ReadControls(form), lines), folder);
+    if (!run.Finished || run.ExitCode != 0) {
+        qWarning() << run.Errors;
         return {};
     }
-    return QImage(output, "GIF").convertToFormat(QImage::Format_RGBA8888);
+    return QImage(folder + "/" + SuggestedFileName(lines), "GIF").convertToFormat(QImage::Format_RGBA8888);
 }
 
 // Pixels equal, where both are fully transparent the colour does not count.
@@ -110,7 +106,7 @@ private slots:
             QVERIFY(windows.GifForm.isVisible());
             QVERIFY(!form.ProgBar1->isVisible());
             const QImage shown = windows.GifForm.GifImage1->ShownPixels();
-            const QImage expected = CommandModeImage(form, text, outputs.path());
+            const QImage expected = CommandModeImage(form, outputs.path());
             QVERIFY(!expected.isNull());
             QVERIFY(SamePixels(shown, expected));
             scratchWhileShown = temp.Files();
@@ -145,46 +141,49 @@ private slots:
         QCOMPARE(temp.Files(), QStringList{});
     }
 
-    void TextBoxLinesAreTheLinesOnScreen_data() {
+    void TextBoxLinesAreTheTypedLines_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("empty box") << "" << QStringList{};
         QTest::newRow("final line break") << "one\n" << QStringList{"one"};
         QTest::newRow("empty line inside") << "one\n\ntwo" << QStringList{"one", "", "two"};
         QTest::newRow("two empty lines at the end") << "one\n\n" << QStringList{"one", ""};
+        QTest::newRow("only a line break") << "\n" << QStringList{""};
     }
 
-    void TextBoxLinesAreTheLinesOnScreen() {
+    void TextBoxLinesAreTheTypedLines() {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
         ConfigHome home;
         ProgramWindows windows;
         windows.Mainform.Text->setPlainText(text);
+        const StringList typed = TypedLines(windows.Mainform.Text->toPlainText());
         QStringList got;
-        for (const std::string& line : ScreenLines(windows.Mainform.Text)) got << QString::fromStdString(line);
+        for (const std::string& line : typed) got << QString::fromStdString(line);
         QCOMPARE(got, lines);
+        // And the box's text for those lines gives them back.
+        QCOMPARE(TypedLines(TextForLines(typed)), typed);
     }
 
-    void WrappedLineCountsAsSeveral() {
+    // A paragraph the box wraps over several lines on screen is one line of the image: the preview
+    // is as high as that of one short word.
+    void WrappedLineStaysOneLine() {
         ConfigHome home;
         ProgramWindows windows;
-        windows.Mainform.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&windows.Mainform));
-        QPlainTextEdit* box = windows.Mainform.Text;
+        TMainform& form = windows.Mainform;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Text->setPlainText("word");
+        QVERIFY(PressPreviewAndWait(form));
+        const int oneLine = windows.GifForm.GifImage1->ShownPixels().height();
         QString words;
         for (int i = 0; i < 40; ++i) words += QString("word%1 ").arg(i);
-        box->setPlainText(words.trimmed() + "\nshort");
-        const StringList lines = ScreenLines(box);
-        QVERIFY2(lines.Count() >= 4, qPrintable(QString::number(lines.Count())));
-        QCOMPARE(lines[lines.Count() - 1], std::string("short"));
-        QString joined;
-        const QFontMetrics metrics(box->font());
-        for (std::size_t i = 0; i + 1 < lines.Count(); ++i) {
-            const QString line = QString::fromStdString(lines[i]);
-            QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= box->viewport()->width(), qPrintable(line));
-            joined += line;
-        }
-        QCOMPARE(joined, words.trimmed());
+        form.Text->setPlainText(words.trimmed());
+        QVERIFY2(form.Text->document()->firstBlock().layout()->lineCount() >= 3, "the box wraps the paragraph");
+        QVERIFY(PressPreviewAndWait(form));
+        const QImage shown = windows.GifForm.GifImage1->ShownPixels();
+        QCOMPARE(shown.height(), oneLine);
+        QVERIFY(shown.width() > form.Text->width());
     }
 };
 

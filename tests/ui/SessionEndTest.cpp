@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QComboBox>
 #include <csignal>
 
 #include "support/ConfigHome.h"
@@ -20,6 +22,7 @@
 #include "support/TempHome.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SessionEnd.h"
+#include "ui/TSaveCheckBox.h"
 
 using namespace quillon;
 using quillon::test::ConfigHome;
@@ -67,7 +70,8 @@ private slots:
         QTemporaryDir home;
         const QString store = home.filePath("config/quillon/settings.json");
         // One stored value: the rest appears only when the program stores its settings.
-        test::WriteFile(store, R"({"Software\\Holmvane\\Quillon\\Settings": {"SV_Size": "33"}})");
+        test::WriteFile(store, R"({"Software\\Holmvane\\Quillon\\Settings": {"SV_Size": "33",
+            "SV_Text": "Zeile eins\n\nZeile drei", "SV_Just": "right", "SV_Meth": "Netscape"}})");
         QVERIFY(QDir().mkpath(home.filePath("tmp")));
         QVERIFY(QDir().mkpath(home.filePath("run")));  // Qt's runtime folder, kept apart from TMPDIR
         QVERIFY(QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -89,6 +93,11 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const QJsonObject stored = test::StoredKey(store, SettingsKey);
         QCOMPARE(stored.value("SV_Size").toString(), QString("33"));
+        // What was typed and chosen went through the window and came back.
+        QCOMPARE(stored.value("SV_Text").toString(), QString("Zeile eins\n\nZeile drei"));
+        QCOMPARE(stored.value("SV_Just").toString(), QString("right"));
+        QCOMPARE(stored.value("SV_Meth").toString(), QString("Netscape"));
+        QCOMPARE(stored.value("SV_ImageChoice").toString(), QString("false"));
         for (const char* name : {"CK_Buttonize", "CK_Transparent", "SV_Font", "SV_ColF", "ED_ImageName"})
             QVERIFY2(stored.contains(name), name);
         QCOMPARE(QDir(home.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
@@ -119,7 +128,11 @@ private slots:
         const QString store = home.Path() + "/quillon/settings.json";
         ProgramWindows windows;
         SessionEnd session(*qApp, windows.Mainform);
-        windows.Mainform.Text->setPlainText("Hello");
+        windows.Mainform.Text->setPlainText("Hello\nWorld");
+        QTest::mouseClick(windows.Mainform.SpeedButton3, Qt::LeftButton);
+        windows.Mainform.ComboBox1->setCurrentIndex(3);  // Monochrome
+        windows.Mainform.CK_BackImage->setChecked(true);
+        windows.Mainform.CK_BackImage->setChecked(false);
         QVERIFY(PressPreviewAndWait(windows.Mainform));
         QCOMPARE(temp.Entries().size(), 1);  // the private folder
         // With the preview window open the change previews again after a pause; the end comes
@@ -129,7 +142,12 @@ private slots:
 
         end(session);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store), test::HangMs);
-        QCOMPARE(test::StoredKey(store, SettingsKey).value("SV_BBord").toString(), QString("7"));
+        const QJsonObject stored = test::StoredKey(store, SettingsKey);
+        QCOMPARE(stored.value("SV_BBord").toString(), QString("7"));
+        QCOMPARE(stored.value("SV_Text").toString(), QString("Hello\nWorld"));
+        QCOMPARE(stored.value("SV_Just").toString(), QString("center"));
+        QCOMPARE(stored.value("SV_Meth").toString(), QString("Monochrome"));
+        QCOMPARE(stored.value("SV_ImageChoice").toString(), QString("true"));
         QCOMPARE(temp.Entries(), QStringList{});
         if (keepsRunning) {  // and the window goes on working
             QVERIFY(PressPreviewAndWait(windows.Mainform));

@@ -15,7 +15,16 @@
 
 #include <memory>
 
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "engine/EngineMessages.h"
 #include "support/ConfigHome.h"
+#include "support/PreviewWait.h"
+#include "ui/ErrorBox.h"
+#include "ui/GifForm.h"
+#include "ui/MainSettingsControls.h"
+#include "ui/TSaveEdit.h"
 #include "ui/MainSettings.h"
 #include "ui/ProgramWindows.h"
 #include "ui/TSaveCheckBox.h"
@@ -51,7 +60,6 @@ QList<ShownTexts> WindowTexts(QWidget* window) {
 }
 
 QList<ShownTexts> ProgramTexts(ProgramWindows& windows) {
-    windows.CommandLineBox.SetLines(CommandLineLines(MainSettings{}));
     QList<ShownTexts> shown;
     for (QWidget* window : std::initializer_list<QWidget*>{&windows.Mainform, &windows.AboutBox, &windows.GifForm,
                                                            &windows.CommandLineBox, &windows.ColRedHelp})
@@ -84,11 +92,35 @@ private slots:
         QCOMPARE(windows.AboutBox.windowTitle(), QString("Info"));
         QCOMPARE(windows.GifForm.windowTitle(), QString("GIF-Vorschau"));
         QCOMPARE(windows.ColRedHelp.Memo1->toPlainText().section('\n', 0, 0), QString("Hilfe zur Farbreduktion."));
-        QCOMPARE(CommandLineLines(MainSettings{}).last(), QString("text='<Ihr eingegebener Text>'"));
         QCOMPARE(uimsg::FormatMessage(uimsg::InvalidDataType, "SV_Size"), QString("Ungültiger Datentyp für 'SV_Size'"));
         // The method names are names, not words, and the option names are the command line's own.
         QCOMPARE(form.ComboBox1->itemText(7), QString("QuantizeWindows"));
-        QVERIFY(CommandLineLines(MainSettings{})[1].startsWith("colr='$008000' back='$000000' tran='true'"));
+        QCOMPARE(CommandLine(MainSettings{}, StringList{"Hallo"}),
+                 QString("quillon text='Hallo' outp='hallo.gif' colr='$008000' size='10' tran='true'"));
+    }
+
+    // The engine's messages that a preview shows read in German, their file names and characters
+    // as they are; the command line keeps the engine's English.
+    void EngineMessagesInTheWindowAreTranslated() {
+        ConfigHome home;
+        const Translations translations;
+        QTemporaryDir folder;
+        const QString missing = folder.filePath("fehlt.png");
+        ProgramWindows windows;
+        TMainform& form = windows.Mainform;
+        form.Text->setPlainText("Hallo");
+        form.CK_BackImage->setChecked(true);
+        form.ED_ImageName->setText(missing);
+        QVERIFY(test::PressPreviewAndWait(form));
+        QCOMPARE(windows.GifForm.WarningText->toolTip(), "Hintergrundbild nicht gefunden, das Bild hat keines - " + missing);
+        QVERIFY(CommandLine(ReadControls(form), StringList{"Hallo"}).contains("bimg='" + missing + "'"));
+
+        // An error of the engine in the error box.
+        const std::runtime_error cancelled(engmsg::Cancelled);
+        QCOMPARE(ErrorBoxText(cancelled), QString("Die Umwandlung wurde abgebrochen."));
+        // A message the window has no translation for stays as the engine wrote it.
+        const std::runtime_error other("Something else");
+        QCOMPARE(ErrorBoxText(other), QString("Something else."));
     }
 
     void QtsOwnDialogsFollow() {
@@ -141,6 +173,7 @@ private slots:
         QCOMPARE(windows.Mainform.Button1->text(), QString("Command Line"));
         QCOMPARE(windows.AboutBox.windowTitle(), QString("About"));
         QCOMPARE(uimsg::Text(uimsg::SameColour), QString(uimsg::SameColour));
+        QCOMPARE(ErrorBoxText(std::runtime_error(engmsg::Cancelled)), QString(engmsg::Cancelled) + ".");
     }
 };
 

@@ -3,9 +3,11 @@
 // settings store.
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 #include "support/Settled.h"
 #include "ui/UiMessages.h"
@@ -34,6 +36,15 @@ Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environm
     run.Status = program.exitStatus();
     run.Stderr = program.readAllStandardError();
     return run;
+}
+
+// The process has its SIGTERM handler in place (the SigCgt mask of /proc).
+bool CatchesSigterm(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
 }
 
 QProcessEnvironment WithoutDisplay() {
@@ -67,6 +78,51 @@ private slots:
         QCOMPARE(run.Status, QProcess::NormalExit);
         QCOMPARE(run.ExitCode, quillon::ExitNoDisplay);
         QCOMPARE(run.Stderr, QByteArray(quillon::uimsg::NoDisplay) + "\n");
+    }
+
+    // The toolkit's own options open the window, which the toolkit reads (the platform given as
+    // an option, not in the environment); a signal then ends it, storing its settings.
+    void ToolkitOptionsOpenTheWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("-style, -reverse") << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse"};
+        QTest::newRow("-style=") << QStringList{"--platform", "offscreen", "-style=fusion"};
+    }
+
+    void ToolkitOptionsOpenTheWindow() {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir config, run;
+        QVERIFY(QFile::setPermissions(run.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment environment = WithoutDisplay();
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        environment.insert("XDG_RUNTIME_DIR", run.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QUILLON_PROGRAM, arguments);
+        QVERIFY(program.waitForStarted());
+        const QString store = config.filePath("quillon/settings.json");
+        // The window is up once it catches SIGTERM; it then stores the settings on it.
+        QTRY_VERIFY_WITH_TIMEOUT(CatchesSigterm(program.processId()), quillon::test::HangMs);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(quillon::test::HangMs));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(QFile::exists(store), program.readAllStandardError().constData());
+    }
+
+    // Anything else beside them is no request for the window.
+    void ToolkitOptionWithoutItsValueIsUnknown_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no value") << QStringList{"-style"};
+        QTest::newRow("the platform with =") << QStringList{"-platform=offscreen"};
+        QTest::newRow("an option string beside") << QStringList{"-reverse", "text=Hi"};
+    }
+
+    void ToolkitOptionWithoutItsValueIsUnknown() {
+        QFETCH(QStringList, arguments);
+        const Run run = RunProgram(arguments, WithoutDisplay());
+        QVERIFY(run.Finished);
+        QCOMPARE(run.ExitCode, 2);
+        QVERIFY(run.Stderr.contains(arguments[0].toUtf8()));
     }
 
     void CommandModeNeverTouchesTheSettingsStore() {

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>quillon::MainSettings</name>
-    <message>
-        <source>whatever filename you choose when you click save</source>
-        <translation>der Dateiname, den Sie beim Speichern wählen</translation>
-    </message>
-    <message>
-        <source>The text you have specified</source>
-        <translation>Ihr eingegebener Text</translation>
-    </message>
-</context>
-<context>
     <name>quillon::TAboutBox</name>
     <message>
         <source>About</source>
@@ -182,6 +171,14 @@ Systemfarben von Windows enthält.</translation>
     <message>
         <source>Command line</source>
         <translation>Befehlszeile</translation>
+    </message>
+    <message>
+        <source>C&amp;opy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the command line</source>
+        <translation>Die Befehlszeile kopieren</translation>
     </message>
 </context>
 <context>
@@ -411,6 +408,85 @@ Systemfarben von Windows enthält.</translation>
         <source>Color Reduction Method</source>
         <translation>Farbreduktion</translation>
     </message>
+    <message>
+        <source>Animation</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Blink</source>
+        <translation>Blinken</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tippen</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>Laufschrift</translation>
+    </message>
+    <message>
+        <source>Animate the text: blink, type it out one character at a time, or scroll it</source>
+        <translation>Den Text bewegen: blinken, Zeichen für Zeichen tippen oder durchlaufen lassen</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Time per frame in hundredths of a second</source>
+        <translation>Dauer eines Bildes in Hundertstelsekunden</translation>
+    </message>
+    <message>
+        <source>&amp;Delay</source>
+        <translation>Da&amp;uer</translation>
+    </message>
+    <message>
+        <source>endless</source>
+        <translation>endlos</translation>
+    </message>
+    <message>
+        <source>How many times the animation plays</source>
+        <translation>Wie oft die Animation abläuft</translation>
+    </message>
+    <message>
+        <source>A&amp;nimation :</source>
+        <translation>Be&amp;wegung :</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys</source>
+        <translation>Durch&amp;läufe</translation>
+    </message>
+</context>
+<context>
+    <name>quillon::engmsg</name>
+    <message>
+        <source>Background picture not found, the image has none - </source>
+        <translation>Hintergrundbild nicht gefunden, das Bild hat keines - </translation>
+    </message>
+    <message>
+        <source>No installed font can draw these characters, drawn as boxes - </source>
+        <translation>Keine installierte Schrift kann diese Zeichen darstellen, als Kästchen gezeichnet - </translation>
+    </message>
+    <message>
+        <source>Nothing to draw - the text gives an image without pixels</source>
+        <translation>Nichts zu zeichnen - der Text ergibt ein Bild ohne Pixel</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled</source>
+        <translation>Die Umwandlung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>Image exceeds the pixel memory limit</source>
+        <translation>Das Bild überschreitet die Speichergrenze für Pixel</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Kein Speicher mehr frei</translation>
+    </message>
 </context>
 <context>
     <name>quillon::uimsg</name>
@@ -537,6 +613,18 @@ Haben Sie den Updater auf Ihrem System installiert?</translation>
     <message>
         <source>Quillon could not start the updater %s.</source>
         <translation>Quillon konnte den Updater %s nicht starten.</translation>
+    </message>
+    <message>
+        <source>An apostrophe ends an option&apos;s value: this command makes another image.</source>
+        <translation>Ein Apostroph beendet den Wert einer Option: dieser Befehl ergibt ein anderes Bild.</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture (BMP, PNG or JPEG) for the background.</source>
+        <translation>%1 ist kein Bild (BMP, PNG oder JPEG) für den Hintergrund.</translation>
+    </message>
+    <message>
+        <source>%1 is neither a text file nor a picture (BMP, PNG or JPEG).</source>
+        <translation>%1 ist weder eine Textdatei noch ein Bild (BMP, PNG oder JPEG).</translation>
     </message>
 </context>
 </TS>
