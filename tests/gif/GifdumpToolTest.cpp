@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// gifdump reads within the program's output pixel limit; its hint is the engine's (header only).
+#include "engine/EngineMessages.h"
+#include "gif/GIFMessages.h"
 #include "tests/gif/DrawFixtures.h"
 #include "tests/support/GifdumpRun.h"
 #include "tests/support/Paths.h"
@@ -113,6 +116,21 @@ TEST(GifdumpTool, PngHoldsTheScreenComposedUpToTheFrameWithTransparencyAsAlpha) 
         EXPECT_EQ(picture.width, 2);
         EXPECT_EQ(picture.height, 1);
         EXPECT_EQ(picture.rgba, row.rgba) << row.frameOption;
+    }
+    fs::remove_all(scratch);
+}
+
+// The frames' pixels together (2 + 1 here) are bounded by the program's output pixel limit, and
+// the refusal names the variable that lifts it.
+TEST(GifdumpTool, RefusesFramesPastThePixelLimitAndSaysHowToRaiseIt) {
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_limit");
+    fs::create_directories(scratch);
+    const fs::path gif = WriteTwoFrameGif(scratch);
+    const std::string refusal = gifmsg::OverPixelMemoryLimit(2, 1, 1, 2) + engmsg::RaisePixelLimit + "\n";
+    for (const auto& [limit, err] : {std::pair<std::string, std::string>{"2", refusal}, {"3", ""}}) {
+        const Outcome run = RunGifdump(gif.string(), "QUILLON_MAX_PIXELS=" + limit);
+        EXPECT_EQ(run.exitCode, err.empty() ? 0 : 1) << limit;
+        EXPECT_EQ(run.err, err) << limit;
     }
     fs::remove_all(scratch);
 }
