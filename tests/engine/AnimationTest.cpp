@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
+#include "tests/support/ImageMagickFrames.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
@@ -84,18 +84,10 @@ Picture StillPicture(const GiflibGif& gif) {
 
 // Every composed frame as ImageMagick's coalescing sees it.
 std::vector<Picture> CoalesceWithImageMagick(const std::string& path, int width, int height) {
-    const std::string command = "/usr/bin/convert '" + path + "' -coalesce rgba:- 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    ::pclose(pipe);
-    const std::size_t frameBytes = static_cast<std::size_t>(width) * height * 4;
     std::vector<Picture> frames;
-    for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+    for (const std::vector<std::uint8_t>& bytes : test::CoalescedRgbaFrames(path, width, height)) {
         Picture picture;
-        for (std::size_t p = at; p < at + frameBytes; p += 4) {
+        for (std::size_t p = 0; p < bytes.size(); p += 4) {
             const std::uint32_t alpha = bytes[p + 3];
             picture.push_back(alpha == 0 ? 0
                                          : (alpha << 24) | bytes[p] | (bytes[p + 1] << 8) |

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,26 +15,11 @@
 #include "engine/OptionParser.h"
 #include "engine/PackedGif.h"
 #include "tests/support/GiflibDecode.h"
+#include "tests/support/ImageMagickFrames.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
 namespace {
-
-// RGBA bytes of every frame as ImageMagick's coalescing composes it.
-std::vector<std::vector<std::uint8_t>> Coalesced(const std::filesystem::path& gif, int width, int height) {
-    const std::string command = "/usr/bin/convert '" + gif.string() + "' -coalesce rgba:- 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    ::pclose(pipe);
-    const std::size_t frameBytes = static_cast<std::size_t>(width) * height * 4;
-    std::vector<std::vector<std::uint8_t>> frames;
-    for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
-        frames.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + frameBytes));
-    return frames;
-}
 
 // A pixel see-through in one frame and not in the other is the largest error there is.
 double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -91,8 +75,8 @@ TEST_P(PackedAnimation, EveryComposedFrameStaysWithinTheBound) {
         std::ifstream in(packed, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }());
-    const auto a = Coalesced(plain, gif.screenWidth, gif.screenHeight);
-    const auto b = Coalesced(packed, gif.screenWidth, gif.screenHeight);
+    const auto a = test::CoalescedRgbaFrames(plain, gif.screenWidth, gif.screenHeight);
+    const auto b = test::CoalescedRgbaFrames(packed, gif.screenWidth, gif.screenHeight);
     ASSERT_GT(a.size(), 1u);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t f = 0; f < a.size(); ++f) EXPECT_GE(Psnr(a[f], b[f]), PackedPsnrBound) << "frame " << f;
