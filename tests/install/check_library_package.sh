@@ -8,9 +8,7 @@ deb=$1
 component=$2
 source "$(dirname "$0")/installed_files.sh"
 source "$(dirname "$0")/lintian_check.sh"
-fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
-field() { dpkg-deb -f "$deb" "$1"; }
-names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -Fxq -- "$2"; }
+source "$(dirname "$0")/package_fields.sh"
 
 package=$(library_package_of "$component")
 [[ $(field Package) == "$package" ]] || fail "package name $(field Package)"

@@ -9,10 +9,7 @@ deb=$1
 component=$2
 source "$(dirname "$0")/installed_files.sh"
 source "$(dirname "$0")/lintian_check.sh"
-fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
-field() { dpkg-deb -f "$deb" "$1"; }
-# Whether a comma-separated relation field names the package.
-names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -Fxq -- "$2"; }
+source "$(dirname "$0")/package_fields.sh"
 
 package=$(package_of "$component")
 other=quillon
