@@ -204,7 +204,12 @@ void DumpPng(const std::string& path, const std::string& pngPath, int frameIndex
     ReadFrames(image, ReadFileBytes(path), warnings, [&](TGIFSubImage& frame, int i) {
         if (i > frameIndex) return;
         if (image.GetWidth() == 0 || image.GetHeight() == 0) throw std::runtime_error("the logical screen is empty");
-        if (!player) player = std::make_unique<FrameSequencer>(image);
+        if (!player) {
+            // The screen is held whole however small the frames on it are: a file of a few bytes
+            // can name one of 65535 x 65535, so the pixel limit bounds it as well.
+            CheckOutputPixels(image.GetWidth(), image.GetHeight(), image.PixelMemoryLimit, true);
+            player = std::make_unique<FrameSequencer>(image);
+        }
         if (!frame.IsEmpty()) player->Advance();
     });
     if (frameIndex >= image.Frames.Count())
