@@ -54,6 +54,8 @@ inline constexpr const char* TextCutToFit = "The text does not fit the box even 
 // (followed by the value and an apostrophe).
 inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";
 inline constexpr const char* BadPixelLimit = "QUILLON_MAX_PIXELS must be a whole number of pixels, not '";
+// Ends every refusal at the output pixel limit, so that the reader learns how to lift it.
+inline constexpr const char* RaisePixelLimit = "; set QUILLON_MAX_PIXELS to raise it";
 // The processor time limit of a job, likewise.
 inline constexpr const char* MaxSecondsVariable = "QUILLON_MAX_SECONDS";
 inline constexpr const char* BadSecondsLimit = "QUILLON_MAX_SECONDS must be a number of seconds above 0, not '";

@@ -52,14 +52,14 @@ std::string OverAnimationPixelLimitMessage(std::uint64_t frames, std::int64_t wi
     inAll = inAll.empty() ? " (" + std::to_string(pixels) + " pixels in all)" : inAll.substr(0, inAll.size() - 1) + " in all)";
     return "Animation of " + std::to_string(frames) + " frames of " + std::to_string(width) + " x " + std::to_string(height) +
            " pixels" + inAll + " is over the output pixel limit of " + std::to_string(limit) + " pixels" + Megapixels(limit) +
-           "; set " + engmsg::MaxPixelsVariable + " to raise it";
+           engmsg::RaisePixelLimit;
 }
 
 std::string OverPixelLimitMessage(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete) {
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     return std::string("Image of ") + (complete ? "" : "at least ") + std::to_string(width) + " x " +
            std::to_string(height) + " pixels" + Megapixels(pixels) + " is over the output pixel limit of " +
-           std::to_string(limit) + " pixels" + Megapixels(limit) + "; set " + engmsg::MaxPixelsVariable + " to raise it";
+           std::to_string(limit) + " pixels" + Megapixels(limit) + engmsg::RaisePixelLimit;
 }
 
 void CheckOutputPixels(std::int64_t width, std::int64_t height, std::uint64_t limit, bool complete) {

@@ -10,8 +10,8 @@
 //                            RGBA PNG; transparent pixels have alpha 0
 //
 // Frames are read one at a time: only the screen and the frame being read are held. All frames'
-// pixels together may number at most the program's output pixel limit (QUILLON_MAX_PIXELS).
-// A GIFException prints its message on stderr and exits with 1.
+// pixels together may number at most the program's output pixel limit (QUILLON_MAX_PIXELS), and
+// the refusal says so. A GIFException prints its message on stderr and exits with 1.
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -20,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineMessages.h"
 #include "engine/OutputPixelLimit.h"
 #include "gif/FrameByFrameReader.h"
 #include "gif/FrameSequencer.h"
 #include "gif/GIFExtension.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFUnknownExtension.h"
 #include "platform/core/Errors.h"
@@ -72,7 +74,14 @@ void ReadFrames(TGIFImage& image, const std::vector<std::uint8_t>& bytes, std::v
     image.PixelMemoryLimit = OutputPixelLimitSetting::FromEnvironment().Value();
     MemoryStream stream(bytes);
     FrameByFrameReader reader(image, stream);
-    for (int i = 0; TGIFSubImage* frame = reader.Next(); ++i) look(*frame, i);
+    try {
+        for (int i = 0; TGIFSubImage* frame = reader.Next(); ++i) look(*frame, i);
+    } catch (const GIFException& error) {
+        // The limit is the program's own: say how to lift it for a file that is larger but sound.
+        const std::string message = error.what();
+        if (message.starts_with(gifmsg::PixelMemoryLimit)) throw GIFException(message + engmsg::RaisePixelLimit);
+        throw;
+    }
 }
 
 std::string Escaped(const std::string& text) {
@@ -195,7 +204,12 @@ void DumpPng(const std::string& path, const std::string& pngPath, int frameIndex
     ReadFrames(image, ReadFileBytes(path), warnings, [&](TGIFSubImage& frame, int i) {
         if (i > frameIndex) return;
         if (image.GetWidth() == 0 || image.GetHeight() == 0) throw std::runtime_error("the logical screen is empty");
-        if (!player) player = std::make_unique<FrameSequencer>(image);
+        if (!player) {
+            // The screen is held whole however small the frames on it are: a file of a few bytes
+            // can name one of 65535 x 65535, so the pixel limit bounds it as well.
+            CheckOutputPixels(image.GetWidth(), image.GetHeight(), image.PixelMemoryLimit, true);
+            player = std::make_unique<FrameSequencer>(image);
+        }
         if (!frame.IsEmpty()) player->Advance();
     });
     if (frameIndex >= image.Frames.Count())

@@ -77,7 +77,9 @@ JobRequest PreviewJobRequest(const MainSettings& settings, const QString& output
     request.ReductionMethod = ReductionMethodCode(settings.ReductionMethod);
     request.Animation.Kind = settings.Animation;
     request.Animation.Delay = settings.AnimationDelay < 0 ? -1 : settings.AnimationDelay;
-    request.Animation.Loop = settings.AnimationLoop;
+    // 0 plays without end, as every kind the window offers does by default: the request keeps its
+    // own default then, so that the command line names no loop the program would not need.
+    request.Animation.Loop = settings.AnimationLoop == 0 ? AnimationSettings{}.Loop : settings.AnimationLoop;
     request.OutputName = outputPath.toStdString();
     return request;
 }

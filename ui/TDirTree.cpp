@@ -383,7 +383,7 @@ void TDirTree::StartReading(QTreeWidgetItem* node) {
             if (HasAcceptableSubfolder(job->path + (*names)[i] + "/", job->filter)) found.push_back(i);
             const bool last = i + 1 == names->size();
             if ((!found.empty() && sinceReport.elapsed() >= kProbeReportMilliseconds) || last) {
-                QMetaObject::invokeMethod(this, [this, job, found = std::move(found)] {
+                QMetaObject::invokeMethod(this, [job, found = std::move(found)] {
                     if (job->cancelled) return;
                     for (std::size_t index : found) {
                         job->hasSubfolders[index] = 1;

@@ -20,7 +20,7 @@
 #include "reduce/GIFException.h"
 #include "reduce/IndexedBitmap.h"
 #include "tests/support/GiflibDecode.h"
-#include "tests/support/ImageMagickCoalesce.h"
+#include "tests/support/ImageMagickFrames.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
@@ -85,7 +85,7 @@ Picture StillPicture(const GiflibGif& gif) {
 // Every composed frame as ImageMagick's coalescing sees it.
 std::vector<Picture> CoalesceWithImageMagick(const std::string& path, int width, int height) {
     std::vector<Picture> frames;
-    for (const std::vector<std::uint8_t>& bytes : test::CoalesceWithImageMagick(path, width, height)) {
+    for (const std::vector<std::uint8_t>& bytes : test::CoalescedRgbaFrames(path, width, height)) {
         Picture picture;
         for (std::size_t p = 0; p < bytes.size(); p += 4) {
             const std::uint32_t alpha = bytes[p + 3];

@@ -15,7 +15,7 @@
 #include "engine/OptionParser.h"
 #include "engine/PackedGif.h"
 #include "tests/support/GiflibDecode.h"
-#include "tests/support/ImageMagickCoalesce.h"
+#include "tests/support/ImageMagickFrames.h"
 #include "tests/support/Paths.h"
 
 namespace quillon {
@@ -75,8 +75,8 @@ TEST_P(PackedAnimation, EveryComposedFrameStaysWithinTheBound) {
         std::ifstream in(packed, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }());
-    const auto a = test::CoalesceWithImageMagick(plain.string(), gif.screenWidth, gif.screenHeight);
-    const auto b = test::CoalesceWithImageMagick(packed.string(), gif.screenWidth, gif.screenHeight);
+    const auto a = test::CoalescedRgbaFrames(plain, gif.screenWidth, gif.screenHeight);
+    const auto b = test::CoalescedRgbaFrames(packed, gif.screenWidth, gif.screenHeight);
     ASSERT_GT(a.size(), 1u);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t f = 0; f < a.size(); ++f) EXPECT_GE(Psnr(a[f], b[f]), PackedPsnrBound) << "frame " << f;

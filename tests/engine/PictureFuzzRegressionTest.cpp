@@ -74,7 +74,9 @@ TEST(PictureFuzzRegression, EveryFoundPictureLoadsOrIsRefusedAsNotValid) {
             request.BackgroundImageName = entry.path().string();
             request.PicturePixelLimit = limit;
             JobState job(request);
-            for (const auto& [width, height] : {std::pair{31, 17}, std::pair{301, 203}}) {
+            for (const auto& size : {std::pair{31, 17}, std::pair{301, 203}}) {
+                // Named copies, not a structured binding: clang before 16 cannot capture a binding.
+                const int width = size.first, height = size.second;
                 std::unique_ptr<Bitmap> loaded;
                 const bool ok =
                     Loaded([&] { loaded = LoadJobBackground(job, width, height); }, expected, entry.path().string());

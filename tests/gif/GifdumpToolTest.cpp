@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// gifdump reads within the program's output pixel limit; its hint is the engine's (header only).
+#include "engine/EngineMessages.h"
+#include "gif/GIFMessages.h"
 #include "tests/gif/DrawFixtures.h"
 #include "tests/support/GifdumpRun.h"
 #include "tests/support/Paths.h"
@@ -113,6 +116,42 @@ TEST(GifdumpTool, PngHoldsTheScreenComposedUpToTheFrameWithTransparencyAsAlpha) 
         EXPECT_EQ(picture.width, 2);
         EXPECT_EQ(picture.height, 1);
         EXPECT_EQ(picture.rgba, row.rgba) << row.frameOption;
+    }
+    fs::remove_all(scratch);
+}
+
+// The frames' pixels together (2 + 1 here) are bounded by the program's output pixel limit, and
+// the refusal names the variable that lifts it.
+TEST(GifdumpTool, RefusesFramesPastThePixelLimitAndSaysHowToRaiseIt) {
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_limit");
+    fs::create_directories(scratch);
+    const fs::path gif = WriteTwoFrameGif(scratch);
+    const std::string refusal = gifmsg::OverPixelMemoryLimit(2, 1, 1, 2) + engmsg::RaisePixelLimit + "\n";
+    for (const auto& [limit, err] : {std::pair<std::string, std::string>{"2", refusal}, {"3", ""}}) {
+        const Outcome run = RunGifdump(gif.string(), "QUILLON_MAX_PIXELS=" + limit);
+        EXPECT_EQ(run.exitCode, err.empty() ? 0 : 1) << limit;
+        EXPECT_EQ(run.err, err) << limit;
+    }
+    fs::remove_all(scratch);
+}
+
+// The PNG's screen is as large as the file says, whatever its frames hold: a 100 x 100 screen of
+// one 1 x 1 frame is refused below 10000 pixels, before the screen is made.
+TEST(GifdumpTool, PngRefusesAScreenPastThePixelLimit) {
+    const fs::path scratch = ProcessTempDir("quillon_gifdump_screen");
+    fs::create_directories(scratch);
+    const fs::path gif = scratch / "wide.gif", png = scratch / "out.png";
+    const Bytes bytes = BytesOf({100, 100, {Red, Green}, {TestFrame(0, 0, 1, 1, {0})}});
+    std::ofstream(gif, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    const std::string refusal =
+        std::string("Image of 100 x 100 pixels is over the output pixel limit of 9999 pixels") + engmsg::RaisePixelLimit + "\n";
+    for (const auto& [limit, err] : {std::pair<std::string, std::string>{"9999", refusal}, {"10000", ""}}) {
+        const Outcome run = RunGifdump("--png " + gif.string() + " " + png.string(), "QUILLON_MAX_PIXELS=" + limit);
+        EXPECT_EQ(run.exitCode, err.empty() ? 0 : 1) << limit;
+        EXPECT_EQ(run.err, err) << limit;
+        EXPECT_EQ(fs::exists(png), err.empty()) << limit;
+        fs::remove(png);
     }
     fs::remove_all(scratch);
 }

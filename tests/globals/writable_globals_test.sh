@@ -19,6 +19,8 @@ allowed=(
 
 is_allowed() {
   local name=${1#guard variable for } entry
+  # Clang's symbols carry the ABI tag of a std::string in the type; GCC's leave it out here.
+  name=${name//\[abi:cxx11\]/}
   for entry in "${allowed[@]}"; do [[ $name == "$entry" ]] && return 0; done
   return 1
 }

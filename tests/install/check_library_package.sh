@@ -6,16 +6,10 @@
 set -euo pipefail
 deb=$1
 component=$2
-source "$(dirname "$0")/installed_files.sh"
-source "$(dirname "$0")/lintian_check.sh"
-fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
-field() { dpkg-deb -f "$deb" "$1"; }
-names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -Fxq -- "$2"; }
+source "$(dirname "$0")/package_fields.sh"
 
 package=$(library_package_of "$component")
-[[ $(field Package) == "$package" ]] || fail "package name $(field Package)"
-[[ $(field Version) == 4.5* ]] || fail "version $(field Version)"
-[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture"
+check_identity "$package"
 expected=$(if [[ $component == python ]]; then python_files; else library_files "$component"; fi)
 diff <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort) <(echo "$expected") ||
   fail "package files differ from the expected list"

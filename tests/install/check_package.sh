@@ -7,19 +7,12 @@
 set -euo pipefail
 deb=$1
 component=$2
-source "$(dirname "$0")/installed_files.sh"
-source "$(dirname "$0")/lintian_check.sh"
-fail() { echo "FAIL: $deb: $*" >&2; exit 1; }
-field() { dpkg-deb -f "$deb" "$1"; }
-# Whether a comma-separated relation field names the package.
-names() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep -Fxq -- "$2"; }
+source "$(dirname "$0")/package_fields.sh"
 
 package=$(package_of "$component")
 other=quillon
 [[ $package == quillon ]] && other=quillon-cli
-[[ $(field Package) == "$package" ]] || fail "package name $(field Package)"
-[[ $(field Version) == 4.5* ]] || fail "version $(field Version)"
-[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture"
+check_identity "$package"
 # Both packages install /usr/bin/quillon: only one may be installed, and either takes over.
 names "$(field Conflicts)" "$other" || fail "does not conflict with $other"
 names "$(field Replaces)" "$other" || fail "does not replace $other"

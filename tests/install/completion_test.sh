@@ -26,7 +26,7 @@ cases=(
   'quillon bimg=\t'                   'bimg=my picture.png'
   'cd ../several'                      ''
   'quillon bimg=pi\tse\t outp=s\t'  'bimg=pictures/sea.png|outp=sky.png'
-  'quillon an\tty\t de\t5 ho\t7 lo\t1'   'anim=type|dely=5|hold=7|loop=1'
+  'quillon an\tty\t de\t5 ho\t7 loo\t1'   'anim=type|dely=5|hold=7|loop=1'
   'quillon me\tMo\t meth=QuantizeW\t'    'meth=Monochrome|meth=QuantizeWindows'
   'quillon --ver\t'                    '--version'
   'quillon --batch sk\t'               '--batch|sky.png'

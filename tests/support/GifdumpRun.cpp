@@ -18,12 +18,12 @@ namespace quillon::test {
 
 namespace fs = std::filesystem;
 
-GifdumpOutcome RunGifdump(const std::string& arguments) {
+GifdumpOutcome RunGifdump(const std::string& arguments, const std::string& environment) {
     const fs::path tool = fs::path(BinaryDir()) / "tools" / "gifdump";
     if (!fs::exists(tool)) throw std::runtime_error("build the gifdump tool first: " + tool.string());
     const fs::path scratch = ProcessTempDir("quillon_gifdump_run");
     fs::create_directories(scratch);
-    const std::string command = tool.string() + " " + arguments + " >" + (scratch / "out").string() + " 2>" +
+    const std::string command = environment + " " + tool.string() + " " + arguments + " >" + (scratch / "out").string() + " 2>" +
                                 (scratch / "err").string();
     const int status = std::system(command.c_str());
     GifdumpOutcome outcome{WEXITSTATUS(status), ReadText(scratch / "out"), ReadText(scratch / "err")};

@@ -16,8 +16,9 @@ struct GifdumpOutcome {
     std::string err;
 };
 
-// Runs build/tools/gifdump with the arguments (passed through the shell as they stand).
-GifdumpOutcome RunGifdump(const std::string& arguments);
+// Runs build/tools/gifdump with the arguments (passed through the shell as they stand), and
+// with the environment's assignments (NAME=VALUE ...) added to the test's own.
+GifdumpOutcome RunGifdump(const std::string& arguments, const std::string& environment = "");
 
 // An 8-bit RGBA picture read from a PNG file (by stb_image, whatever the file's own layout).
 struct RgbaPicture {
