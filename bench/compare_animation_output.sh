@@ -49,9 +49,13 @@ for i in "${!cases[@]}"; do
   options=${cases[$i]}
   "$older" "$options outp='$work/old.gif'" >/dev/null 2>"$work/old.err" && old=0 || old=$?
   "$newer" "$options outp='$work/new.gif'" >/dev/null 2>"$work/new.err" && new=0 || new=$?
-  if [[ $old != "$new" ]] || ! cmp -s "$work/old.err" "$work/new.err"; then
+  if [[ $old != "$new" ]]; then
     echo "DIFFERENT EXIT $old/$new: $options"
     status=1
+  elif ! cmp -s "$work/old.err" "$work/new.err"; then
+    # A new warning is no change of the image: say so, and still compare the bytes.
+    echo "different messages ($(tr '\n' ' ' <"$work/new.err")): $options"
+    cmp -s "$work/old.gif" "$work/new.gif" || { echo "DIFFERENT: $options"; status=1; }
   elif [[ $old != 0 ]]; then
     echo "both fail ($old): $options"
   elif cmp -s "$work/old.gif" "$work/new.gif"; then

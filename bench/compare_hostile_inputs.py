@@ -47,7 +47,7 @@ def main():
         bound = "%dMB %gs%s" % (case.max_mb, case.max_seconds, "" if case.today else "*")
         print("%-28s %-8s " % (case.name, bound) + " | ".join(cell(r) for r in results), flush=True)
     print("load average after: " + load_average())
-    print("* the bound holds once the large still image is reduced a row at a time")
+    print("* not yet within this bound")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Renders 200 buttons with the Python module on one thread, then on 4 threads (50 each), and
-prints the median and best wall times of 15 runs each, the speed-ups and the load average (a
-loaded machine gives the threads fewer CPUs than they ask for: quote the load with the figures).
+"""Renders 200 buttons with the Python module on one thread, then on 4 threads (50 each), threads
+that are already running and have rendered before, and prints the median and best wall times of
+15 runs each, the speed-ups and the load average (a loaded machine gives the threads fewer CPUs
+than they ask for: quote the load with the figures).
 The module releases the GIL while a button is made, so the threads run in parallel; the goal is
 a speed-up of at least 2.5.
 
@@ -27,32 +28,45 @@ def button(i):
     return quillon.render(colr="navy", back="$E0E0FF", butn=True, bbrd=3, size=14, text="Button %d" % i)
 
 
-def run(threads):
-    """Wall time and process CPU time of one run."""
-    per_thread = BUTTONS // threads
-    start = threading.Barrier(threads + 1)
+class Workers:
+    """Threads that stay, as a server's do: started once, each with a call of its own made before
+    any run is timed, then given one run's share of the buttons at a time. A run is timed from
+    the moment the waiting threads are let go until the last has made its last button, so thread
+    start-up, a new thread's first allocations and a renderer's first faces stay out of it."""
 
-    def work(first):
-        start.wait()
-        for i in range(first, first + per_thread):
-            button(i)
+    def __init__(self, threads):
+        self.threads = threads
+        self.go = threading.Barrier(threads + 1)
+        self.done = threading.Barrier(threads + 1)
+        for t in range(threads):
+            threading.Thread(target=self.work, args=(t,), daemon=True).start()
 
-    workers = [threading.Thread(target=work, args=(t * per_thread,)) for t in range(threads)]
-    for worker in workers:
-        worker.start()
-    began, cpu = time.perf_counter(), time.process_time()
-    start.wait()
-    for worker in workers:
-        worker.join()
-    return time.perf_counter() - began, time.process_time() - cpu
+    def work(self, index):
+        button(index)
+        while True:
+            self.go.wait()
+            per_thread = BUTTONS // self.threads
+            for i in range(index * per_thread, (index + 1) * per_thread):
+                button(i)
+            self.done.wait()
+
+    def run(self):
+        """Wall time and process CPU time of one run."""
+        began, cpu = time.perf_counter(), time.process_time()
+        self.go.wait()
+        self.done.wait()
+        return time.perf_counter() - began, time.process_time() - cpu
 
 
 ROUNDS = 15
-# Each thread's renderer loads its faces once, before any run is timed.
-run(THREADS)
+one, several = Workers(1), Workers(THREADS)
+# Untimed: the renderer pool comes to hold a warm renderer (faces loaded, glyphs cached) for
+# each of the threads that render at once.
+several.run()
+one.run()
 load = os.getloadavg()
-single = [run(1) for _ in range(ROUNDS)]
-parallel = [run(THREADS) for _ in range(ROUNDS)]
+single = [one.run() for _ in range(ROUNDS)]
+parallel = [several.run() for _ in range(ROUNDS)]
 
 
 def summary(runs):

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace py = pybind11;
@@ -63,17 +64,27 @@ py::bytes Finish(quillon_status status, ResultPointer result) {
     return py::bytes(reinterpret_cast<const char*>(data), size);
 }
 
-// A value of the option language: True and False as "true" and "false", numbers and text as
-// written. The language has no escape for an apostrophe, so a value cannot hold one.
-std::string OptionValue(const std::string& key, const py::handle& value) {
-    std::string text;
-    if (py::isinstance<py::bool_>(value)) text = value.cast<bool>() ? "true" : "false";
-    else if (py::isinstance<py::int_>(value) || py::isinstance<py::str>(value)) text = py::str(value).cast<std::string>();
-    else throw py::type_error("quillon: " + key + " takes a str, int or bool, not " +
+// The UTF-8 text of a str, without a copy: the string keeps it.
+std::string_view Utf8(const py::handle& text) {
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (!data) throw py::error_already_set();
+    return {data, static_cast<std::size_t>(size)};
+}
+
+// Appends a value of the option language: True and False as "true" and "false", numbers and
+// text as written. The language has no escape for an apostrophe, so a value cannot hold one.
+// Built in place: this runs with the GIL held, which every other thread then waits for.
+void AppendOptionValue(std::string& options, std::string_view key, const py::handle& value) {
+    const std::size_t start = options.size();
+    PyObject* object = value.ptr();
+    if (PyBool_Check(object)) options += object == Py_True ? "true" : "false";
+    else if (PyUnicode_CheckExact(object)) options += Utf8(value);
+    else if (PyLong_Check(object) || PyUnicode_Check(object)) options += Utf8(py::str(value));
+    else throw py::type_error("quillon: " + std::string(key) + " takes a str, int or bool, not " +
                               py::str(py::type::of(value).attr("__name__")).cast<std::string>());
-    if (text.find('\'') != std::string::npos)
-        throw py::value_error("quillon: the value of " + key + " cannot contain an apostrophe");
-    return text;
+    if (options.find('\'', start) != std::string::npos)
+        throw py::value_error("quillon: the value of " + std::string(key) + " cannot contain an apostrophe");
 }
 
 class Renderer {
@@ -118,22 +129,27 @@ public:
 
     py::bytes Render(const py::kwargs& keys) {
         std::string options;
+        options.reserve(256);
         std::optional<std::vector<std::string>> lines;
         for (const auto& [name, value] : keys) {
-            const std::string key = name.cast<std::string>();
-            if (key == "text" && py::isinstance<py::str>(value) && value.cast<std::string>().find('\'') != std::string::npos) {
-                // A text with an apostrophe goes as lines, cut at CR LF as the text value is.
-                lines.emplace();
-                std::string text = value.cast<std::string>();
-                for (std::size_t start = 0;;) {
-                    const std::size_t end = text.find("\r\n", start);
-                    lines->push_back(text.substr(start, end - start));
-                    if (end == std::string::npos) break;
-                    start = end + 2;
+            const std::string_view key = Utf8(name);
+            if (key == "text" && PyUnicode_Check(value.ptr())) {
+                const std::string_view text = Utf8(value);
+                if (text.find('\'') != std::string_view::npos) {
+                    // A text with an apostrophe goes as lines, cut at CR LF as the text value is.
+                    lines.emplace();
+                    for (std::size_t start = 0;;) {
+                        const std::size_t end = text.find("\r\n", start);
+                        lines->emplace_back(text.substr(start, end - start));
+                        if (end == std::string_view::npos) break;
+                        start = end + 2;
+                    }
+                    continue;
                 }
-                continue;
             }
-            options += key + "='" + OptionValue(key, value) + "' ";
+            options.append(key).append("='");
+            AppendOptionValue(options, key, value);
+            options.append("' ");
         }
         return RenderOptions(options, lines);
     }

@@ -111,8 +111,8 @@ def write_text(folder, name, text):
 class Case:
     """One hostile input: the command (made once its files exist), the exit codes it may end
     with, and the most memory (MB) and CPU time (s) it may take. today says whether the bound
-    holds on this code as it stands, or only once the large still image is reduced a row at a
-    time (the speed work): such a case is measured by the benchmark but not by the test."""
+    holds on this code as it stands: a case that does not yet is measured by the benchmark but
+    not by the test."""
 
     def __init__(self, name, make, exits, max_mb, max_seconds, today=True):
         self.name, self.make, self.exits = name, make, exits
@@ -163,9 +163,10 @@ CASES = [
     gifdump_case("gifdump-1000-frames", 1000, [], (1,), 64, 5),
     gifdump_case("gifdump-png-frame-999", 1000, ["--png"], (1,), 64, 5),
     gifdump_case("gifdump-png-frame-99", 100, ["--png"], (0,), 64, 5),
-    # The large images: within the default limits, memory is bounded today; their time only
-    # once a still image is reduced a row at a time.
-    quillon_case("border-128-megapixels", ["bord=5647", "text=x"], (0,), 640, 5, today=False),
+    # The large images: within the default limits, memory is bounded; a still image is reduced a
+    # row at a time, so the largest one the limit allows takes about a second. The animation's
+    # time is not bounded yet: every frame goes through the colour table of the animation.
+    quillon_case("border-128-megapixels", ["bord=5647", "text=x"], (0,), 640, 5),
     quillon_case("scroll-picture-bevel", ["anim=scroll", "size=310", "butn=true", "text=Hello, world, hi",
                                           picture(small_grey_png, ".png")],
                  (0, 1), 640, 5, today=False),

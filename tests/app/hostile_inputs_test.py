@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The hostile inputs of hostile_inputs.py, each run once in a child of its own under the default
 limits: it must end with one of its exit codes, within its peak memory and CPU time (both from
-wait4). The cases marked today=False hold their bounds only once a large still image is reduced
-a row at a time; they are left to the benchmark and listed here as skipped.
+wait4). The cases marked today=False do not hold their time bound yet (an animation's frames
+still go through the animation's colour table one by one); they are left to the benchmark and
+listed here as skipped.
 
 Usage: hostile_inputs_test.py QUILLON GIFDUMP"""
 
@@ -23,7 +24,7 @@ def main():
     print("%-30s %5s %9s %9s %10s %9s" % ("case", "exit", "peak MB", "bound", "CPU s", "bound"))
     for case in hostile_inputs.CASES:
         if not case.today:
-            print("%-30s skipped: bounded in time only by the row-at-a-time reduction" % case.name)
+            print("%-30s skipped: not yet within its time bound" % case.name)
             continue
         with tempfile.TemporaryDirectory(prefix="quillon-hostile-") as folder:
             command = hostile_inputs.command_of(case, folder, programs)

@@ -71,6 +71,10 @@ def test_values_the_language_cannot_hold_are_refused():
         quillon.render(font="Tom's Font", text="Hi")
     with pytest.raises(TypeError):
         quillon.render(text="Hi", size=12.5)
+    # A lone surrogate has no UTF-8 form: Python's own encoding error, naming the character.
+    for keys in ({"text": "\ud800"}, {"text": "it's \ud800"}, {"colr": "\udfff", "text": "Hi"}):
+        with pytest.raises(UnicodeEncodeError):
+            quillon.render(**keys)
 
 
 def test_a_text_with_an_apostrophe_is_drawn_as_lines():
