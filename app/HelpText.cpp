@@ -90,6 +90,21 @@ Keys:
                           STEP hundredths of 48 colour steps where that codes shorter
   maxb='BYTES'            the file must fit in BYTES: packed, then fewer colours and more
                           loss (with a warning); exit 1 and no file when it cannot fit
+  wrap='PIXELS'           wrap the lines at most this wide, breaking between words (and
+                          between Chinese, Japanese or Thai words), a long word between letters
+  fitb='WIDTHxHEIGHT'     an image of this size, the text wrapped in it at the largest size
+                          that fits (at most size= when given); too long even at 6 points, it
+                          ends in an ellipsis, with a warning; centred in the height and
+                          justified by just= inside the box
+  lnsp='FACTOR'           line spacing as a factor of the line height (default 1.0)
+  outl='PIXELS'           an outline this wide around the glyphs, under them (0 to 100)
+  ocol='COLOUR'           the outline's colour (default black)
+  shdw='DX,DY'            a shadow of the text and its outline, DX right and DY down
+                          (each -100 to 100)
+  scol='COLOUR'           the shadow's colour (default black)
+  mtte='COLOUR|none'      on a transparent image, smoothed edges are blended with COLOUR
+                          instead of back (mtte=black for a dark page); none: hard edges,
+                          no partial pixels at all
 COLOUR is a name (aqua black blue dkgrey fuchsia grey green lime ltgrey maroon navy olive
 purple red silver teal white yellow) or $RRGGBB in hexadecimal.
 

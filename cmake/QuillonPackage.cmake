@@ -92,7 +92,7 @@ string(JOIN "" CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "text to GIF images from C a
        ${quillon_library_what} "This package holds the header, the static library and the pkg-config\n"
        "and CMake files.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libquillon0 (= ${PROJECT_VERSION}), libfontconfig-dev, libfreetype-dev, libharfbuzz-dev, libfribidi-dev, libpng-dev, libjpeg-dev")
+    "libquillon0 (= ${PROJECT_VERSION}), libfontconfig-dev, libfreetype-dev, libharfbuzz-dev, libfribidi-dev, libicu-dev, libpng-dev, libjpeg-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS pkgconf)
 
 # The Python module links the shared library of this very build, which dpkg-shlibdeps cannot look

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Colours.h"
+#include "engine/EdgeReblend.h"
 #include "engine/EngineMessages.h"
 #include "engine/JobState.h"
 #include "platform/image/PictureFile.h"
@@ -169,7 +170,7 @@ namespace {
 // Buttonize's pixels of a width x height image whose key colour is key, over the part of it the
 // bitmap holds from (left, top) on; with report, a progress step after each column.
 void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, std::uint32_t key, bool buttonize,
-                     bool pressed, std::int32_t bevelWidth, const EffectProgress& progress) {
+                     bool pressed, std::int32_t bevelWidth, const EffectProgress& progress, const std::vector<std::uint32_t>& inks) {
     const int width = part.ImageWidth, height = part.ImageHeight;
     const bool picture = bg != nullptr && !bg->GetEmpty();
     long double sx = 0, sy = 0;
@@ -192,9 +193,16 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
         // The picture first, then the bevel, as each pixel takes them.
         for (int y = top; picture && y < bottom; ++y) {
-            if (bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
+            const std::uint32_t pixel = bitmap.GetPixel(x - part.Left, y - part.Top);
+            if (pixel == key) {
                 bitmap.SetPixel(x - part.Left, y - part.Top,
                                 bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
+            } else if (!inks.empty()) {
+                // A smoothed edge of the text over the key colour goes over the picture instead.
+                const std::uint32_t under = bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight()));
+                if (const std::optional<std::uint32_t> edge = ReblendedEdge(pixel, key, inks, under)) {
+                    bitmap.SetPixel(x - part.Left, y - part.Top, *edge);
+                }
             }
         }
         if (shade) ShadeColumn(bevel, x, top, bottom);
@@ -205,21 +213,21 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
 }  // namespace
 
 void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth,
-                      const EffectProgress& progress) {
+                      const EffectProgress& progress, const std::vector<std::uint32_t>& inks) {
     bitmap.SetTransparent(false);
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
     // An image without pixels has nothing to lay a picture under and no edge to shade.
     if (width == 0 || height == 0) return;
     ButtonizePixels(bg, bitmap, ImagePart{0, 0, width, height}, bitmap.GetPixel(0, 0), buttonize, pressed, bevelWidth,
-                    progress);
+                    progress, inks);
 }
 
 void ButtonizePart(const Bitmap* bg, Bitmap& part, const ImagePart& place, std::uint32_t key, bool buttonize,
-                   bool pressed, std::int32_t bevelWidth) {
+                   bool pressed, std::int32_t bevelWidth, const std::vector<std::uint32_t>& inks) {
     part.SetTransparent(false);
     if (part.GetEmpty()) return;
-    ButtonizePixels(bg, part, place, key, buttonize, pressed, bevelWidth, {});
+    ButtonizePixels(bg, part, place, key, buttonize, pressed, bevelWidth, {}, inks);
 }
 
 std::unique_ptr<Bitmap> LoadJobBackground(JobState& job, int width, int height) {
@@ -235,13 +243,14 @@ void ApplyEffects(JobState& job, const Bitmap* background) {
     if (!job.ButtonEffect && job.BackgroundImageName.empty()) return;
     // In place: a copy would double the largest block of the job.
     ButtonizeInPlace(background, *job.WorkBitmap, job.ButtonEffect, job.PressedLook, job.BevelWidth,
-                     [&job](int position, int maximum) { job.ReportProgress(JobStep::Effects, position, maximum); });
+                     [&job](int position, int maximum) { job.ReportProgress(JobStep::Effects, position, maximum); },
+                     TextInkColours(job));
 }
 
 void ApplyEffectsToPart(const JobState& job, const Bitmap* background, Bitmap& part, const ImagePart& place,
                         std::uint32_t key) {
     if (!job.ButtonEffect && job.BackgroundImageName.empty()) return;
-    ButtonizePart(background, part, place, key, job.ButtonEffect, job.PressedLook, job.BevelWidth);
+    ButtonizePart(background, part, place, key, job.ButtonEffect, job.PressedLook, job.BevelWidth, TextInkColours(job));
 }
 
 void ApplyEffects(JobState& job) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/JobState.h"
 #include "platform/image/Bitmap.h"
@@ -28,9 +29,12 @@ void ApplyEffects(JobState& job, const Bitmap* background);
 // bevelWidth pixels into a raised or pressed look. Its transparent switch is off.
 std::unique_ptr<Bitmap> Buttonize(const Bitmap* bg, const Bitmap& src, bool buttonize, bool pressed,
                                   std::int32_t bevelWidth);
-// Buttonize on the bitmap itself, which ends with its transparent switch off.
+// Buttonize on the bitmap itself, which ends with its transparent switch off. With inks (the
+// colours the text was drawn in), a pixel that is one of them blended over the key colour is
+// blended over the picture instead (EdgeReblend.h), so that the text's smoothed edges meet the
+// picture rather than the background colour.
 void ButtonizeInPlace(const Bitmap* bg, Bitmap& bitmap, bool buttonize, bool pressed, std::int32_t bevelWidth,
-                      const EffectProgress& progress = {});
+                      const EffectProgress& progress = {}, const std::vector<std::uint32_t>& inks = {});
 
 // Where a bitmap lies in a larger image: its top left corner and the image's size.
 struct ImagePart {
@@ -40,7 +44,7 @@ struct ImagePart {
 // ButtonizeInPlace of the image, done only on the part of it the bitmap holds: the image's pixel
 // (0, 0) has the key colour. The part comes out as that part of the whole image's result.
 void ButtonizePart(const Bitmap* bg, Bitmap& part, const ImagePart& place, std::uint32_t key, bool buttonize,
-                   bool pressed, std::int32_t bevelWidth);
+                   bool pressed, std::int32_t bevelWidth, const std::vector<std::uint32_t>& inks = {});
 // ApplyEffects for such a part, with the background picture already loaded for the whole image.
 void ApplyEffectsToPart(const JobState& job, const Bitmap* background, Bitmap& part, const ImagePart& place,
                         std::uint32_t key);

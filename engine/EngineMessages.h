@@ -27,6 +27,11 @@ inline constexpr const char* BadCountdownFrames = "Invalid cfrm value - 1 to 600
 inline constexpr const char* NoDeadline = "anim='countdown' needs untl - the date and time it counts down to";
 inline constexpr const char* CountdownWithText = "anim='countdown' draws its own text - write the words in cfmt and cend, not text or file";
 inline constexpr const char* BadMaxBytes = "Invalid maxb value - a number of bytes from 1 - ";
+inline constexpr const char* BadWrap = "Invalid wrap specification - a width of 1 to 65535 pixels - ";
+inline constexpr const char* BadFitBox = "Invalid fitb specification - WIDTHxHEIGHT, each 1 to 65535 pixels - ";
+inline constexpr const char* BadOutline = "Invalid outl specification - a width of 0 to 100 pixels - ";
+inline constexpr const char* BadShadow = "Invalid shdw specification - DX,DY, each -100 to 100 pixels - ";
+inline constexpr const char* BadLineSpacing = "Invalid lnsp specification - a factor above 0 and at most 10 - ";
 
 // Failures and warnings of a job that are no option errors.
 inline constexpr const char* NoPixels = "Nothing to draw - the text gives an image without pixels";
@@ -43,6 +48,8 @@ inline constexpr const char* MissingCharacters = "No installed font can draw the
 inline constexpr const char* BudgetColours = "The image was given fewer colours to fit the byte limit: ";
 inline constexpr const char* BudgetLoss = "The image was coded with loss to fit the byte limit: loss=";
 inline constexpr const char* BudgetUnreachable = "The image does not fit the byte limit: the smallest it became is ";
+// The text does not fit its box even at the smallest size: followed by the start of what was left out.
+inline constexpr const char* TextCutToFit = "The text does not fit the box even at 6 points, cut before - ";
 // The output pixel limit: the variable that sets it, and the error for a value it cannot take
 // (followed by the value and an apostrophe).
 inline constexpr const char* MaxPixelsVariable = "QUILLON_MAX_PIXELS";

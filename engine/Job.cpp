@@ -38,6 +38,8 @@ void MakeErrorImage(JobState& job) {
     job.TextFont.Size = 10;
     job.TextFont.Color = Lime;
     job.BackColour = 0;
+    job.Layout = {};  // the usage lines as they are, however the text was to be laid out
+    job.Decoration = {};
     job.WorkBitmap->SetTransparent(false);
     for (const std::string& line : UsageLines()) job.TextLines.Add(line);
     job.TextLines.Add(job.ErrorMessage);
@@ -80,8 +82,12 @@ std::vector<std::uint8_t> EncodeStill(JobState& job) {
 
 std::vector<PaletteEntry> NamedColours(const JobState& job) {
     std::vector<PaletteEntry> colours;
-    // As drawn: a background of 0x1000000 (white text on white) is black.
-    for (const ColourValue colour : {job.TextFont.Color, job.BackColour}) {
+    // As drawn: a background of 0x1000000 (white text on white) is black. An outline and a shadow
+    // are named colours too.
+    std::vector<ColourValue> named{job.TextFont.Color, job.BackColour};
+    if (job.Decoration.OutlineWidth > 0) named.push_back(job.Decoration.OutlineColour);
+    if (job.Decoration.Shadow) named.push_back(job.Decoration.ShadowColour);
+    for (const ColourValue colour : named) {
         const ColourChannels c = SplitColour(colour & 0xFFFFFF);
         colours.push_back(PaletteEntry{static_cast<std::uint8_t>(c.Red), static_cast<std::uint8_t>(c.Green),
                                        static_cast<std::uint8_t>(c.Blue), 0});

@@ -11,6 +11,7 @@
 #include "gif/GIFDefaults.h"
 #include "platform/core/StringList.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextDecoration.h"
 #include "reduce/IndexedBitmap.h"
 
 namespace quillon {
@@ -66,6 +67,16 @@ struct PackSettings {
     bool operator==(const PackSettings&) const = default;
 };
 
+// How the lines are laid out beyond their own breaks: wrapped to a width, fitted to a box, spaced.
+struct TextLayoutSettings {
+    std::int32_t WrapWidth = 0;  // the widest a line may be, in pixels; 0 keeps the lines as they are
+    // The image's size when the text is fitted to a box (the border inside it); 0 x 0 for none.
+    std::int32_t BoxWidth = 0, BoxHeight = 0;
+    double LineSpacing = 1.0;  // the distance between lines as a factor of the font's line height
+    bool SizeGiven = false;    // a size option was given: the largest a fitted text may take
+    bool operator==(const TextLayoutSettings&) const = default;
+};
+
 // The settings a caller gives a job directly, besides the option string and the lines.
 struct JobSettings {
     std::string BackgroundImage;
@@ -94,6 +105,9 @@ struct JobRequest {
     std::int32_t BevelWidth = 10;
     std::uint8_t Justification = JustifyLeft;
     AnimationSettings Animation;
+    TextLayoutSettings Layout;
+    // Outline, shadow and edges of the glyphs; the matte applies to a transparent image only.
+    TextDecoration Decoration;
     CountdownSettings Countdown;
     // The method that reduces the image's colours to a GIF colour table. Every mode asks for
     // Quantize unless told otherwise; a new image holds the GIF code's own DefaultReductionMethod

@@ -10,6 +10,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/ReductionMethodNames.h"
 #include "engine/TextLayout.h"
+#include "engine/TextOptionValues.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/TextFile.h"
 
@@ -101,7 +102,10 @@ using OptionSetter = std::function<void(const std::string& value, JobRequest& re
 
 const std::map<std::string, OptionSetter>& OptionTable() {
     static const std::map<std::string, OptionSetter> table{
-        {"size", [](const auto& v, auto& r, auto&) { r.TextFont.Size = TextToInteger(v); }},
+        {"size", [](const auto& v, auto& r, auto&) {
+             r.TextFont.Size = TextToInteger(v);
+             r.Layout.SizeGiven = true;
+         }},
         {"outp", [](const auto& v, auto& r, auto&) { r.OutputName = v; }},
         {"font", [](const auto& v, auto& r, auto&) { r.TextFont.Name = v; }},
         {"colr", [](const auto& v, auto& r, auto& e) { r.TextFont.Color = ColourFromText(v, e); }},
@@ -126,6 +130,14 @@ const std::map<std::string, OptionSetter>& OptionTable() {
         {"pack", [](const auto& v, auto& r, auto& e) { r.Packing.Pack = PackFromText(v, e); }},
         {"loss", [](const auto& v, auto& r, auto& e) { r.Packing.Loss = LossFromText(v, e); }},
         {"maxb", [](const auto& v, auto& r, auto& e) { r.Packing.MaxBytes = MaxBytesFromText(v, e); }},
+        {"wrap", [](const auto& v, auto& r, auto& e) { r.Layout.WrapWidth = WrapWidthFromText(v, e); }},
+        {"fitb", [](const auto& v, auto& r, auto& e) { FitBoxFromText(v, r.Layout, e); }},
+        {"lnsp", [](const auto& v, auto& r, auto& e) { r.Layout.LineSpacing = LineSpacingFromText(v, e); }},
+        {"outl", [](const auto& v, auto& r, auto& e) { r.Decoration.OutlineWidth = OutlineWidthFromText(v, e); }},
+        {"ocol", [](const auto& v, auto& r, auto& e) { r.Decoration.OutlineColour = ColourFromText(v, e) & 0xFFFFFF; }},
+        {"shdw", [](const auto& v, auto& r, auto& e) { ShadowFromText(v, r.Decoration, e); }},
+        {"scol", [](const auto& v, auto& r, auto& e) { r.Decoration.ShadowColour = ColourFromText(v, e) & 0xFFFFFF; }},
+        {"mtte", [](const auto& v, auto& r, auto& e) { MatteFromText(v, r.Decoration, e); }},
         {"untl", [](const auto& v, auto& r, auto& e) { r.Countdown.Until = DeadlineFromOption(v, e); }},
         {"cfmt", [](const auto& v, auto& r, auto& e) { r.Countdown.Format = CountdownFormatFromText(v, e); }},
         {"cfrm", [](const auto& v, auto& r, auto& e) { r.Countdown.Frames = CountdownFramesFromText(v, e); }},

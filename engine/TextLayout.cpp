@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/EngineMessages.h"
+#include "engine/LinePlacement.h"
+#include "engine/TextFit.h"
 #include "engine/OutputPixelLimit.h"
-#include "platform/text/GraphemeClusters.h"
+#include "platform/text/TextBoundaries.h"
 #include "platform/text/TextRenderer.h"
 #include "reduce/GIFException.h"
 
@@ -31,52 +33,51 @@ constexpr std::size_t MaxLineMeasuredForTheMessage = 100'000;
                        std::to_string(MaxImageSide) + ")");
 }
 
-struct LineBox {
-    int width = 0;
-    int height = 0;
-};
-
 // Measures every line. The sizes are checked as they grow, so that a huge text is refused
 // before all of it is measured.
-std::vector<LineBox> MeasureLines(const JobState& job, TextRenderer& renderer, std::int64_t border, std::uint64_t pixelLimit,
-                                  std::int64_t& widest, std::int64_t& total) {
-    const StringList& lines = job.TextLines;
-    const bool anyText = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
-    // An empty line takes the height of the first line with text; with no text at all there is
-    // no height to take, and such lines get none (the image then stays without pixels).
-    const int cellHeight = anyText ? renderer.TextHeight() : 0;
-    std::vector<LineBox> boxes;
-    boxes.reserve(lines.Count());
+std::vector<TextRenderer::LineExtent> MeasureLines(const JobState& job, TextRenderer& renderer, const std::vector<std::string>& lines,
+                                                   const LinePitch& pitch, std::int64_t border, std::uint64_t pixelLimit,
+                                                   std::int64_t& widest) {
+    std::vector<TextRenderer::LineExtent> extents;
+    extents.reserve(lines.size());
     widest = 0;
-    total = 0;
     for (const std::string& line : lines) {
         job.StopIfCancelled();  // thousands of long lines take a while to measure
-        const LineBox box{renderer.TextWidth(line, MaxImageSide), cellHeight};
-        widest = std::max<std::int64_t>(widest, box.width);
-        total += box.height;
+        const TextRenderer::LineExtent extent = renderer.MeasureLine(line, MaxImageSide);
+        widest = std::max<std::int64_t>(widest, extent.Advance);
+        const std::int64_t total = pitch.Block(extents.size() + 1);
         if (widest + 2 * border > MaxImageSide || total + 2 * border > MaxImageSide) {
             // The measure stopped at the largest side: the message names the line's true width.
-            const bool capped = box.width >= MaxImageSide;
+            const bool capped = extent.Advance >= MaxImageSide;
             const bool measurable = line.size() <= MaxLineMeasuredForTheMessage;
             if (capped && measurable) widest = std::max<std::int64_t>(widest, renderer.TextWidth(line));
             RefuseSize(widest + 2 * border, total + 2 * border, capped && !measurable);
         }
         if (widest > 0 && total > 0) {
-            CheckOutputPixels(widest + 2 * border, total + 2 * border, pixelLimit, boxes.size() + 1 == lines.Count());
+            CheckOutputPixels(widest + 2 * border, total + 2 * border, pixelLimit, extents.size() + 1 == lines.size());
         }
-        boxes.push_back(box);
+        extents.push_back(extent);
     }
-    return boxes;
+    return extents;
 }
 
-// Where a line starts; a line with an unknown justification code is not drawn at all.
-std::optional<int> LineLeft(std::uint8_t justification, int border, int widest, int width) {
-    switch (justification) {
-        case JustifyLeft: return border;
-        case JustifyRight: return border + (widest - width);
-        case JustifyCentre: return border + (widest / 2 - width / 2);  // each half truncated on its own
-        default: return std::nullopt;
+// How far the ink reaches past each side of an image laid out by the advances.
+struct Overflow {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Overflow InkOverflow(const TextPlacement& placement, const std::vector<TextRenderer::LineExtent>& extents) {
+    Overflow overflow;
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const Rect& ink = extents[i].Ink;
+        const PlacedLine& line = placement.Lines[i];
+        if (!line.Left || ink.Width() <= 0 || ink.Height() <= 0) continue;
+        overflow.left = std::max(overflow.left, -(*line.Left + ink.Left));
+        overflow.right = std::max(overflow.right, *line.Left + ink.Right - placement.Width);
+        overflow.top = std::max(overflow.top, -(line.Top + ink.Top));
+        overflow.bottom = std::max(overflow.bottom, line.Top + ink.Bottom - placement.Height);
     }
+    return overflow;
 }
 
 // One warning for the whole text, naming each character once.
@@ -104,9 +105,13 @@ std::string ShownPart(const std::string& line, std::size_t& budget) {
 
 }  // namespace
 
-std::size_t CountTextCharacters(const JobState& job) {
+std::size_t CountTextCharacters(JobState& job) {
     std::size_t count = 0;
-    for (const std::string& line : job.TextLines) count += GraphemeClusterEnds(line).size();
+    if (job.Layout.WrapWidth <= 0 && job.Layout.BoxWidth <= 0) {
+        for (const std::string& line : job.TextLines) count += GraphemeClusterEnds(line).size();
+        return count;
+    }
+    for (const PlacedLine& line : PlaceTextLines(job).Lines) count += GraphemeClusterEnds(line.Text).size();
     return count;
 }
 
@@ -122,22 +127,42 @@ void FillBackground(JobState& job, ColourValue colour) {
 
 TextPlacement PlaceTextLines(JobState& job) {
     TextRenderer& renderer = job.Renderer();
+    renderer.SetDecoration(DrawnDecoration(job));
+    if (job.Layout.BoxWidth > 0 && job.Layout.BoxHeight > 0) return FitTextToBox(job);
     renderer.SetFont(job.TextFont);
     // A negative border would crop the text; it counts as no border.
     const int border = std::max(0, job.BorderWidth);
 
-    std::int64_t widest = 0;
-    std::int64_t total = 0;
-    const std::vector<LineBox> boxes = MeasureLines(job, renderer, border, job.OutputPixelLimit.Value(), widest, total);
     TextPlacement placement;
+    placement.TextFont = job.TextFont;
+    std::vector<std::string> lines = DisplayLines(job, renderer, job.Layout.WrapWidth);
+    const LinePitch pitch = PitchOf(lines, renderer, job.Layout.LineSpacing);
+    std::int64_t widest = 0;
+    const std::vector<TextRenderer::LineExtent> extents = MeasureLines(job, renderer, lines, pitch, border, job.OutputPixelLimit.Value(), widest);
+    const std::int64_t total = pitch.Block(lines.size());
     if (widest > 0 && total > 0) {
         placement.Width = static_cast<int>(widest + 2 * border);
         placement.Height = static_cast<int>(total + 2 * border);
     }
-    int y = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        placement.Lines.push_back(PlacedLine{LineLeft(job.Justification, border, static_cast<int>(widest), boxes[i].width), y + border});
-        y += boxes[i].height;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        placement.Lines.push_back(PlacedLine{std::move(lines[i]),
+                                             LineLeft(job.Justification, border, static_cast<int>(widest), extents[i].Advance),
+                                             static_cast<int>(i) * pitch.Step + border});
+    }
+    // Ink that reaches past the border (an italic overhang, a swash, an outline, a shadow) widens
+    // the image rather than being cut.
+    const Overflow overflow = InkOverflow(placement, extents);
+    if (placement.Width > 0 && (overflow.left | overflow.top | overflow.right | overflow.bottom) != 0) {
+        const std::int64_t width = std::int64_t{placement.Width} + overflow.left + overflow.right;
+        const std::int64_t height = std::int64_t{placement.Height} + overflow.top + overflow.bottom;
+        if (width > MaxImageSide || height > MaxImageSide) RefuseSize(width, height, false);
+        CheckOutputPixels(width, height, job.OutputPixelLimit.Value(), true);
+        placement.Width = static_cast<int>(width);
+        placement.Height = static_cast<int>(height);
+        for (PlacedLine& line : placement.Lines) {
+            if (line.Left) *line.Left += overflow.left;
+            line.Top += overflow.top;
+        }
     }
     return placement;
 }
@@ -154,15 +179,25 @@ void DrawTextLines(JobState& job, std::size_t shownCharacters) {
     std::size_t budget = shownCharacters;
     for (int i = 0; i < count; ++i) {
         const PlacedLine& line = placement.Lines[static_cast<std::size_t>(i)];
-        const std::string shown = ShownPart(job.TextLines[i], budget);
+        const std::string shown = ShownPart(line.Text, budget);
         if (line.Left && (shownCharacters == AllCharacters || !shown.empty())) {
             renderer.TextOut(*job.WorkBitmap, *line.Left, line.Top, shown, TextCanvasColour(job));
         }
         job.ReportProgress(i, count - 1);
     }
-    if (shownCharacters == AllCharacters) ReportMissingCharacters(job, renderer.MissingCharacters());
+    if (shownCharacters == AllCharacters) {
+        ReportMissingCharacters(job, renderer.MissingCharacters());
+        if (!placement.Cut.empty()) job.ReportWarning(engmsg::TextCutToFit + placement.Cut);
+    }
 }
 
-std::uint32_t TextCanvasColour(const JobState& job) { return CanvasColour(job.BackColour); }
+std::uint32_t TextCanvasColour(const JobState& job) {
+    // Wrapped, fitted and spaced lines are placed by their ink, which may reach into the cells of
+    // the lines beside them: painting a cell would wipe it. The canvas is painted already.
+    const TextLayoutSettings& layout = job.Layout;
+    if (layout.WrapWidth > 0 || layout.BoxWidth > 0 || layout.LineSpacing != 1.0) return TextRenderer::KeepCell;
+    if (job.Decoration.OutlineWidth > 0 || job.Decoration.Shadow) return TextRenderer::KeepCell;
+    return CanvasColour(job.BackColour);
+}
 
 }  // namespace quillon

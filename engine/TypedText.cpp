@@ -8,7 +8,7 @@
 #include "engine/JobState.h"
 #include "engine/TextLayout.h"
 #include "platform/core/Utf8.h"
-#include "platform/text/GraphemeClusters.h"
+#include "platform/text/TextBoundaries.h"
 #include "platform/text/TextRenderer.h"
 
 namespace quillon {
@@ -51,7 +51,7 @@ public:
         text_ = std::move(job.WorkBitmap);
         job.WorkBitmap = std::make_unique<Bitmap>();
         earlierLines_.Assign(*text_);
-        for (const std::string& line : job.TextLines) ends_.push_back(GraphemeClusterEnds(line));
+        for (const PlacedLine& line : placement_.Lines) ends_.push_back(GraphemeClusterEnds(line.Text));
     }
 
     const Bitmap& Text() const { return *text_; }
@@ -62,12 +62,12 @@ public:
         while (line_ < ends_.size() && shown_ == ends_[line_].size()) FinishLine();
         ++shown_;
         const std::size_t from = shown_ == 1 ? 0 : ends_[line_][shown_ - 2];
-        const std::string& text = job_.TextLines[line_];
+        const std::string& text = placement_.Lines[line_].Text;  // as wrapped
         if (DrawsNothing(std::string_view(text).substr(from, ends_[line_][shown_ - 1] - from))) return Rect{};
         const PlacedLine& place = placement_.Lines[line_];
         LineDrawing next;
         if (place.Left) {
-            const std::string shown = job_.TextLines[line_].substr(0, ends_[line_][shown_ - 1]);
+            const std::string shown = place.Text.substr(0, ends_[line_][shown_ - 1]);
             next = renderer_.PlanTextOut(placement_.Width, *place.Left, place.Top, shown, TextCanvasColour(job_));
         }
         const Rect changed = Within(renderer_.Difference(drawing_, next));

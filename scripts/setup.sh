@@ -13,6 +13,8 @@ packages=(
   libstb-dev                               # PNG writing in the tools and tests
   libpng-dev libjpeg62-turbo-dev           # background picture decoding (PNG, JPEG)
   libfribidi-dev                           # bidirectional order of right-to-left text
+  libicu-dev                               # Unicode's segmentation: characters, line breaks, Thai dictionary
+  unicode-data                             # the segmentation tests' conformance files
   time                                     # /usr/bin/time for peak-memory figures
   acl                                      # setfacl and getfacl for the output file's ACL tests
   fontconfig                               # fc-match, the reference for face matching

@@ -62,6 +62,7 @@ JobRequest PreviewJobRequest(const MainSettings& settings, const QString& output
     request.TextLines = std::move(lines);
     if (!settings.FontName.isEmpty()) request.TextFont.Name = settings.FontName.toStdString();
     request.TextFont.Size = settings.Size;
+    request.Layout.SizeGiven = true;  // as the size key of the command line it shows
     // Only the low 24 bits have a text form: the command line's colours are these.
     request.TextFont.Color = settings.Foreground & 0xFFFFFF;
     request.TextFont.Style = FontStyle{settings.Bold, settings.Italic, settings.Underline};

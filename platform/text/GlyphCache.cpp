@@ -3,52 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text/GlyphBlending.h"
+
 namespace quillon {
 
-namespace {
-
-// The colour over one channel value with the coverage (0 to 255), rounded to the nearest.
-std::uint32_t BlendChannel(std::uint32_t back, std::uint32_t fore, unsigned coverage) {
-    return (back * (255 - coverage) + fore * coverage + 127) / 255;
-}
-
-}  // namespace
-
-void DrawCoverage(Bitmap& bitmap, const GlyphCoverage& glyph, int x0, int y0, const Rect& clip, std::uint32_t colour) {
-    const int left = x0 + glyph.Left, top = y0 - glyph.Top;
+void DrawCoverage(Bitmap& bitmap, const GlyphCoverage& glyph, int x, int y, const Rect& clip, std::uint32_t colour) {
     const Rect within{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, bitmap.GetWidth()),
                       std::min(clip.Bottom, bitmap.GetHeight())};
-    const int first = std::max(0, within.Left - left), last = std::min(glyph.Width, within.Right - left);
-    // The job's text images are 24 bits: their rows are blended in place.
-    const bool rows24 = bitmap.GetPixelFormat() == PixelFormat::Bits24;
-    const unsigned red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-    for (int row = 0; row < glyph.Rows; ++row) {
-        const int y = top + row;
-        if (y < within.Top || y >= within.Bottom || first >= last) continue;
-        const unsigned char* coverage = glyph.Buffer + static_cast<std::ptrdiff_t>(row) * glyph.Pitch;
-        if (rows24) {
-            std::uint8_t* pixels = bitmap.ScanLine(y);
-            for (int column = first; column < last; ++column) {
-                const unsigned c = coverage[column];
-                if (c == 0) continue;
-                std::uint8_t* p = pixels + 3 * static_cast<std::ptrdiff_t>(left + column);
-                p[0] = static_cast<std::uint8_t>(BlendChannel(p[0], blue, c));
-                p[1] = static_cast<std::uint8_t>(BlendChannel(p[1], green, c));
-                p[2] = static_cast<std::uint8_t>(BlendChannel(p[2], red, c));
-            }
-            continue;
-        }
-        for (int column = first; column < last; ++column) {
-            const unsigned c = coverage[column];
-            if (c == 0) continue;
-            const int x = left + column;
-            const std::uint32_t under = bitmap.GetPixel(x, y);
-            std::uint32_t result = 0;
-            for (int shift = 0; shift <= 16; shift += 8)
-                result |= BlendChannel((under >> shift) & 0xFF, (colour >> shift) & 0xFF, c) << shift;
-            bitmap.SetPixel(x, y, result);
-        }
-    }
+    if (within.Width() <= 0 || within.Height() <= 0) return;
+    BlendCoverage(bitmap, CoverageImage(glyph), x, y, colour, EdgeRule{}, within);
 }
 
 std::size_t GlyphCache::KeyHash::operator()(const Key& k) const {

@@ -9,6 +9,7 @@ namespace quillon::platmsg {
 inline constexpr const char* NoFontConfiguration = "Cannot create the font configuration";
 inline constexpr const char* NoFontInstalled = "No font is installed";
 inline constexpr const char* NoGlyphEngine = "Cannot start the glyph engine";
+inline constexpr const char* NoSegmentationRules = "Cannot load Unicode's text segmentation rules";
 
 // "Cannot load the font "PATH""
 std::string CannotLoadFont(const std::string& path);

@@ -18,6 +18,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextDecoration.h"
 
 namespace quillon {
 
@@ -58,6 +59,8 @@ public:
     // Selects the font; a size above MaxPixelSize fails with InvalidGraphic.
     void SetFont(const Font& font);
     const Font& GetFont() const { return font_; }
+    // What is drawn with the glyphs from here on: outline, shadow, edges (none of them at first).
+    void SetDecoration(const TextDecoration& decoration);
 
     // The advance of the line in whole pixels (0 for an empty line). A line of more than 64 KiB
     // is measured and drawn in pieces of about that size, cut at a blank where one is near, so
@@ -67,6 +70,16 @@ public:
     // The font files (face, size, synthesised style) the renderer holds loaded: fonts whose names
     // resolve to the same file share one, with its shaping.
     std::size_t LoadedFaceCount() const;
+    // A line's advance (TextWidth) and the box that drawing it at (0, 0) can change: its cell and
+    // the ink of its glyphs, which may reach past the cell (an italic overhang, a swash, a mark
+    // above the ascent, an outline). Empty for an empty line. Once the line passes limit the rest
+    // is not measured.
+    struct LineExtent {
+        int Advance = 0;
+        Rect Ink;
+    };
+    LineExtent MeasureLine(const std::string& line, int limit = INT_MAX - 1);
+    Rect InkBox(const std::string& line, int limit = INT_MAX - 1) { return MeasureLine(line, limit).Ink; }
     // The visible characters measured or drawn so far that no installed face has, in code point order.
     std::vector<char32_t> MissingCharacters() const;
     // The height of the font's character cell: ascent plus descent, each rounded up to whole pixels.
@@ -74,8 +87,11 @@ public:
     // The distance from the top of the cell to the baseline.
     int Ascent() const;
 
-    // Paints the cell (TextWidth x TextHeight) at (x, y) in fillColour, then the glyphs in the
-    // font colour over it; whatever falls outside the bitmap is clipped.
+    // A fill colour that leaves the cell's pixels as they are, for lines that overlap.
+    static constexpr std::uint32_t KeepCell = 0xFF000000;
+
+    // Paints the cell (TextWidth x TextHeight) at (x, y) in fillColour (unless it is KeepCell),
+    // then the glyphs in the font colour over it; whatever falls outside the bitmap is clipped.
     void TextOut(Bitmap& bitmap, int x, int y, const std::string& line, std::uint32_t fillColour);
 
     // What TextOut(bitmap, x, y, line, fillColour) paints on a bitmap of the given width.

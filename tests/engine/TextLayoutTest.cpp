@@ -101,6 +101,39 @@ TEST_F(TextLayoutTest, BorderZeroAndNegativeBorder) {
     }
 }
 
+// Glyphs that reach past their advance (an italic overhang, a final italic f) widen the image
+// rather than losing columns: every pixel of ink the line has when drawn alone with room all
+// round is in the image, and the outermost columns and rows hold ink.
+TEST_F(TextLayoutTest, InkPastTheAdvanceWidensTheImage) {
+    for (const char* line : {"Chef", "fjord f", "Wolf"}) {
+        ResetJob();
+        Job().TextFont.Color = Ink;
+        Job().BackColour = Back;
+        Job().TextFont.Size = 72;
+        Job().TextFont.Style.Italic = true;
+        renderer.SetFont(Job().TextFont);
+        Lay({line}, JustifyLeft, 0);
+        const int advance = renderer.TextWidth(line), height = renderer.TextHeight();
+        Bitmap roomy(advance + 2 * height, 3 * height);
+        roomy.Fill(Back);
+        renderer.TextOut(roomy, height, height, line, Back);
+        const auto ink = [](const Bitmap& b) {
+            int count = 0;
+            for (int y = 0; y < b.GetHeight(); ++y)
+                for (int x = 0; x < b.GetWidth(); ++x) count += b.GetPixel(x, y) != Back;
+            return count;
+        };
+        const Bitmap& image = *Job().WorkBitmap;
+        EXPECT_EQ(ink(image), ink(roomy)) << line;
+        EXPECT_GT(image.GetWidth(), advance) << line;
+        for (const int x : {0, image.GetWidth() - 1}) {
+            bool inked = false;
+            for (int y = 0; y < image.GetHeight(); ++y) inked = inked || image.GetPixel(x, y) != Back;
+            EXPECT_TRUE(inked || x < advance) << line << ": column " << x << " is bare";
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, NoTextLeavesTheBitmapWithoutPixels) {
     Lay({}, JustifyLeft, 10);
     EXPECT_TRUE(Job().WorkBitmap->GetEmpty());

@@ -106,6 +106,8 @@ TEST_F(TypedTextTest, EachPictureShowsWhatTheWholeDrawingShows) {
         {"pressed button", "text='Pressed' colr='white' back='$205080'", {"", true, true, 4, JustifyLeft, {}, {}}},
         {"button from the edge", "text='Edge' bord='0' size='30'", {"", true, false, 6, JustifyLeft, {}, {}}},
         {"picture", "text='Over a ramp' tran='true'", {Path("ramp.bmp"), false, false, 10, JustifyLeft, {}, {}}},
+        // Lines of the wrapping, not of the text, with zero-width spaces that show nothing new.
+        {"wrapped", "text='one two\xE2\x80\x8B three four\xE2\x80\x8B five six' wrap='60'", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

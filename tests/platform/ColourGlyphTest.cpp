@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "platform/text/FontMatcher.h"
-#include "platform/text/GraphemeClusters.h"
+#include "platform/text/TextBoundaries.h"
 #include "platform/text/TextRenderer.h"
 
 namespace quillon {

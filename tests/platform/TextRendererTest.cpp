@@ -207,6 +207,26 @@ TEST_F(TextRendererTest, AVeryLongLineIsMeasuredInPiecesAndStopsPastTheLimit) {
     EXPECT_GT(InkPixels(*bitmap, 40000 * word - word, 40000 * word), 0);
 }
 
+// A line too long to shape at once is cut into pieces between grapheme clusters: a letter keeps
+// its accent, as in a short line.
+TEST_F(TextRendererTest, ALongLineIsShapedInPiecesThatKeepEachLetterWithItsMarks) {
+    renderer.SetFont(MakeFont("Times New Roman"));
+    std::string line;
+    constexpr int Letters = 30000;  // 90000 bytes, more than one piece
+    for (int i = 0; i < Letters; ++i) line += "e\u0301";
+    const int letter = renderer.TextWidth("\u00E9");
+    ASSERT_EQ(renderer.TextWidth(line), Letters * letter);
+    // Around the first piece's end (65536 bytes, inside the 21846th letter) every letter is
+    // drawn as the precomposed one.
+    Bitmap bitmap(Letters * letter, renderer.TextHeight());
+    renderer.TextOut(bitmap, 0, 0, line, White);
+    const auto alone = Draw("\u00E9");
+    for (int i = 21840; i < 21852; ++i)
+        for (int y = 0; y < alone->GetHeight(); ++y)
+            for (int x = 0; x < letter; ++x)
+                ASSERT_EQ(bitmap.GetPixel(i * letter + x, y), alone->GetPixel(x, y)) << "letter " << i << " at " << x << "," << y;
+}
+
 TEST_F(TextRendererTest, CombiningAccentIsShapedLikeThePrecomposedLetter) {
     renderer.SetFont(MakeFont("Times New Roman"));
     EXPECT_EQ(renderer.TextWidth("e\u0301"), renderer.TextWidth("\u00E9"));
@@ -223,6 +243,36 @@ TEST_F(TextRendererTest, RightToLeftTextIsDrawnInDisplayOrder) {
     for (int y = 0; y < word.GetHeight(); ++y) {
         for (int x = 0; x < left.GetWidth(); ++x) ASSERT_EQ(word.GetPixel(x, y), left.GetPixel(x, y));
         for (int x = 0; x < right.GetWidth(); ++x) ASSERT_EQ(word.GetPixel(left.GetWidth() + x, y), right.GetPixel(x, y));
+    }
+}
+
+// A line takes the direction of its first strong character, as browsers lay it out: each line
+// is drawn as its parts drawn alone, left to right on the page.
+TEST_F(TextRendererTest, ParagraphDirectionIsThatOfTheFirstStrongCharacter) {
+    renderer.SetFont(MakeFont("DejaVu Sans"));
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD", olam = "\u05E2\u05D5\u05DC\u05DD";
+    struct Case {
+        std::string line;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {shalom + ", " + olam + "!", {"!", shalom + ", " + olam}},  // the "!" at the left end
+        {"(" + shalom + ") 123", {"123 ", "(" + shalom + ")"}},      // the number on the left
+        {"abc " + shalom + "!", {"abc ", shalom, "!"}},              // left to right: "!" on the right
+        {"123 " + shalom, {shalom, " 123"}},                         // digits are not strong
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto whole = Draw(c.line);
+        int x0 = 0;
+        for (const std::string& part : c.parts) {
+            const auto alone = Draw(part);
+            for (int y = 0; y < alone->GetHeight(); ++y)
+                for (int x = 0; x < renderer.TextWidth(part); ++x)
+                    ASSERT_EQ(whole->GetPixel(x0 + x, y), alone->GetPixel(x, y)) << part << " at " << x << "," << y;
+            x0 += renderer.TextWidth(part);
+        }
+        EXPECT_EQ(x0, whole->GetWidth());
     }
 }
 
