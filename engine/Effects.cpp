@@ -189,12 +189,30 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
     }
 
     const int top = part.Top, bottom = part.Top + bitmap.GetHeight();
+    // The picture row each row samples, worked out once rather than once a pixel of each column,
+    // and the colours of the picture column being sampled, read again only when that changes.
+    std::vector<int> pictureRows;
+    for (int y = top; picture && y < bottom; ++y) pictureRows.push_back(Sample(sy, y, bg->GetHeight()));
+    std::vector<std::uint32_t> columnColours(pictureRows.size());
+    int sampledColumn = -1;
+    // A device bitmap's pixels are its colours: its rows are reached once, not once a pixel.
+    std::vector<std::uint32_t*> deviceRows;
+    for (int y = top; picture && bitmap.GetPixelFormat() == PixelFormat::Device && y < bottom; ++y)
+        deviceRows.push_back(bitmap.ColorRow(y - top));
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
         // The picture first, then the bevel, as each pixel takes them.
+        const int pictureColumn = picture ? Sample(sx, x, bg->GetWidth()) : 0;
+        if (picture && pictureColumn != sampledColumn) {
+            for (std::size_t i = 0; i < pictureRows.size(); ++i) columnColours[i] = bg->GetPixel(pictureColumn, pictureRows[i]);
+            sampledColumn = pictureColumn;
+        }
         for (int y = top; picture && y < bottom; ++y) {
-            if (bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
-                bitmap.SetPixel(x - part.Left, y - part.Top,
-                                bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
+            const std::size_t i = static_cast<std::size_t>(y - top);
+            if (!deviceRows.empty()) {
+                std::uint32_t& pixel = deviceRows[i][x - part.Left];
+                if ((pixel & 0x00FFFFFFu) == key) pixel = columnColours[i] & 0x00FFFFFFu;
+            } else if (bitmap.GetPixel(x - part.Left, y - part.Top) == key) {
+                bitmap.SetPixel(x - part.Left, y - part.Top, columnColours[i]);
             }
         }
         if (shade) ShadeColumn(bevel, x, top, bottom);
