@@ -190,16 +190,38 @@ void ButtonizePixels(const Bitmap* bg, Bitmap& bitmap, const ImagePart& part, st
     }
 
     const int top = part.Top, bottom = part.Top + bitmap.GetHeight();
+    // The picture row each row samples, worked out once rather than once a pixel of each column,
+    // and the colours of the picture column being sampled, read again only when that changes.
+    std::vector<int> pictureRows;
+    for (int y = top; picture && y < bottom; ++y) pictureRows.push_back(Sample(sy, y, bg->GetHeight()));
+    std::vector<std::uint32_t> columnColours(pictureRows.size());
+    int sampledColumn = -1;
+    // A device bitmap's pixels are its colours: its rows are reached once, not once a pixel.
+    std::vector<std::uint32_t*> deviceRows;
+    for (int y = top; picture && bitmap.GetPixelFormat() == PixelFormat::Device && y < bottom; ++y)
+        deviceRows.push_back(bitmap.ColorRow(y - top));
     for (int x = part.Left; x < part.Left + bitmap.GetWidth(); ++x) {
         // The picture first, then the bevel, as each pixel takes them.
+        const int pictureColumn = picture ? Sample(sx, x, bg->GetWidth()) : 0;
+        if (picture && pictureColumn != sampledColumn) {
+            for (std::size_t i = 0; i < pictureRows.size(); ++i) columnColours[i] = bg->GetPixel(pictureColumn, pictureRows[i]);
+            sampledColumn = pictureColumn;
+        }
         for (int y = top; picture && y < bottom; ++y) {
-            const std::uint32_t pixel = bitmap.GetPixel(x - part.Left, y - part.Top);
-            if (pixel == key) {
-                bitmap.SetPixel(x - part.Left, y - part.Top,
-                                bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight())));
+            const std::size_t i = static_cast<std::size_t>(y - top);
+            const std::uint32_t under = columnColours[i];
+            if (!deviceRows.empty()) {
+                std::uint32_t& pixel = deviceRows[i][x - part.Left];
+                const std::uint32_t colour = pixel & 0x00FFFFFFu;
+                if (colour == key) {
+                    pixel = under & 0x00FFFFFFu;
+                } else if (!inks.empty()) {
+                    // A smoothed edge of the text over the key colour goes over the picture instead.
+                    if (const std::optional<std::uint32_t> edge = ReblendedEdge(colour, key, inks, under)) pixel = *edge & 0x00FFFFFFu;
+                }
+            } else if (const std::uint32_t pixel = bitmap.GetPixel(x - part.Left, y - part.Top); pixel == key) {
+                bitmap.SetPixel(x - part.Left, y - part.Top, under);
             } else if (!inks.empty()) {
-                // A smoothed edge of the text over the key colour goes over the picture instead.
-                const std::uint32_t under = bg->GetPixel(Sample(sx, x, bg->GetWidth()), Sample(sy, y, bg->GetHeight()));
                 if (const std::optional<std::uint32_t> edge = ReblendedEdge(pixel, key, inks, under)) {
                     bitmap.SetPixel(x - part.Left, y - part.Top, *edge);
                 }

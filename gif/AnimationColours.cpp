@@ -41,6 +41,10 @@ std::vector<ColourUse> SurveyColours(std::vector<AnimationPicture>& pictures, in
         if (added) uses.push_back(ColourUse{colour, 0});
         return at->second;
     });
+    // A changed pixel asks for the colour it leaves and the one it takes: each has its own last
+    // answer, so that a run of like changes is answered without hashing. The colour left is always
+    // known, so this one never adds.
+    auto placeOfShown = placeOf;
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         const Box box = PlaceOf(pictures[k]);
         TDIBReader reader(*pictures[k].Picture, PixelFormat::Bits24);
@@ -50,7 +54,7 @@ std::vector<ColourUse> SurveyColours(std::vector<AnimationPicture>& pictures, in
                 const std::size_t p = static_cast<std::size_t>(y) * width + x;
                 const std::uint32_t colour = ColourOf(row);
                 if (k > 0 && colour == shown[p]) continue;
-                if (k > 0) uses[placeOf(shown[p])].Hits += static_cast<std::int64_t>(k - since[p]);
+                if (k > 0) uses[placeOfShown(shown[p])].Hits += static_cast<std::int64_t>(k - since[p]);
                 placeOf(colour);
                 shown[p] = colour;
                 since[p] = static_cast<std::uint32_t>(k);

@@ -4,15 +4,6 @@
 
 namespace quillon {
 
-void Box::Add(int x, int y) {
-    if (Empty()) {
-        *this = Box{x, y, x + 1, y + 1};
-        return;
-    }
-    Left = std::min(Left, x), Top = std::min(Top, y);
-    Right = std::max(Right, x + 1), Bottom = std::max(Bottom, y + 1);
-}
-
 void Box::Add(const Box& other) {
     if (other.Empty()) return;
     Add(other.Left, other.Top);

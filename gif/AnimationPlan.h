@@ -4,6 +4,7 @@
 // frames come in one after another as the change they make to the screen, and the plan keeps no
 // more than three whole screens, so that it costs what the frames change, not what they show.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,15 @@ struct Box {
     int Width() const { return Right - Left; }
     std::size_t Area() const { return Empty() ? 0 : static_cast<std::size_t>(Right - Left) * (Bottom - Top); }
     bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-    void Add(int x, int y);
+    // Inline: it is called for each pixel that changes.
+    void Add(int x, int y) {
+        if (Empty()) {
+            *this = Box{x, y, x + 1, y + 1};
+            return;
+        }
+        Left = std::min(Left, x), Top = std::min(Top, y);
+        Right = std::max(Right, x + 1), Bottom = std::max(Bottom, y + 1);
+    }
     void Add(const Box& other);
 };
 

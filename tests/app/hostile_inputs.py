@@ -164,12 +164,14 @@ CASES = [
     gifdump_case("gifdump-png-frame-999", 1000, ["--png"], (1,), 64, 5),
     gifdump_case("gifdump-png-frame-99", 100, ["--png"], (0,), 64, 5),
     # The large images: within the default limits, memory is bounded; a still image is reduced a
-    # row at a time, so the largest one the limit allows takes about a second. The animation's
-    # time is not bounded yet: every frame goes through the colour table of the animation.
+    # row at a time, so the largest one the limit allows takes about a second. So is an
+    # animation's time: each frame's picture is sampled once a row and a column, and its colours
+    # are looked up once a run, so that this scroll of 52 frames of 2637 x 479 takes about three
+    # seconds.
     quillon_case("border-128-megapixels", ["bord=5647", "text=x"], (0,), 640, 5),
     quillon_case("scroll-picture-bevel", ["anim=scroll", "size=310", "butn=true", "text=Hello, world, hi",
                                           picture(small_grey_png, ".png")],
-                 (0, 1), 640, 5, today=False),
+                 (0, 1), 640, 5),
 ]
 
 

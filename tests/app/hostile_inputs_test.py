@@ -1,9 +1,8 @@
 #!/usr/bin/python3
 """The hostile inputs of hostile_inputs.py, each run once in a child of its own under the default
 limits: it must end with one of its exit codes, within its peak memory and CPU time (both from
-wait4). The cases marked today=False do not hold their time bound yet (an animation's frames
-still go through the animation's colour table one by one); they are left to the benchmark and
-listed here as skipped.
+wait4). Cases marked today=False do not hold their time bound yet; they are left to the
+benchmark and listed here as skipped.
 
 Usage: hostile_inputs_test.py QUILLON GIFDUMP"""
 
