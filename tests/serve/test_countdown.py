@@ -150,3 +150,23 @@ def test_the_frames_times_area_limit_holds_for_a_countdown(server):
     reason = headers["x-quillon-refusal"]
     assert reason.startswith("the image cannot be made: Animation of 600 frames of "), reason
     assert f"over the output pixel limit of {FRAME_PIXELS} pixels" in reason
+
+
+def test_the_documented_e_mail_url_is_what_sign_prints_and_is_served(server):
+    docs = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "serve.md")
+    with open(docs, encoding="utf-8") as page:
+        text = page.read()
+    command = re.search(r"QUILLON_SERVE_KEYS=([0-9a-f]+) quillon --sign '([^']+)'", text)
+    printed = re.search(r"\n(/gif\?anim=countdown\S*&sig=[0-9a-f]{64})\n", text).group(1)
+    assert command.group(1) == KEY
+    signed = subprocess.run([QUILLON, "--sign", command.group(2)], env=dict(os.environ, QUILLON_SERVE_KEYS=KEY),
+                            capture_output=True, check=True, timeout=HANG_LIMIT).stdout.decode().strip()
+    assert signed == printed
+    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=HANG_LIMIT)
+    connection.request("GET", printed)
+    response = connection.getresponse()
+    body = response.read()
+    assert response.status == 200, response.getheader("X-Quillon-Refusal")
+    assert response.getheader("Cache-Control").startswith("public, max-age=")
+    assert Image.open(io.BytesIO(body)).format == "GIF"
+    connection.close()
