@@ -226,15 +226,19 @@ ParsedOptions ParseOptions(const std::string& options, const JobSettings& settin
         if (TakeTextValue(token)) textValue = token;  // a later text token wins, even an empty one
         else ApplyOption(token, parsed.Request, parsed.Errors);
     }
-    const bool countdown = parsed.Request.Animation.Kind == AnimationKind::Countdown;
-    if (countdown) {
-        // Its text is the time left: a text of the caller's own would be lost without a word.
-        if (!textValue.empty() || !parsed.Request.TextLines.Empty()) parsed.Errors.Record(engmsg::CountdownWithText);
-        else if (!parsed.Request.Countdown.Until && !parsed.Errors.Any) parsed.Errors.Record(engmsg::NoDeadline);
-    }
+    CheckTextAndDeadline(parsed.Request, !textValue.empty(), callerLines, parsed.Errors);
     if (!textValue.empty()) parsed.TextValue = std::move(textValue);
-    else if (parsed.Request.TextLines.Empty() && !callerLines && !countdown) parsed.Errors.Record(engmsg::NoText);
     return parsed;
+}
+
+void CheckTextAndDeadline(const JobRequest& request, bool textGiven, bool callerLines, OptionErrors& errors) {
+    if (request.Animation.Kind == AnimationKind::Countdown) {
+        // Its text is the time left: a text of the caller's own would be lost without a word.
+        if (textGiven || !request.TextLines.Empty()) errors.Record(engmsg::CountdownWithText);
+        else if (!request.Countdown.Until && !errors.Any) errors.Record(engmsg::NoDeadline);
+    } else if (!textGiven && request.TextLines.Empty() && !callerLines) {
+        errors.Record(engmsg::NoText);
+    }
 }
 
 ParsedOptions ParseJobOptions(const std::string& options, const StringList* lines, const JobSettings& settings) {

@@ -33,6 +33,10 @@ ParsedOptions ParseOptions(const std::string& options, const JobSettings& settin
 // option error, which the error image reports).
 ParsedOptions ParseJobOptions(const std::string& options, const StringList* lines, const JobSettings& settings);
 
+// Records what is missing from a whole job's options once all are applied: a text of its own
+// (textGiven or lines of a file=) beside a countdown, which draws its own text; a countdown's
+// deadline; any text at all for another kind (unless the caller has lines of its own).
+void CheckTextAndDeadline(const JobRequest& request, bool textGiven, bool callerLines, OptionErrors& errors);
 // Cuts the next token off the front of rest.
 void NextToken(std::string& rest, std::string& token, OptionErrors& errors);
 // A token that begins with "text='" is replaced by its value; returns whether it was one.

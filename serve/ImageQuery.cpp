@@ -116,8 +116,8 @@ ImageJob ReadImageRequest(std::string_view target, const ServeConfig& config, bo
         // What would abort a command-line job (a size that is no integer) refuses the request.
         throw Refusal(400, "bad_option", error.what());
     }
+    CheckTextAndDeadline(job.Request, !textValue.empty(), false, job.Errors);
     if (!textValue.empty()) job.Request.TextLines = TextValueLines(textValue);
-    else job.Errors.Record(engmsg::NoText);
     if (job.Errors.Any) job.Request.TextLines.Clear();
 
     job.Canonical = std::string(split.Path) + "?" + (preset ? CanonicalQuery(preset->Options) : std::string()) + "?" +

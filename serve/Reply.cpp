@@ -1,5 +1,7 @@
 #include "serve/Reply.h"
 
+#include <algorithm>
+#include <chrono>
 #include <new>
 
 #include "engine/Job.h"
@@ -26,12 +28,34 @@ Reply RefusalReply(const Refusal& refusal) {
     return reply;
 }
 
+namespace {
+
+std::int64_t ClockSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string CountdownCacheControl(std::optional<std::int64_t> until, std::int64_t now) {
+    // The same lifetime for every copy rather than one up to the next whole minute: that would
+    // send every cache back at the same second.
+    std::int64_t age = CountdownMaxAge;
+    if (until && *until > now) age = std::min(age, *until - now);
+    return "public, max-age=" + std::to_string(age);
+}
+
 Reply RenderReply(const ImageJob& job, TextRenderer& renderer, const std::atomic<bool>& cancel, EntityTagMaker& tags) {
+    const bool countdown = job.Request.Animation.Kind == AnimationKind::Countdown;
+    // Frame 1 shows the time left when the image is drawn, not when the request came in: a
+    // request that waited in the queue must not show a second that has gone.
+    JobRequest request = job.Request;
+    if (countdown && !request.Countdown.Now) request.Countdown.Now = ClockSeconds();
     JobContext context;
     context.Renderer = &renderer;
     context.Cancel = &cancel;
     try {
-        JobResult result = MakeGif(job.Request, context, job.Errors);
+        JobResult result = MakeGif(request, context, job.Errors);
         Reply reply;
         reply.ContentType = "image/gif";
         reply.Body = std::move(result.Gif);
@@ -45,8 +69,13 @@ Reply RenderReply(const ImageJob& job, TextRenderer& renderer, const std::atomic
             reply.Headers.emplace_back("X-Quillon-Refusal", result.Errors.Message);
             return reply;
         }
-        reply.CacheControl = result.Warnings.empty() ? CacheImage : CacheImageWithWarnings;
         for (const std::string& warning : result.Warnings) reply.Headers.emplace_back("X-Quillon-Warning", warning);
+        if (countdown) {
+            // No tag: the same URL gives another image a second later, so none may answer 304.
+            reply.CacheControl = CountdownCacheControl(request.Countdown.Until, *request.Countdown.Now);
+            return reply;
+        }
+        reply.CacheControl = result.Warnings.empty() ? CacheImage : CacheImageWithWarnings;
         reply.EntityTag = tags.Tag(job.Canonical, job.Request);
         return reply;
     } catch (const JobCancelled&) {

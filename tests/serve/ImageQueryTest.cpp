@@ -59,6 +59,8 @@ TEST_F(ImageQueryTest, GivesTheRequestTheOptionStringGives) {
         {"text=Hi&butn=true&prsd=true&bbrd=4&bord=3&just=center&tran=true", "text='Hi' butn='true' prsd='true' bbrd='4' bord='3' just='center' tran='true' "},
         {"text=Hi&anim=scroll&dely=7&loop=2", "text='Hi' anim='scroll' dely='7' loop='2' "},
         {"colr=%24FF8000&text=a&text=b", "colr='$FF8000' text='a' text='b' "},
+        {"anim=countdown&untl=2027-01-01T00%3A00%3A00%2B01%3A00&cfmt=hours+h&cfrm=5&cend=over",
+         "anim='countdown' untl='2027-01-01T00:00:00+01:00' cfmt='hours h' cfrm='5' cend='over' "},
     };
     for (const Case& c : cases) {
         const ImageJob job = Unsigned(std::string("/gif?") + c.query);
@@ -89,6 +91,8 @@ TEST_F(ImageQueryTest, OptionErrorsAskForTheErrorImage) {
         {"/gif?SIZE=12&text=Hi", std::string(engmsg::UnknownParameter) + "SIZE"},
         {"/gif?colr=red", engmsg::NoText},
         {"/gif?text=", engmsg::NoText},
+        {"/gif?anim=countdown&untl=2027-01-01T00:00Z&text=Hi", engmsg::CountdownWithText},
+        {"/gif?anim=countdown&cfmt=seconds", engmsg::NoDeadline},
     };
     for (const Case& c : cases) {
         const ImageJob job = Unsigned(c.query);
