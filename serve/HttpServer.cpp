@@ -215,11 +215,15 @@ private:
             if (!error) cancel->store(true);
         });
         auto self = shared_from_this();
-        const bool queued = server_.pool->TrySubmit([self, job, cancel = cancel_](TextRenderer& renderer) {
+        const bool queued = server_.pool->TrySubmit([self, job, cancel = cancel_](TextRenderer& renderer) mutable {
             const Clock::time_point start = Clock::now();
             Reply reply = RenderReply(*job, renderer, *cancel, self->server_.tags);
             self->server_.metrics.ObserveRender(std::chrono::duration<double>(Clock::now() - start).count());
-            net::post(self->server_.io, [self, reply = std::move(reply)]() mutable {
+            // The render thread hands its reference on: were it the last one left when this task
+            // ends, the session would be destroyed here, off the network thread that owns the
+            // server's list of sessions.
+            net::io_context& io = self->server_.io;
+            net::post(io, [self = std::move(self), reply = std::move(reply)]() mutable {
                 self->deadline_.cancel();
                 self->Send(std::move(reply));
             });
