@@ -48,7 +48,8 @@ string(JOIN "" CPACK_DEBIAN_WINDOWS_DESCRIPTION
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_DEPENDS fonts-liberation2)
 # The window runs natively on Wayland desktops with Qt's Wayland plugin, Qt's own dialogs speak
 # the user's language with Qt's catalogues, and emoji come out in colour with the colour emoji
-# font; all are useful but not required.
+# font; all are useful but not required. Without the Wayland plugin the window opens through
+# XWayland where the session has it, and otherwise says to install qt6-wayland.
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-noto-color-emoji")
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_SUGGESTS bash-completion)
 set(CPACK_DEBIAN_WINDOWS_PACKAGE_CONFLICTS quillon-cli)

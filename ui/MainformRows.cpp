@@ -115,21 +115,21 @@ void TMainform::BuildBanner() {
 
 void TMainform::BuildColourRow(QWidget* row) {
     PlaceLabel(row, tr("Choose colours :"), QPoint(6, 3));
-    Button2 = MakeButton(row, tr("Foreground :"), QRect(9, 21, 75, 25));
-    Button3 = MakeButton(row, tr("Background :"), QRect(9, 48, 75, 25));
+    Button2 = MakeButton(row, tr("&Foreground :"), QRect(9, 21, 75, 25));
+    Button3 = MakeButton(row, tr("&Background :"), QRect(9, 48, 75, 25));
     ForePanel = new ColourSwatch(row);
     ForePanel->setGeometry(93, 22, 43, 22);
     ForePanel->setAccessibleName(tr("Foreground colour"));
     BackPanel = new ColourSwatch(row);
     BackPanel->setGeometry(93, 49, 43, 22);
     BackPanel->setAccessibleName(tr("Background colour"));
-    CK_Transparent = MakeCheck(row, "CK_Transparent", tr("Transparent background"), QPoint(153, 9));
-    CK_BackImage = MakeCheck(row, "CK_BackImage", tr("Use background image"), QPoint(153, 30));
+    CK_Transparent = MakeCheck(row, "CK_Transparent", tr("Transparent bac&kground"), QPoint(153, 9));
+    CK_BackImage = MakeCheck(row, "CK_BackImage", tr("Use back&ground image"), QPoint(153, 30));
     ED_ImageName = new TSaveEdit(row);
     StoreInSettings(ED_ImageName, "ED_ImageName");
     ED_ImageName->setGeometry(162, 54, 181, 21);
     ED_ImageName->setAccessibleName(tr("Background image file"));
-    BTN_Browse = MakeButton(row, tr("Browse..."), QRect(351, 48, 82, 25));
+    BTN_Browse = MakeButton(row, tr("B&rowse..."), QRect(351, 48, 82, 25));
     SetIconAfterFirstPaint(BTN_Browse, QStyle::SP_DirOpenIcon);
     SV_Font = MakeStore(row, "SV_Font");
     SV_ColF = MakeStore(row, "SV_ColF");
@@ -141,16 +141,16 @@ void TMainform::BuildFontRow(QWidget* row) {
     FontBox->setGeometry(6, 6, 145, 22);
     FontBox->setAccessibleName(tr("Font"));
     SP_Size = MakeSpin(row, QRect(159, 6, 46, 22), INT_MIN, INT_MAX);
-    PlaceLabel(row, tr("Size"), QPoint(210, 9))->setBuddy(SP_Size);
+    PlaceLabel(row, tr("&Size"), QPoint(210, 9))->setBuddy(SP_Size);
     const QString borderHint = tr("Amount of space around text");
     SP_Border = MakeSpin(row, QRect(159, 33, 46, 22), 1, 100);
     SP_Border->setToolTip(borderHint);
-    QLabel* borderLabel = PlaceLabel(row, tr("Border Width"), QPoint(210, 36));
+    QLabel* borderLabel = PlaceLabel(row, tr("Border &Width"), QPoint(210, 36));
     borderLabel->setToolTip(borderHint);
     borderLabel->setBuddy(SP_Border);
-    CK_Bold = MakeCheck(row, "CK_Bold", tr("Bold"), QPoint(6, 30));
-    CK_Italic = MakeCheck(row, "CK_Italic", tr("Italic"), QPoint(54, 30));
-    CK_Underline = MakeCheck(row, "CK_Underline", tr("Underline"), QPoint(6, 48));
+    CK_Bold = MakeCheck(row, "CK_Bold", tr("B&old"), QPoint(6, 30));
+    CK_Italic = MakeCheck(row, "CK_Italic", tr("&Italic"), QPoint(54, 30));
+    CK_Underline = MakeCheck(row, "CK_Underline", tr("&Underline"), QPoint(6, 48));
     ProgBar1 = new TGauge(row);
     ProgBar1->setGeometry(372, 3, 55, 55);
     ProgBar1->setAccessibleName(tr("Progress"));
@@ -164,14 +164,14 @@ void TMainform::BuildFontRow(QWidget* row) {
 }
 
 void TMainform::BuildEffectRow(QWidget* row) {
-    CK_Buttonize = MakeCheck(row, "CK_Buttonize", tr("Buttonize"), QPoint(6, 3));
-    CK_Pressed = MakeCheck(row, "CK_Pressed", tr("Pressed (invert highlights)"), QPoint(12, 21));
+    CK_Buttonize = MakeCheck(row, "CK_Buttonize", tr("Bu&ttonize"), QPoint(6, 3));
+    CK_Pressed = MakeCheck(row, "CK_Pressed", tr("Pressed (in&vert highlights)"), QPoint(12, 21));
     SP_BBord = MakeSpin(row, QRect(12, 42, 43, 22), INT_MIN, INT_MAX);
-    ST_BBord = PlaceLabel(row, tr("buttonize border"), QPoint(63, 45));
+    ST_BBord = PlaceLabel(row, tr("buttoniz&e border"), QPoint(63, 45));
     ST_BBord->setToolTip(tr("Width of button effect"));
     ST_BBord->setBuddy(SP_BBord);
 
-    PlaceLabel(row, tr("Justification :"), QPoint(191, 3));
+    QLabel* justificationLabel = PlaceLabel(row, tr("&Justification :"), QPoint(191, 3));
     SpeedButton1 = PlaceJustifyButton(row, "SpeedButton1", QPoint(194, 27), Qt::AlignRight, tr("Right"),
                                       tr("Justify text to the right"));
     SpeedButton3 = PlaceJustifyButton(row, "SpeedButton3", QPoint(221, 27), Qt::AlignHCenter, tr("Centre"),
@@ -181,8 +181,10 @@ void TMainform::BuildEffectRow(QWidget* row) {
     justification_ = new QButtonGroup(this);
     justification_->setExclusive(true);
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton2}) justification_->addButton(button);
+    // The group is entered where Tab enters it; the arrow keys move on from there.
+    justificationLabel->setBuddy(SpeedButton1);
 
-    QLabel* methodLabel = PlaceLabel(row, tr("Color Reduction Method :"), QPoint(293, 3));
+    QLabel* methodLabel = PlaceLabel(row, tr("Color Reduction &Method :"), QPoint(293, 3));
     ComboBox1 = new QComboBox(row);
     ComboBox1->setGeometry(293, 21, 145, 21);
     methodLabel->setBuddy(ComboBox1);
@@ -195,7 +197,7 @@ void TMainform::BuildEffectRow(QWidget* row) {
 }
 
 void TMainform::BuildTextRow(QWidget* row) {
-    QLabel* textLabel = PlaceLabel(row, tr("Text to convert :"), QPoint(9, 6));
+    QLabel* textLabel = PlaceLabel(row, tr("Te&xt to convert :"), QPoint(9, 6));
     Text = new QPlainTextEdit(row);
     Text->setGeometry(6, 24, 436, 94);
     textLabel->setBuddy(Text);
@@ -214,7 +216,7 @@ void TMainform::BuildButtonRow(QWidget* row) {
     BTN_Preview = MakeButton(row, tr("&Preview"), QRect(7, 4, 75, 25));
     SetIconAfterFirstPaint(BTN_Preview, QStyle::SP_FileDialogContentsView);
     BTN_Preview->setToolTip(tr("Preview GIF image"));
-    Button1 = MakeButton(row, tr("Command Line"), QRect(86, 4, 88, 25));
+    Button1 = MakeButton(row, tr("Command &Line"), QRect(86, 4, 88, 25));
     Button1->setToolTip(tr("See the command line that is sent to %1").arg(ProgramName));
     BitBtn3 = MakeButton(row, tr("&About..."), QRect(295, 4, 75, 25));
     SetIconAfterFirstPaint(BitBtn3, QStyle::SP_MessageBoxInformation);

@@ -81,6 +81,10 @@ inline constexpr const char* NoScratchFolder = QT_TRANSLATE_NOOP(
 inline constexpr const char* NoDisplay =
     "quillon: cannot open the settings window: no display could be opened "
     "(set DISPLAY or WAYLAND_DISPLAY, or give the options on the command line; quillon --help)";
+// Printed on stderr when the only display is Wayland's and Qt's Wayland platform plugin is missing.
+inline constexpr const char* NoWaylandPlugin =
+    "quillon: cannot open the settings window: Qt's Wayland platform plugin is not installed "
+    "(install qt6-wayland, or set DISPLAY for XWayland, or give the options on the command line; quillon --help)";
 
 // Folder tree
 inline constexpr const char* InvalidDirectoryName = QT_TRANSLATE_NOOP(

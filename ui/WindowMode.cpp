@@ -12,6 +12,7 @@
 #include "ui/SessionEnd.h"
 #include "ui/Translations.h"
 #include "ui/UiMessages.h"
+#include "ui/WaylandPlatform.h"
 
 namespace quillon {
 
@@ -27,17 +28,41 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::_Exit(ExitNoDisplay);
 }
 
-bool PlatformGiven(int argc, char** argv) {
+// Where -platform stands among the arguments; 0 where it does not.
+int PlatformOption(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        if (argument == "-platform" || argument == "--platform") return true;
+        if (argument == "-platform" || argument == "--platform") return i;
     }
-    return false;
+    return 0;
+}
+
+bool PlatformGiven(int argc, char** argv) { return PlatformOption(argc, argv) != 0; }
+
+// The platform named on the command line, else in the environment; empty where none is.
+QString AskedPlatform(int argc, char** argv) {
+    const int option = PlatformOption(argc, argv);
+    if (option != 0) return option + 1 < argc ? QString::fromLocal8Bit(argv[option + 1]) : QString();
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
 }
 
 bool DisplayNamed(int argc, char** argv) {
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || PlatformGiven(argc, argv);
+}
+
+// Qt's Wayland plugin is a package of its own; without it a Wayland session gets XWayland where
+// an X server is named, and otherwise a line that names the package.
+bool ReadyForWayland(int argc, char** argv) {
+    const PlatformRequest request{AskedPlatform(argc, argv), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+                                  !qEnvironmentVariableIsEmpty("DISPLAY")};
+    switch (ChoosePlatformStart(request, PlatformPluginFolders())) {
+        case PlatformStart::AsQtChooses: return true;
+        case PlatformStart::XWayland: qputenv("QT_QPA_PLATFORM", "xcb"); return true;
+        case PlatformStart::NoWaylandPlugin: break;
+    }
+    std::fprintf(stderr, "%s\n", uimsg::NoWaylandPlugin);
+    return false;
 }
 
 }  // namespace
@@ -47,6 +72,7 @@ int RunWindowMode(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", uimsg::NoDisplay);
         return ExitNoDisplay;
     }
+    if (!ReadyForWayland(argc, argv)) return ExitNoDisplay;
     const QtMessageHandler qtHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);

@@ -85,9 +85,9 @@ private slots:
         QVERIFY(translations.ProgramCatalogueLoaded());
         ProgramWindows windows;
         TMainform& form = windows.Mainform;
-        QCOMPARE(form.Button1->text(), QString("Befehlszeile"));
+        QCOMPARE(form.Button1->text(), QString("Befehls&zeile"));
         QCOMPARE(form.BitBtn2->text(), QString("&Schließen"));
-        QCOMPARE(form.CK_Transparent->text(), QString("Transparenter Hintergrund"));
+        QCOMPARE(form.CK_Transparent->text(), QString("Trans&parenter Hintergrund"));
         QCOMPARE(form.SpeedButton3->toolTip(), QString("Text zentrieren"));
         QCOMPARE(windows.AboutBox.windowTitle(), QString("Info"));
         QCOMPARE(windows.GifForm.windowTitle(), QString("GIF-Vorschau"));
@@ -170,7 +170,7 @@ private slots:
         const Translations translations{QLocale(locale)};
         QVERIFY(!translations.ProgramCatalogueLoaded());
         ProgramWindows windows;
-        QCOMPARE(windows.Mainform.Button1->text(), QString("Command Line"));
+        QCOMPARE(windows.Mainform.Button1->text(), QString("Command &Line"));
         QCOMPARE(windows.AboutBox.windowTitle(), QString("About"));
         QCOMPARE(uimsg::Text(uimsg::SameColour), QString(uimsg::SameColour));
         QCOMPARE(ErrorBoxText(std::runtime_error(engmsg::Cancelled)), QString(engmsg::Cancelled) + ".");

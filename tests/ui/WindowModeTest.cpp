@@ -1,9 +1,11 @@
 // The program as a user starts it: without arguments and without a display it says so in one
 // line and exits; with a display it opens the settings window; command mode never touches the
-// settings store.
+// settings store; a Wayland session without Qt's Wayland plugin is sent to XWayland or told
+// which package to install.
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include "support/Settled.h"
 #include "ui/UiMessages.h"
+#include "ui/WaylandPlatform.h"
 #include "ui/WindowMode.h"
 
 namespace {
@@ -59,6 +62,85 @@ class WindowModeTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whether a Wayland session is served, sent to XWayland, or told to install the plugin, for
+    // plugin folders of the test's own.
+    void WaylandWithoutItsPlugin_data() {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<bool>("x11");
+        QTest::addColumn<QString>("plugin");  // the file in the second of two folders
+        QTest::addColumn<int>("start");
+        const int qt = int(quillon::PlatformStart::AsQtChooses), xwayland = int(quillon::PlatformStart::XWayland),
+                  missing = int(quillon::PlatformStart::NoWaylandPlugin);
+        QTest::newRow("Wayland only, plugin there") << "" << true << false << "libqwayland-generic.so" << qt;
+        QTest::newRow("Wayland only, the EGL plugin there") << "" << true << false << "libqwayland-egl.so" << qt;
+        QTest::newRow("Wayland only, only X's plugin") << "" << true << false << "libqxcb.so" << missing;
+        QTest::newRow("Wayland only, no plugins") << "" << true << false << "" << missing;
+        QTest::newRow("Wayland and X, only X's plugin") << "" << true << true << "libqxcb.so" << xwayland;
+        QTest::newRow("Wayland and X, plugin there") << "" << true << true << "libqwayland-generic.so" << qt;
+        QTest::newRow("Wayland asked for by name") << "wayland" << false << true << "libqxcb.so" << missing;
+        QTest::newRow("wayland-egl asked for by name") << "wayland-egl" << true << true << "" << missing;
+        QTest::newRow("X asked for on Wayland") << "xcb" << true << false << "" << qt;
+        QTest::newRow("offscreen asked for") << "offscreen" << true << false << "" << qt;
+        QTest::newRow("X only") << "" << false << true << "" << qt;
+    }
+
+    void WaylandWithoutItsPlugin() {
+        QFETCH(QString, asked);
+        QFETCH(bool, wayland);
+        QFETCH(bool, x11);
+        QFETCH(QString, plugin);
+        QFETCH(int, start);
+        QTemporaryDir first, second;
+        QVERIFY(QFile(first.filePath("libqoffscreen.so")).open(QIODevice::WriteOnly));
+        if (!plugin.isEmpty()) QVERIFY(QFile(second.filePath(plugin)).open(QIODevice::WriteOnly));
+        const quillon::PlatformRequest request{asked, wayland, x11};
+        QCOMPARE(int(quillon::ChoosePlatformStart(request, {first.path(), second.path()})), start);
+    }
+
+    // The program itself on a Wayland session whose plugin folder lacks the Wayland plugin: Qt's
+    // own folder is covered, in a private mount namespace, by a folder the test fills.
+    void WaylandSessionWithoutThePlugin_data() {
+        QTest::addColumn<QStringList>("plugins");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray missing = quillon::uimsg::NoWaylandPlugin, none = quillon::uimsg::NoDisplay;
+        const QStringList x11 = {"libqxcb.so", "libqoffscreen.so"};
+        QTest::newRow("Wayland only") << x11 << QStringList{"WAYLAND_DISPLAY=nobody-here"} << missing;
+        QTest::newRow("Wayland by name") << x11 << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nobody-here"} << missing;
+        // X is tried instead, and nobody serves it either.
+        QTest::newRow("Wayland and X") << x11 << QStringList{"WAYLAND_DISPLAY=nobody-here", "DISPLAY=:97"} << none;
+        QTest::newRow("the plugin there") << (x11 + QStringList{"libqwayland-generic.so"})
+                                          << QStringList{"WAYLAND_DISPLAY=nobody-here"} << none;
+    }
+
+    void WaylandSessionWithoutThePlugin() {
+        QFETCH(QStringList, plugins);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, message);
+        const QString qtFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+        QTemporaryDir folder, runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (const QString& plugin : plugins)
+            if (!QFile::copy(qtFolder + "/" + plugin, folder.filePath(plugin))) QSKIP(qPrintable(plugin + " is not installed"));
+        QProcess probe;
+        probe.start("unshare", {"-rm", "true"});
+        if (!probe.waitForFinished(quillon::test::HangMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            QSKIP("no private mount namespace here (unshare -rm)");
+
+        QProcessEnvironment variables = WithoutDisplay();
+        variables.insert("XDG_RUNTIME_DIR", runtime.path());
+        for (const QString& assignment : environment)
+            variables.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start("unshare", {"-rm", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\"", folder.path(),
+                                  qtFolder, QUILLON_PROGRAM});
+        QVERIFY(program.waitForFinished(quillon::test::HangMs));
+        QCOMPARE(program.exitCode(), quillon::ExitNoDisplay);
+        QCOMPARE(program.readAllStandardError(), message + "\n");
+    }
+
     void NoDisplayIsOneLineAndAnExitCode_data() {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("platform");

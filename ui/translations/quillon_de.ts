@@ -249,68 +249,68 @@ Systemfarben von Windows enthält.</translation>
         <translation>Farben wählen :</translation>
     </message>
     <message>
-        <source>Foreground :</source>
-        <translation>Vordergrund :</translation>
+        <source>&amp;Foreground :</source>
+        <translation>V&amp;ordergrund :</translation>
     </message>
     <message>
-        <source>Background :</source>
-        <translation>Hintergrund :</translation>
+        <source>&amp;Background :</source>
+        <translation>&amp;Hintergrund :</translation>
     </message>
     <message>
-        <source>Transparent background</source>
-        <translation>Transparenter Hintergrund</translation>
+        <source>Transparent bac&amp;kground</source>
+        <translation>Trans&amp;parenter Hintergrund</translation>
     </message>
     <message>
-        <source>Use background image</source>
-        <translation>Hintergrundbild verwenden</translation>
+        <source>Use back&amp;ground image</source>
+        <translation>H&amp;intergrundbild verwenden</translation>
     </message>
     <message>
-        <source>Browse...</source>
-        <translation>Suchen...</translation>
+        <source>B&amp;rowse...</source>
+        <translation>Su&amp;chen...</translation>
     </message>
     <message>
-        <source>Size</source>
-        <translation>Größe</translation>
+        <source>&amp;Size</source>
+        <translation>&amp;Größe</translation>
     </message>
     <message>
         <source>Amount of space around text</source>
         <translation>Freier Raum um den Text</translation>
     </message>
     <message>
-        <source>Border Width</source>
-        <translation>Randbreite</translation>
+        <source>Border &amp;Width</source>
+        <translation>&amp;Randbreite</translation>
     </message>
     <message>
-        <source>Bold</source>
-        <translation>Fett</translation>
+        <source>B&amp;old</source>
+        <translation>&amp;Fett</translation>
     </message>
     <message>
-        <source>Italic</source>
-        <translation>Kursiv</translation>
+        <source>&amp;Italic</source>
+        <translation>&amp;Kursiv</translation>
     </message>
     <message>
-        <source>Underline</source>
-        <translation>Unterstrichen</translation>
+        <source>&amp;Underline</source>
+        <translation>U&amp;nterstrichen</translation>
     </message>
     <message>
-        <source>Buttonize</source>
-        <translation>Als Schaltfläche</translation>
+        <source>Bu&amp;ttonize</source>
+        <translation>&amp;Als Schaltfläche</translation>
     </message>
     <message>
-        <source>Pressed (invert highlights)</source>
-        <translation>Gedrückt (Lichter umkehren)</translation>
+        <source>Pressed (in&amp;vert highlights)</source>
+        <translation>Gedrückt (Lichter u&amp;mkehren)</translation>
     </message>
     <message>
-        <source>buttonize border</source>
-        <translation>Schaltflächenrand</translation>
+        <source>buttoniz&amp;e border</source>
+        <translation>Schaltfläch&amp;enrand</translation>
     </message>
     <message>
         <source>Width of button effect</source>
         <translation>Breite des Schaltflächeneffekts</translation>
     </message>
     <message>
-        <source>Justification :</source>
-        <translation>Ausrichtung :</translation>
+        <source>&amp;Justification :</source>
+        <translation>Ausrich&amp;tung :</translation>
     </message>
     <message>
         <source>Justify text to the right</source>
@@ -325,16 +325,16 @@ Systemfarben von Windows enthält.</translation>
         <translation>Text linksbündig ausrichten</translation>
     </message>
     <message>
-        <source>Color Reduction Method :</source>
-        <translation>Farbreduktion :</translation>
+        <source>Color Reduction &amp;Method :</source>
+        <translation>Farbre&amp;duktion :</translation>
     </message>
     <message>
         <source>Help on colour reduction?</source>
         <translation>Hilfe zur Farbreduktion?</translation>
     </message>
     <message>
-        <source>Text to convert :</source>
-        <translation>Umzuwandelnder Text :</translation>
+        <source>Te&amp;xt to convert :</source>
+        <translation>Umzuwandelnder Te&amp;xt :</translation>
     </message>
     <message>
         <source>&amp;Preview</source>
@@ -345,8 +345,8 @@ Systemfarben von Windows enthält.</translation>
         <translation>Das GIF-Bild in der Vorschau zeigen</translation>
     </message>
     <message>
-        <source>Command Line</source>
-        <translation>Befehlszeile</translation>
+        <source>Command &amp;Line</source>
+        <translation>Befehls&amp;zeile</translation>
     </message>
     <message>
         <source>See the command line that is sent to %1</source>
