@@ -95,7 +95,9 @@ def test_a_full_queue_answers_429_and_a_late_image_503(folder):
         late = answers["slow"][0]
         assert late.status == 503
         assert late.getheader("X-Quillon-Refusal") == "the image took longer than the server's time limit to make"
-        # The thread is free again.
+        # The thread is free again once its job has ended: the answer goes out before the render
+        # thread leaves the job, so the test waits for the pool to say so.
+        wait_until(lambda: metric(server, "quillon_jobs_in_flight") == 0)
         assert fetch(server, "/gif?text=free")[0].status == 200
     finally:
         server.stop()
