@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target in fuzz/ with clang, ASan and UBSan, and runs each for a bounded
-# time (FUZZ_SECONDS, default 60), as many at once as there are cores (FUZZ_JOBS): on two cores
-# the eleven targets take six rounds, about six minutes. Any crash, leak, sanitizer report,
+# time, as many at once as there are cores (FUZZ_JOBS). FUZZ_SECONDS sets each target's time;
+# without it the targets share about three minutes of wall time: 60 s each where every target
+# has a core of its own, 30 s on two cores (twelve targets, six rounds), never under 20 s, so
+# that the test command does not grow with every new target. Any crash, leak, sanitizer report,
 # time-out or run-away memory fails; the input that shows it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${FUZZ_SECONDS:-60}
 parallel=${FUZZ_JOBS:-$(nproc)}
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
@@ -41,6 +42,9 @@ run() {
 rm -rf build-fuzz/logs
 mkdir -p build-fuzz/logs
 fuzzers=(build-fuzz/fuzz/*_fuzzer)
+rounds=$(( (${#fuzzers[@]} + parallel - 1) / parallel ))
+budget=$(( 180 / rounds ))
+seconds=${FUZZ_SECONDS:-$(( budget > 60 ? 60 : (budget < 20 ? 20 : budget) ))}
 echo "== ${#fuzzers[@]} fuzzers for ${seconds}s each, $parallel at a time =="
 for fuzzer in "${fuzzers[@]}"; do
   while (( $(jobs -rp | wc -l) >= parallel )); do wait -n || true; done
