@@ -21,6 +21,9 @@ FRAME_PIXELS = 10_000_000
 CONFIG = f"""[server]
 keys = {KEY}
 workers = 2
+# Sixty frames take seconds in a sanitizer build on a loaded machine: the deadline is not what
+# these tests are about.
+render_timeout = 300
 [limits]
 frame_pixels = {FRAME_PIXELS}
 """
@@ -68,19 +71,25 @@ def frames_of(gif):
     return image.size, frames, delays
 
 
-def command_countdown_showing(folder, options, until, moment):
-    """The command line's countdown as it looks at moment (Unix seconds): the command has no clock
-    of its own to set, so its deadline is moved by the distance from its own second to moment;
-    a run that straddles a second is made again."""
+# The seconds the command's own run may take.
+MARGIN = 5
+
+
+def command_countdown_from(folder, options, until, moment):
+    """The command line's countdown with a frame that looks as the service's frame 1 should at
+    moment (Unix seconds). The command has no clock of its own to set, so its deadline is moved on
+    by the distance from its own second to moment, and by MARGIN seconds more: whichever second of
+    its run it draws at, one of its frames MARGIN - (seconds the run took) .. MARGIN shows moment.
+    Returns the size, the frames and those frames' indices."""
     output = os.path.join(folder, "expected.gif")
-    for _ in range(20):
-        second = math.floor(time.time())
-        subprocess.run([QUILLON, *options, f"untl={iso(until - moment + second)}", f"outp={output}"],
-                       check=True, capture_output=True, timeout=HANG_LIMIT)
-        if math.floor(time.time()) == second:
-            with open(output, "rb") as gif:
-                return gif.read()
-    raise AssertionError("every run of the command straddled a second")
+    second = math.floor(time.time())
+    subprocess.run([QUILLON, *options, f"untl={iso(until - moment + second + MARGIN)}", f"outp={output}"],
+                   check=True, capture_output=True, timeout=HANG_LIMIT)
+    took = math.floor(time.time()) - second
+    assert took <= MARGIN, f"the command took {took} s, more than the {MARGIN} s allowed for"
+    with open(output, "rb") as gif:
+        size, frames, _ = frames_of(gif.read())
+    return size, frames, range(MARGIN - took, MARGIN + 1)
 
 
 def test_a_countdown_is_cached_briefly_without_a_tag_and_counts_each_second(server):
@@ -118,10 +127,12 @@ def test_frame_one_shows_the_time_left_when_the_request_was_rendered(server, fol
     # The request may straddle a second: frame 1 is the command's image of one of them.
     matches = []
     for moment in range(first, last + 1):
-        expected_size, expected, _ = frames_of(command_countdown_showing(folder, options, until, moment))
-        if expected_size == size and expected[0] == frames[0]:
-            matches.append(moment)
-            assert expected == frames  # and so is every later second
+        expected_size, expected, candidates = command_countdown_from(folder, options, until, moment)
+        for index in candidates:
+            if expected_size == size and expected[index] == frames[0]:
+                matches.append(moment)
+                assert expected[index:] == frames[:len(expected) - index]  # and so is every later second
+                break
     assert matches, f"frame 1 shows none of the seconds {first}..{last}"
 
 
